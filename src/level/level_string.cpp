@@ -1,0 +1,168 @@
+// Text form of the level string: [1,-2.5,"name"] with a small escape set.
+#include "level/level_string.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace level {
+namespace {
+
+// Characters that stay as they are inside a text; everything else becomes \xx.
+bool plain_text_char(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    switch (c) {
+        case '-': case '_': case '.': case '~': case ':': case ';': case '!': case '*':
+        case '(': case ')': case '[': case ']': case '{': case '}': case '|': case '@':
+        case '#': case '$': case '^': case '\'': case ',': case '/':
+            return true;
+        default:
+            return false;
+    }
+}
+
+void write_number(std::string& out, double v) {
+    if (std::isnan(v)) { out += "nan"; return; }
+    if (std::isinf(v)) { out += v < 0 ? "-inf" : "inf"; return; }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    for (char* p = buf; p != res.ptr; ++p)
+        if (*p != '+') out += *p;  // "1e+20" is written "1e20": '+' would turn into a blank in a form body
+}
+
+void write_text(std::string& out, const std::string& s) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : s) {
+        if (plain_text_char(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '\\';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out += '"';
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+struct Reader {
+    std::string_view s;
+    size_t pos = 0;
+
+    bool at_end() const { return pos >= s.size(); }
+    char peek() const { return s[pos]; }
+
+    std::optional<std::string> text() {
+        ++pos;  // opening quote
+        std::string out;
+        while (!at_end()) {
+            char c = s[pos++];
+            if (c == '"') return out;
+            if (c == '\\') {
+                if (pos + 2 > s.size()) return std::nullopt;
+                int hi = hex_digit(s[pos]), lo = hex_digit(s[pos + 1]);
+                if (hi < 0 || lo < 0) return std::nullopt;
+                out += static_cast<char>(hi * 16 + lo);
+                pos += 2;
+            } else if (plain_text_char(static_cast<unsigned char>(c))) {
+                out += c;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;  // unterminated
+    }
+
+    std::optional<double> number() {
+        size_t start = pos;
+        while (!at_end() && peek() != ',' && peek() != ']') ++pos;
+        std::string_view tok = s.substr(start, pos - start);
+        if (tok.empty()) return std::nullopt;
+        double v = 0;
+        auto res = std::from_chars(tok.data(), tok.data() + tok.size(), v);
+        if (res.ec != std::errc() || res.ptr != tok.data() + tok.size()) return std::nullopt;
+        return v;
+    }
+};
+
+}  // namespace
+
+std::string write(const List& list) {
+    std::string out = "[";
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        if (const double* d = std::get_if<double>(&list[i]))
+            write_number(out, *d);
+        else
+            write_text(out, std::get<std::string>(list[i]));
+    }
+    out += ']';
+    return out;
+}
+
+std::optional<List> read(std::string_view text) {
+    // Tolerate a trailing line break, as a level file read whole may carry one.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    Reader r{text};
+    if (r.at_end() || r.peek() != '[') return std::nullopt;
+    ++r.pos;
+    List list;
+    if (!r.at_end() && r.peek() == ']') {
+        ++r.pos;
+        return r.at_end() ? std::optional<List>(list) : std::nullopt;
+    }
+    while (true) {
+        if (r.at_end()) return std::nullopt;
+        if (r.peek() == '"') {
+            auto t = r.text();
+            if (!t) return std::nullopt;
+            list.emplace_back(std::move(*t));
+        } else {
+            auto n = r.number();
+            if (!n) return std::nullopt;
+            list.emplace_back(*n);
+        }
+        if (r.at_end()) return std::nullopt;
+        char c = r.s[r.pos++];
+        if (c == ']') break;
+        if (c != ',') return std::nullopt;
+    }
+    if (!r.at_end()) return std::nullopt;
+    return list;
+}
+
+std::string write_pieces(const std::vector<Piece>& pieces) {
+    List list;
+    list.reserve(pieces.size() * 3);
+    for (const Piece& p : pieces) {
+        list.emplace_back(static_cast<double>(p.code));
+        list.emplace_back(p.x);
+        list.emplace_back(p.y);
+    }
+    return write(list);
+}
+
+std::optional<std::vector<Piece>> read_pieces(std::string_view text) {
+    auto list = read(text);
+    if (!list || list->size() % 3 != 0) return std::nullopt;
+    std::vector<Piece> pieces;
+    pieces.reserve(list->size() / 3);
+    for (size_t i = 0; i < list->size(); i += 3) {
+        const double* code = std::get_if<double>(&(*list)[i]);
+        const double* x = std::get_if<double>(&(*list)[i + 1]);
+        const double* y = std::get_if<double>(&(*list)[i + 2]);
+        if (!code || !x || !y) return std::nullopt;
+        if (!std::isfinite(*code) || std::floor(*code) != *code || std::fabs(*code) > 1e6) return std::nullopt;
+        pieces.push_back({static_cast<int>(*code), *x, *y});
+    }
+    return pieces;
+}
+
+}  // namespace level

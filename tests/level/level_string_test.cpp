@@ -1,0 +1,73 @@
+// Round trips and refusals of the level string.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "level/level_string.h"
+
+using level::List;
+
+namespace {
+
+struct RoundTripCase {
+    const char* name;
+    List list;
+};
+
+class LevelStringRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(LevelStringRoundTrip, ReadsBackExactly) {
+    const List& list = GetParam().list;
+    std::string line = level::write(list);
+    for (char bad : std::string("&=?+% \n\r"))
+        EXPECT_EQ(line.find(bad), std::string::npos) << "line carries '" << bad << "': " << line;
+    auto back = level::read(line);
+    ASSERT_TRUE(back.has_value()) << "could not read back: " << line;
+    ASSERT_EQ(back->size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(back->at(i).index(), list[i].index()) << "element " << i << " changed type";
+        if (auto* d = std::get_if<double>(&list[i])) {
+            double b = std::get<double>(back->at(i));
+            EXPECT_EQ(std::signbit(b), std::signbit(*d)) << "element " << i;
+            EXPECT_EQ(b, *d) << "element " << i << " in " << line;
+        } else {
+            EXPECT_EQ(std::get<std::string>(back->at(i)), std::get<std::string>(list[i]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AwkwardLists, LevelStringRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"empty", {}},
+        RoundTripCase{"pieces", {0.0, 48.0, 672.0, 48.0, 120.0, 600.0}},
+        RoundTripCase{"negative", {-1.0, -0.0, -48.0, -1e-300}},
+        RoundTripCase{"fractional", {0.1, 2.5, 1.0 / 3.0, 123456.789, 1e20, 5e-324}},
+        RoundTripCase{"extremes", {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()}},
+        RoundTripCase{"texts", {std::string(""), std::string("Korbo"), std::string("a b&c=d?e+f%g")}},
+        RoundTripCase{"escapes", {std::string("\"quoted\" \\back\\ ,[]"), std::string("línea\nnueva\x01")}},
+        RoundTripCase{"mixed", {std::string("x"), 1.0, std::string("1"), -2.25}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelString, RefusesMalformedText) {
+    for (const char* bad : {"", "[", "]", "[1,", "[1,]", "[,1]", "[1 2]", "[\"open]", "[\"bad\\zz\"]",
+                            "[1]x", "1,2,3", "[abc]", "[\"a b\"]", "[1,,2]"}) {
+        EXPECT_FALSE(level::read(bad).has_value()) << "accepted: " << bad;
+    }
+}
+
+TEST(LevelString, PiecesRoundTripAndRefuseBadShapes) {
+    std::vector<level::Piece> pieces{{48, 72, 600}, {0, 0, 672}, {11, -48, 12.5}};
+    auto back = level::read_pieces(level::write_pieces(pieces));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, pieces);
+
+    EXPECT_TRUE(level::read_pieces("[]").has_value());
+    EXPECT_FALSE(level::read_pieces("[1,2]")) << "length not a multiple of three";
+    EXPECT_FALSE(level::read_pieces("[1.5,2,3]")) << "fractional code";
+    EXPECT_FALSE(level::read_pieces("[\"a\",2,3]")) << "text code";
+    EXPECT_FALSE(level::read_pieces("[1,2,\"y\"]")) << "text coordinate";
+}
+
+}  // namespace
