@@ -1,0 +1,84 @@
+// The headless runner: the same game and loop, no window unless a screenshot asks for a frame.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "app/runners.h"
+#include "engine/dump.h"
+#include "engine/script.h"
+#include "sdl/sdl_backends.h"
+#include "shell/korbo.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "korbo: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int run_headless(const Options& o) {
+    std::string error;
+    std::optional<engine::Script> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) return fail("cannot read the script " + o.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        script = engine::Script::parse(text.str(), error);
+        if (!script) return fail(error);
+    }
+
+    engine::Services services;
+    engine::ScriptInput* script_input = nullptr;
+    if (script) {
+        auto in = std::make_unique<engine::ScriptInput>(std::move(*script));
+        script_input = in.get();
+        services.input = std::move(in);
+    }
+    services.platform = platform_from(o);
+    engine::GameConfig config = config_from(o);
+    if (!o.seed_given) config.seed = 1;  // headless runs repeat by default
+    engine::Game game(config, std::move(services));
+    preparar_juego(game);
+
+    std::string room = o.room.empty() ? sala_inicial : o.room;
+    if (!game.room_exists(room)) return fail("unknown room '" + room + "'");
+    for (const std::string& k : o.dump_kinds)
+        if (!game.kinds().by_name(k)) return fail("unknown kind '" + k + "' in --dump-kinds");
+    if (script_input) {
+        script_input->attach(game);
+        if (!script_input->validate(game, error)) return fail(error);
+    }
+
+    std::unique_ptr<sdl::SdlRuntime> sdl_runtime;
+    std::unique_ptr<sdl::SdlCanvas> offscreen;
+    if (!o.screenshots.empty()) {
+        sdl_runtime = std::make_unique<sdl::SdlRuntime>();
+        offscreen = sdl::SdlCanvas::open_offscreen(error);
+        if (!offscreen) return fail("cannot make the screenshot canvas: " + error);
+    }
+
+    game.start(room);
+    for (long f = 0; (!o.frames || f < *o.frames) && !game.quit_requested(); ++f) {
+        const std::string* shot = nullptr;
+        for (const auto& [frame, path] : o.screenshots)
+            if (frame == f) shot = &path;
+        if (shot) game.use_canvas(offscreen.get());
+        game.frame();
+        if (shot) {
+            game.use_canvas(nullptr);
+            if (!offscreen->save_png(*shot, error)) std::fprintf(stderr, "korbo: %s\n", error.c_str());
+        }
+        if (script_input && !script_input->error().empty()) return fail(script_input->error());
+        if (o.dump_at.count(f) || (o.dump_every > 0 && f % o.dump_every == 0)) {
+            std::string line = engine::dump_state(game, o.dump_kinds);
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,106 @@
+// Parsing the command line.
+#include "app/options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+bool to_long(const std::string& s, long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* usage_text() {
+    return "usage: korbo [--workdir DIR] [--lang CODE] [--server URL] [--room NAME] [--seed N]\n"
+           "       korbo --headless [--room NAME] [--seed N] [--frames N] [--workdir DIR] [--lang CODE]\n"
+           "             [--script FILE] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
+           "             [--screenshot FRAME:FILE.png]... [--server URL]\n"
+           "\n"
+           "Without --headless the game opens its window. --headless runs the same game frame by frame\n"
+           "without one: --frames N frames (default: until the game quits), with the events of --script\n"
+           "(one 'FRAME VERB ARGS' a line), JSON Lines state dumps on stdout and PNG screenshots.\n"
+           "See README.md for every script verb and the dump format.\n";
+}
+
+std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        long n;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--room") {
+            if (!value(o.room)) return std::nullopt;
+        } else if (a == "--workdir") {
+            if (!value(o.workdir)) return std::nullopt;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--server") {
+            if (!value(o.server)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed_given = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!to_long(v, n) || n < 0) {
+                error = "--frames needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--dump-every") {
+            if (!value(v)) return std::nullopt;
+            if (!to_long(v, n) || n < 1) {
+                error = "--dump-every needs a whole number above 0, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.dump_every = n;
+        } else if (a == "--dump-at" || a == "--dump-kinds") {
+            if (!value(v)) return std::nullopt;
+            std::stringstream ss(v);
+            std::string item;
+            while (std::getline(ss, item, ',')) {
+                if (a == "--dump-kinds") {
+                    if (!item.empty()) o.dump_kinds.insert(item);
+                } else if (!to_long(item, n) || n < 0) {
+                    error = "--dump-at needs frame numbers, not '" + item + "'";
+                    return std::nullopt;
+                } else {
+                    o.dump_at.insert(n);
+                }
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            size_t colon = v.find(':');
+            if (colon == std::string::npos || !to_long(v.substr(0, colon), n) || n < 0 || colon + 1 == v.size()) {
+                error = "--screenshot needs FRAME:FILE.png, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.screenshots.emplace_back(n, v.substr(colon + 1));
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

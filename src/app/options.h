@@ -1,0 +1,31 @@
+// Command-line options of the game, for the window and for headless runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string room;                 ///< empty = the game's first room
+    uint64_t seed = 0;
+    bool seed_given = false;
+    std::optional<long> frames;       ///< empty = until the game quits
+    std::string workdir;
+    std::string lang;
+    std::string script;
+    std::set<long> dump_at;
+    long dump_every = 0;
+    std::set<std::string> dump_kinds;
+    std::vector<std::pair<long, std::string>> screenshots;  ///< frame, PNG path
+    std::string server;
+};
+
+/// Parses argv. On a bad option returns nothing and sets `error`.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+
+/// The usage text printed by --help.
+const char* usage_text();

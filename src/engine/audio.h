@@ -1,0 +1,56 @@
+// Sound output: the interface, and the recorder that headless runs and tests read.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A playing sound; -1 is none.
+using SoundHandle = int;
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    /// Starts a sound by its name; `loop` repeats it until stopped.
+    virtual SoundHandle play(std::string_view name, bool loop) = 0;
+    virtual void stop(SoundHandle h) = 0;
+    /// Stops every playing instance of a sound.
+    virtual void stop_sound(std::string_view name) = 0;
+    virtual void stop_all() = 0;
+    virtual bool playing(SoundHandle h) const = 0;
+};
+
+/// Keeps what was played and stopped, in order, instead of making a sound.
+class RecordingAudio final : public Audio {
+public:
+    struct Event {
+        std::string what;  ///< "play", "loop", "stop", "stop_sound" or "stop_all"
+        std::string name;  ///< the sound's name, or empty
+        SoundHandle handle = -1;
+    };
+
+    SoundHandle play(std::string_view name, bool loop) override;
+    void stop(SoundHandle h) override;
+    void stop_sound(std::string_view name) override;
+    void stop_all() override;
+    bool playing(SoundHandle h) const override;
+
+    const std::vector<Event>& events() const { return events_; }
+    /// How many times a sound was started.
+    int plays(std::string_view name) const;
+    void clear() { events_.clear(); }
+
+private:
+    struct Voice {
+        SoundHandle handle;
+        std::string name;
+        bool loop;
+    };
+    std::vector<Event> events_;
+    std::vector<Voice> looping_;  // one-shot sounds end at once as far as `playing` is concerned
+    SoundHandle next_ = 1;
+};
+
+}  // namespace engine

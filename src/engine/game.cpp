@@ -1,0 +1,220 @@
+// The frame loop, room changes and room layouts.
+#include "engine/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "art/art.h"
+#include "level/level_string.h"
+
+#ifndef KORBO_DATA_DIR
+#define KORBO_DATA_DIR "data"
+#endif
+#ifndef KORBO_SERVER_URL
+#define KORBO_SERVER_URL "http://127.0.0.1:8088"
+#endif
+
+namespace engine {
+
+namespace {
+
+std::string setting(const std::string& given, const char* env, const char* built_in) {
+    if (!given.empty()) return given;
+    const char* v = std::getenv(env);
+    return v && *v ? std::string(v) : std::string(built_in);
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+Game::Game(GameConfig config, Services services)
+    : rng(config.seed),
+      draw(services.canvas.get()),
+      config_(std::move(config)),
+      services_(std::move(services)),
+      canvas_(services_.canvas.get()),
+      workdir_(config_.workdir),
+      data_dir_(setting(config_.data_dir, "KORBO_DATA", KORBO_DATA_DIR)),
+      server_url_(setting(config_.server_url, "KORBO_SERVER_URL", KORBO_SERVER_URL)) {
+    if (!workdir_.writable()) warn("korbo: " + workdir_.problem() + "; playing on, but nothing will be saved");
+    room_order_ = read_lines(data_dir_ + "/rooms/rooms.txt");
+    if (room_order_.empty()) warn("korbo: no room order in " + data_dir_ + "/rooms/rooms.txt");
+}
+
+Game::~Game() {
+    room_.reset();  // instances go before the services they may hold handles of
+}
+
+void Game::warn(const std::string& message) {
+    if (std::find(warned_.begin(), warned_.end(), message) != warned_.end()) return;
+    warned_.push_back(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void Game::use_canvas(Canvas* c) {
+    canvas_ = c ? c : services_.canvas.get();
+    draw.set_canvas(canvas_);
+}
+
+bool Game::room_exists(std::string_view name) const {
+    return std::find(room_order_.begin(), room_order_.end(), name) != room_order_.end();
+}
+
+bool Game::start(const std::string& first_room) {
+    if (!room_exists(first_room)) return false;
+    if (on_game_start) on_game_start(*this);
+    enter_room(first_room);
+    return true;
+}
+
+void Game::goto_room(const std::string& name) {
+    if (!room_exists(name)) {
+        warn("korbo: there is no room " + name);
+        return;
+    }
+    pending_room_ = name;
+}
+
+void Game::next_room() {
+    auto it = std::find(room_order_.begin(), room_order_.end(), room_->name());
+    if (it != room_order_.end() && std::next(it) != room_order_.end()) goto_room(*std::next(it));
+}
+
+void Game::enter_room(const std::string& name) {
+    if (room_) {
+        for (Instance* i : room_->instances())
+            if (!i->destroyed) i->on_room_end();
+        room_.reset();
+    }
+    room_ = std::make_unique<Room>(*this, name);
+    std::string path = data_dir_ + "/rooms/" + name + ".txt";
+    std::vector<std::string> lines = read_lines(path);
+    if (lines.empty()) warn("korbo: the room layout " + path + " is missing or empty");
+    for (const std::string& line : lines) {
+        auto pieces = level::read_pieces(line);
+        if (!pieces) {
+            warn("korbo: skipped a malformed line in " + path);
+            continue;
+        }
+        for (const level::Piece& p : *pieces) {
+            if (!kinds_.by_code(p.code)) {
+                warn("korbo: skipped a piece of unknown kind " + std::to_string(p.code) + " in " + path);
+                continue;
+            }
+            room_->create(p.code, p.x, p.y);
+        }
+    }
+    // Room start runs once every piece exists; instances it creates get none of their own.
+    std::vector<Instance*> present = room_->instances();
+    for (Instance* i : present)
+        if (!i->destroyed) i->on_room_start();
+}
+
+void Game::frame() {
+    input.begin_frame();
+    services_.input->poll(frame_, input);
+    if (input.quit) quit();
+    if (on_input) on_input(*this);
+
+    Room& r = *room_;
+    const std::vector<Instance*>& all = r.instances();
+
+    for (size_t i = 0, n = all.size(); i < n; ++i) {
+        Instance* inst = all[i];
+        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
+            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
+                inst->timer[t] = -1;
+                inst->on_timer(t);
+            }
+        }
+    }
+
+    for (size_t i = 0, n = all.size(); i < n; ++i)
+        if (!all[i]->destroyed) all[i]->on_step();
+
+    for (Instance* inst : all) {
+        if (inst->destroyed || inst->sprite_index < 0 || inst->image_speed == 0) continue;
+        int frames = art::sprites()[static_cast<size_t>(inst->sprite_index)].frames;
+        inst->image_index += inst->image_speed;
+        if (inst->image_index >= frames || inst->image_index < 0)
+            inst->image_index -= std::floor(inst->image_index / frames) * frames;
+    }
+
+    r.physics().step();
+    for (Instance* inst : all) {
+        if (inst->destroyed || !inst->body) continue;
+        b2Vec2 p = inst->body->GetPosition();
+        inst->x = p.x * pixels_per_metre;
+        inst->y = p.y * pixels_per_metre;
+        inst->image_angle = -radtodeg(inst->body->GetAngle());
+    }
+    for (auto [a, b] : r.physics().touching()) {
+        if (!a->destroyed && !b->destroyed) a->on_contact(*b);
+        if (!a->destroyed && !b->destroyed) b->on_contact(*a);
+    }
+    for (size_t i = 0, n = all.size(); i < n; ++i) {
+        Instance* inst = all[i];
+        if (inst->destroyed || !inst->wants_outside_event()) continue;
+        auto s = inst->shape();
+        if (s && (s->bounds.right < 0 || s->bounds.left > r.width() || s->bounds.bottom < 0 ||
+                  s->bounds.top > r.height()))
+            inst->on_outside_room();
+    }
+
+    draw_frame();
+
+    r.sweep();
+    if (pending_room_) {
+        std::string next = std::move(*pending_room_);
+        pending_room_.reset();
+        enter_room(next);
+    }
+    ++frame_;
+    deliver_replies();
+}
+
+void Game::draw_frame() {
+    // Draw handlers run headless too (on a canvas that ignores them), so a run is the same either way.
+    Room& r = *room_;
+    canvas_->begin_frame();
+    canvas_->set_view(r.view.x, r.view.y, r.view.w, r.view.h);
+    draw.reset();
+    static const int fondo_sprite = art::sprite_id("fondo");
+    if (fondo_sprite >= 0 && canvas_->draws())
+        canvas_->sprite(fondo_sprite, globals.fondo - 1, r.view.x, r.view.y, r.view.w / 1280.0, r.view.h / 720.0, 0,
+                        c_white, 1);
+    draw_order_.assign(r.instances().begin(), r.instances().end());
+    std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    for (Instance* inst : draw_order_)
+        if (!inst->destroyed && inst->visible) inst->on_draw();
+    canvas_->end_frame();
+}
+
+void Game::deliver_replies() {
+    replies_.clear();
+    services_.http->poll(replies_);
+    dialogs.poll(replies_);
+    for (const AsyncReply& reply : replies_) {
+        const std::vector<Instance*>& all = room_->instances();
+        for (size_t i = 0, n = all.size(); i < n; ++i)
+            if (!all[i]->destroyed) all[i]->on_async(reply);
+    }
+    room_->sweep();
+}
+
+}  // namespace engine

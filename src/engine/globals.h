@@ -1,0 +1,54 @@
+// The game's process-wide globals, under the game's own names.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/fields.h"
+#include "engine/ref.h"
+
+struct personaje;
+
+namespace engine {
+
+struct Globals {
+    // set at game start
+    int musica = 1;          ///< sound switch; always 1
+    int fondo = 1;           ///< background 1..5 of the current room
+    int promocion = 0;       ///< 1 while the promotion overlay covers the title
+    int jugabilidad = 1;     ///< input enable: 0 during a countdown or while a request is pending
+    int editor = 0;          ///< 1 while the editor is in edit mode
+    int cant_enemigos = 4;   ///< fighters per bout, 2..4
+    std::string nombre = "Korbo";
+    int puntuar = 0;
+    int monedas = 0;
+    int color_personaje = 1;  ///< colour order 1..4
+    int skin_personaje = 0;   ///< style the player's fighter starts with
+    int contr_skin = 1;
+    int tutorial_editor = 1;
+    int skin[12] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::string nombre_nivel[10] = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};  ///< "0" = empty slot
+    std::string nivel[10];   ///< slot file names
+    std::string nivel_prueba;
+
+    // match state, reset on every title entry
+    int modo_niveles = 0;
+    int pasada_nivel = 1;
+    std::optional<int> ganador;
+    int puntos_jugador[4] = {0, 0, 0, 0};
+
+    // bout state
+    Ref<personaje> jugador[4];
+    int temp = 1000;
+    std::optional<int> ganador_partida;
+    int tipo_lucha = 0;
+    std::optional<int> direccion;
+
+    // editor
+    double zoom = 1;
+    std::optional<std::string> str;
+
+    void fields(FieldVisitor& v);
+};
+
+}  // namespace engine

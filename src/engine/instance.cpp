@@ -1,0 +1,82 @@
+// Instance helpers: timers, drawing its sprite, its collision shape and its body in game units.
+#include "engine/instance.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "art/art.h"
+#include "engine/game.h"
+#include "engine/physics.h"
+#include "engine/room.h"
+
+namespace engine {
+
+namespace {
+// Metres per second to pixels per frame, and back.
+constexpr double speed_scale = pixels_per_metre / frames_per_second;
+}  // namespace
+
+void Instance::set_timer(int n, double frames) {
+    if (n < 0 || n >= timer_count) return;
+    timer[n] = frames > 0 ? static_cast<int>(std::ceil(frames)) : -1;
+}
+
+void Instance::destroy() { room->destroy(*this); }
+
+void Instance::draw_self() {
+    if (sprite_index < 0) return;
+    game->canvas().sprite(sprite_index, static_cast<int>(std::floor(image_index)), x, y, image_xscale, image_yscale,
+                          image_angle, image_blend, image_alpha);
+}
+
+std::optional<Shape> Instance::shape_at(double px, double py) const {
+    int mask = mask_index >= 0 ? mask_index : sprite_index;
+    if (mask < 0) return std::nullopt;
+    const art::SpriteInfo& s = art::sprites()[static_cast<size_t>(mask)];
+    double l = s.box_left - s.origin_x, t = s.box_top - s.origin_y;
+    double r = s.box_right - s.origin_x, b = s.box_bottom - s.origin_y;
+    if (image_angle == 0) {
+        double x1 = px + l * image_xscale, x2 = px + r * image_xscale;
+        double y1 = py + t * image_yscale, y2 = py + b * image_yscale;
+        return Shape::rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    }
+    return Shape::polygon({{l, t}, {r, t}, {r, b}, {l, b}}, px, py, image_xscale, image_yscale, image_angle);
+}
+
+double Instance::phy_speed_x() const { return body ? body->GetLinearVelocity().x * speed_scale : 0.0; }
+double Instance::phy_speed_y() const { return body ? body->GetLinearVelocity().y * speed_scale : 0.0; }
+
+void Instance::set_phy_speed(double sx, double sy) {
+    if (!body) return;
+    body->SetLinearVelocity(b2Vec2(static_cast<float>(sx / speed_scale), static_cast<float>(sy / speed_scale)));
+}
+
+void Instance::apply_force(double px, double py, double fx, double fy) {
+    if (!body) return;
+    body->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
+                     b2Vec2(static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)),
+                     true);
+}
+
+void Instance::apply_impulse(double px, double py, double ix, double iy) {
+    if (!body) return;
+    body->ApplyLinearImpulse(
+        b2Vec2(static_cast<float>(ix), static_cast<float>(iy)),
+        b2Vec2(static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)), true);
+}
+
+void Instance::move_to(double px, double py) {
+    x = px;
+    y = py;
+    if (body)
+        body->SetTransform(b2Vec2(static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)),
+                           body->GetAngle());
+}
+
+void Instance::set_rotation(double degrees) {
+    image_angle = degrees;
+    if (body) body->SetTransform(body->GetPosition(), static_cast<float>(-degtorad(degrees)));
+}
+
+}  // namespace engine

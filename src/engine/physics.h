@@ -1,0 +1,66 @@
+// The room's Box2D world: the pixel scale, bodies for instances, and contacts gathered each frame.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+struct Instance;
+
+/// 10 pixels a metre: Box2D's cap of 2 m per step is then 20 pixels per frame, the fighters'
+/// vertical speed limit, so a blow's huge impulse moves a body no further than that per frame.
+constexpr double pixels_per_metre = 10.0;
+constexpr double frames_per_second = 30.0;
+/// World gravity in metres per second squared (y grows downward). With the fighters' mass it gives
+/// a jump of about 130 pixels that lands after about 28 frames.
+constexpr double world_gravity = 81.0;
+
+/// One fixture and its body. Density 0 makes the body static, as while editing.
+struct BodySpec {
+    enum class Type { polygon, circle } type = Type::polygon;
+    std::vector<Vec2> points;    ///< polygon corners in pixels from the instance origin (convex, at most 8)
+    double radius = 0;           ///< circle radius in pixels, centred on the origin
+    double density = 1;          ///< kilograms per square metre; 0 = static
+    double mass = 0;             ///< when above 0, the body's mass in kilograms whatever its density
+    double restitution = 0.1;
+    double friction = 0.2;
+    double linear_damping = 0.1;
+    double angular_damping = 0.1;
+    int group = 0;               ///< Box2D collision group: same positive group always collides, negative never
+    bool fixed_rotation = false;
+    bool sensor = false;         ///< reports contacts but does not push
+    bool bullet = false;         ///< continuous collision against other moving bodies
+
+    static BodySpec box(double left, double top, double right, double bottom);
+};
+
+class Physics {
+public:
+    Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    /// Makes a body for the instance at its position and angle.
+    b2Body* create_body(Instance& inst, const BodySpec& spec);
+    void destroy_body(b2Body* body);
+
+    /// One fixed step of 1/30 s.
+    void step();
+
+    /// Every pair of instances whose bodies touch after the last step, in the world's contact order.
+    const std::vector<std::pair<Instance*, Instance*>>& touching() const { return touching_; }
+
+    b2World& world() { return world_; }
+
+private:
+    b2World world_;
+    std::vector<std::pair<Instance*, Instance*>> touching_;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Walking, jumping and the attack pose of the player's fighter.
+#include "fighters/control_jugador.h"
+
+#include <cmath>
+
+#include "engine/game.h"
+#include "fighters/estilos.h"
+#include "fighters/personaje.h"
+
+namespace {
+
+// Facing of the walk by the pad's direction: 1 right, -1 left, 0 no push.
+int sentido_de_marcha(int dir) {
+    if ((dir >= 0 && dir < 70) || (dir >= 310 && dir < 360)) return 1;
+    if (dir >= 110 && dir < 230) return -1;
+    return 0;
+}
+
+// Until each style's own attack exists, an attack shows the style's attack pose.
+void pose_de_ataque(personaje& p, bool aire) {
+    if (p.contr_index_pegar == 1) {
+        p.contr_index_pegar = 0;
+        p.index = static_cast<int>(p.game->rng.irandom_range(0, 2));
+    }
+    int id = sprite_pose(p.tipo_lucha, aire ? "_pegando_saltando" : "_pegando_parado");
+    if (id >= 0) {
+        p.sprite_index = id;
+        p.image_index = p.index;
+    } else if ((id = sprite_pose(p.tipo_lucha, "_pegando")) >= 0) {
+        p.sprite_index = id;
+        p.image_index = 3;  // aimed straight ahead
+    }
+    p.image_speed = 0;
+}
+
+}  // namespace
+
+void terminar_ataque(personaje& p, bool nueva_variante) {
+    engine::Room& r = *p.room;
+    r.destroy(p.golpes);
+    r.destroy(p.llama);
+    r.destroy(p.espada);
+    r.destroy(p.inst_laser);
+    if (nueva_variante) p.contr_index_pegar = 1;
+    p.contr_balas = 0;
+    p.contr_sonido_atacar = 0;
+    parar_sonidos_armas(p);
+}
+
+void controlar_jugador(personaje& p) {
+    engine::Game& g = *p.game;
+    const std::optional<int>& dir = g.globals.direccion;
+
+    if (p.pegar == 0) {
+        int sentido = dir ? sentido_de_marcha(*dir) : 0;
+        if (sentido != 0) {
+            double factor = estilo(p.tipo_lucha) ? estilo(p.tipo_lucha)->factor_andar : 1;
+            p.set_facing(sentido);
+            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -20 * factor);
+        }
+        if (dir && *dir >= 30 && *dir < 150 && p.salto == 0 && !p.en_el_aire()) {
+            p.apply_impulse(p.x, p.y, 0, -3000);
+            p.salto = 1;
+            p.set_timer(0, 20);
+            if (g.globals.musica == 1) {
+                g.audio().stop(p.son_correr);
+                p.son_correr = -1;
+                p.contr_sonido_correr = 0;
+                g.play_sound("saltar");
+            }
+        }
+        terminar_ataque(p, true);
+    } else {
+        if (g.globals.musica == 1) {
+            g.audio().stop_sound("correr");
+            p.son_correr = -1;
+            p.contr_sonido_correr = 0;
+        }
+        pose_de_ataque(p, p.en_el_aire());
+    }
+}

@@ -1,0 +1,139 @@
+// The movement pad, the attack button and their keyboard stand-ins.
+#include "fighters/controles.h"
+
+#include <cmath>
+
+#include "art/art.h"
+#include "engine/game.h"
+#include "fighters/personaje.h"
+
+namespace {
+
+// Screen points the keyboard presses: the pad's centre and the attack button of a 1280x720 view.
+constexpr double pad_x = 140, pad_y = 610;
+constexpr double boton_x = 1140, boton_y = 610;
+constexpr int toque_flechas = 4, toque_ataque = 3;
+
+personaje* luchador_humano(engine::Game& g) { return g.room().get(g.globals.jugador[0]); }
+
+bool en(int estilo, std::initializer_list<int> lista) {
+    for (int e : lista)
+        if (e == estilo) return true;
+    return false;
+}
+
+}  // namespace
+
+void palanca_mov::on_create() {
+    sprite_index = art::sprite_id("palanca_mov");
+    image_speed = 0;
+    depth = -1000;
+}
+
+void palanca_mov::on_step() {
+    engine::Game& g = *game;
+    const engine::Room::View& v = room->view;
+    for (const engine::Touch& t : g.input.touch) {
+        if (t.down) {
+            engine::Vec2 p = room->screen_to_room(t.x, t.y);
+            if (p.x > v.x && p.x <= v.x + v.w / 2 && p.y > v.y && p.y <= v.y + v.h) {
+                if (engine::point_distance(x, y, p.x, p.y) >= 5) {
+                    image_index = 1;
+                    int dir = static_cast<int>(std::floor(engine::point_direction(x, y, p.x, p.y))) % 360;
+                    g.globals.direccion = dir;
+                    image_angle = dir;
+                } else {
+                    image_index = 0;
+                }
+            }
+        }
+        if (t.released) {
+            image_index = 0;
+            g.globals.direccion.reset();
+        }
+    }
+    x = room->width() / 2 - 500;
+    y = room->height() / 2 + 250;
+}
+
+void palanca_mov::on_draw() {
+    game->draw.sprite(sprite_index, static_cast<int>(image_index), x, y, 1, 1, image_angle, engine::c_white, 0.5);
+}
+
+void palanca_golpes::on_create() {
+    sprite_index = art::sprite_id("palanca_golpes");
+    image_speed = 0;
+    depth = -1000;
+}
+
+void palanca_golpes::on_step() {
+    engine::Game& g = *game;
+    double w = room->width(), h = room->height();
+    for (const engine::Touch& t : g.input.touch) {
+        engine::Vec2 p = room->screen_to_room(t.x, t.y);
+        if (t.down && p.x >= w / 2 && p.x <= w && p.y > h / 2 && p.y <= h && contr_golpe == 1) {
+            contr_golpe = 0;
+            set_timer(0, 25);
+            if (personaje* j = luchador_humano(g)) {
+                set_timer(1, j->tipo_lucha == 12 ? 3 : 5);
+                j->pegar = 1;
+                if (en(j->tipo_lucha, {2, 5, 7, 9, 13, 18, 21})) set_timer(2, 10);
+                else if (en(j->tipo_lucha, {3, 8, 10, 15})) set_timer(2, 20);
+            }
+        }
+        if (t.released) {
+            contr_golpe = 1;
+            personaje* j = luchador_humano(g);
+            if (j && en(j->tipo_lucha, {0, 1, 4, 6, 10, 11, 12, 14, 15, 16, 17, 19, 20})) {
+                j->pegar = 0;
+                j->laser = 0;
+            }
+        }
+    }
+    x = w / 2 + 500;
+    y = h / 2 + 250;
+}
+
+void palanca_golpes::on_timer(int n) {
+    personaje* j = luchador_humano(*game);
+    if (n == 0) {
+        contr_golpe = 1;
+    } else if (n == 1) {
+        if (j && en(j->tipo_lucha, {0, 1, 6, 11, 12, 14, 16, 17, 20})) j->pegar = 0;
+    } else if (n == 2) {
+        if (j && en(j->tipo_lucha, {2, 3, 5, 7, 8, 9, 10, 13, 15, 18, 19, 21})) {
+            j->pegar = 0;
+            j->laser = 0;
+        }
+    }
+}
+
+void palanca_golpes::on_draw() {
+    game->draw.sprite(sprite_index, 0, x, y, 1, 1, 0, engine::c_white, 0.5);
+}
+
+void teclado_como_toques(engine::Game& game) {
+    engine::InputState& in = game.input;
+    double dx = (in.key_held(engine::key::right) ? 1 : 0) - (in.key_held(engine::key::left) ? 1 : 0);
+    double dy = (in.key_held(engine::key::down) ? 1 : 0) - (in.key_held(engine::key::up) ? 1 : 0);
+    engine::Touch& pad = in.touch[toque_flechas];
+    if ((dx != 0 || dy != 0) && (!pad.down || pad.from_keys)) {
+        double len = std::hypot(dx, dy);
+        double tx = pad_x + 100 * dx / len, ty = pad_y + 100 * dy / len;
+        if (pad.down) in.touch_move(toque_flechas, tx, ty);
+        else in.touch_down(toque_flechas, tx, ty);
+        pad.from_keys = true;
+    } else if (dx == 0 && dy == 0 && pad.down && pad.from_keys) {
+        in.touch_up(toque_flechas);
+        pad.from_keys = false;
+    }
+    bool atacar = in.key_held(engine::key::space) || in.key_held('X');
+    engine::Touch& boton = in.touch[toque_ataque];
+    if (atacar && !boton.down) {
+        in.touch_down(toque_ataque, boton_x, boton_y);
+        boton.from_keys = true;
+    } else if (!atacar && boton.down && boton.from_keys) {
+        in.touch_up(toque_ataque);
+        boton.from_keys = false;
+    }
+}

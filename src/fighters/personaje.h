@@ -1,0 +1,70 @@
+// The fighter: one kind for the player's fighter and the computer's.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/instance.h"
+#include "shell/kind_codes.h"
+
+struct personaje : engine::Instance {
+    static constexpr int code_of = codigo::personaje;
+
+    std::optional<int> num;            ///< slot 0..3, set at spawn
+    int jugador = 0;                   ///< 1 for the player's fighter
+    std::string nombre = "Korbo";
+    std::optional<engine::Color> color;
+    double vida = 10;
+    double velocidad = 1;
+    int tipo_lucha = 0;
+    double vel_mov = 20000;
+    int salto = 0;
+    int pegar = 0;
+    engine::Handle golpes, llama, espada, inst_laser;
+    int laser = 0;
+    double lx = 0, ly = 0;
+    double angulo_laser = 0;
+    int contr_balas = 0;
+    int contr_index_pegar = 1;
+    int index = 5;
+    int contr_sonido_atacar = 0;
+    engine::SoundHandle son_pistola = -1, son_metralleta = -1, son_lanzallama = -1, son_escopeta = -1,
+                        son_magnum = -1, son_ametralladora = -1, son_lanzamisil = -1, son_lanzalaser = -1;
+    engine::SoundHandle son_correr = -1;
+    int contr_sonido_correr = 0;
+    std::optional<int> dir_recibe_golpe;
+    int contr_impulso_golpe = 0;
+    int alarma_impulso_golpe = 0;
+    int contr_puntos_jugador = 0;
+    // computer control
+    engine::Ref<personaje> buscar_jugador;
+    engine::Handle buscar_arma;
+    int contr_alarm_pegar = 0;
+    double q = 0;
+    double dist_atacar_min = 0;
+    double dist_buscar_jug = 0;
+
+    void on_create() override;
+    void on_step() override;
+    void on_timer(int n) override;
+    void on_contact(engine::Instance& other) override;
+    void on_draw() override;
+    void on_destroy() override;
+    void on_outside_room() override { destroy(); }
+    bool wants_outside_event() const override { return true; }
+    void fields(engine::FieldVisitor& v) override;
+
+    /// Facing: 1 right, -1 left (the sprite is mirrored when facing left).
+    int facing() const { return image_xscale < 0 ? -1 : 1; }
+    void set_facing(int f) { image_xscale = f < 0 ? -1 : 1; }
+    /// No solid entity one pixel below.
+    bool en_el_aire() const;
+};
+
+/// A blow: lowers `vida`, turns the knock-back towards `direccion` (degrees) and pushes the fighter
+/// with an impulse of 600000 along it.
+void recibir_golpe(personaje& p, double danio, double direccion);
+
+/// Stops the fighter's looping weapon sounds.
+void parar_sonidos_armas(personaje& p);

@@ -1,0 +1,195 @@
+// The bout controller: entry set-up, countdown, spawn, drops and the bout watch.
+#include "match/contr_juego.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/game.h"
+#include "fighters/personaje.h"
+#include "match/colores.h"
+#include "match/contr_pos_jugadores.h"
+#include "shell/boton_volver.h"
+
+namespace {
+
+constexpr std::array<int, 10> armas{codigo::cuchillo, codigo::arma,          codigo::metralleta, codigo::lanzallamas,
+                                    codigo::escopeta, codigo::espada,        codigo::magnum,     codigo::ametralladora,
+                                    codigo::lanzamisil, codigo::lanzalaser};
+constexpr std::array<int, 14> otros{codigo::machete_skin1, codigo::daga_skin2,   codigo::flechas_skin3,
+                                    codigo::espada_skin4,  codigo::bola_skin5,   codigo::bola_skin6,
+                                    codigo::guantes_skin7, codigo::bola_skin8,   codigo::icono_skin9,
+                                    codigo::espada_skin10, codigo::casco_skin11, codigo::bola_vida,
+                                    codigo::bola_velocidad, codigo::moneda};
+
+}  // namespace
+
+bool es_sala_de_paso(std::string_view room) {
+    return room == "nivel_principio" || room == "nivel_principio2" || room == "nivel_final";
+}
+
+bool contr_juego::sala_de_pelea() const { return !es_sala_de_paso(room->name()); }
+
+void contr_juego::on_room_start() {
+    engine::Game& g = *game;
+    engine::Globals& gl = g.globals;
+    const std::string& sala = room->name();
+
+    // 1. Background.
+    if (sala == "nivel_principio" || sala == "nivel_principio2" || sala == "nivel1")
+        gl.fondo = 1;
+    else
+        gl.fondo = static_cast<int>(g.rng.irandom_range(1, 5));
+
+    // 2. The bout's state.
+    gl.direccion.reset();
+    gl.ganador_partida.reset();
+    contr_ganador_partida = 0;
+    gl.temp = 1000;
+    contr_ningun_personaje = 1;
+    gl.tipo_lucha = gl.skin_personaje;
+
+    // 3. Off the right edge, where the winner banner waits.
+    x = room->width() + 300;
+    y = room->height() / 2;
+
+    // 4. Drops in a fight room; no crown in a walk-through room.
+    if (sala_de_pelea())
+        set_timer(2, static_cast<double>(g.rng.irandom_range(50, 250)));
+    else
+        gl.ganador.reset();
+
+    // 5. Countdown.
+    gl.jugabilidad = 0;
+    temp_jugabilidad = 3;
+    set_timer(6, 20);
+
+    // 6. Slot colours.
+    for (int i = 0; i < 4; ++i) {
+        ColorRanura c = color_de_ranura(gl.color_personaje, i);
+        color[i] = c.relleno;
+        borde[i] = c.borde;
+    }
+
+    // 7. Spawn next frame.
+    set_timer(0, 1);
+
+    // 8. The match verdict of the last room: a tie for the most wins is the player's.
+    if (sala == "nivel_final") {
+        const int* p = gl.puntos_jugador;
+        contr_ganador = p[0] >= p[1] && p[0] >= p[2] && p[0] >= p[3] ? 1 : 0;
+    }
+
+    // 9. Behind everything in a walk-through room.
+    if (!sala_de_pelea()) depth = 500;
+
+    // 10. and 11.
+    room->create<boton_volver>(1200, 48);
+    if (gl.musica == 1) {
+        int pista = static_cast<int>(g.rng.irandom_range(1, 3));
+        g.play_sound("musica" + std::to_string(pista), true);
+    }
+}
+
+void contr_juego::on_step() {
+    engine::Game& g = *game;
+    engine::Globals& gl = g.globals;
+
+    if (g.input.key_pressed(engine::key::back)) {
+        // Until the hub room is built, the back key leaves the game from a fight.
+        if (g.room_exists("nivel_principio")) g.goto_room("nivel_principio");
+        else g.quit();
+    }
+    if (g.input.key_pressed('A')) g.restart_room();
+
+    // 1. A winner: the move-on countdown starts and the banner slides in.
+    if (sala_de_pelea() && gl.ganador_partida) {
+        if (contr_ganador_partida == 0) {
+            contr_ganador_partida = 1;
+            set_timer(1, 100);
+        }
+        if (x > room->width() / 2) x -= 50;
+    }
+    // 2. The bout timer.
+    if (contr_ganador_partida == 0) {
+        gl.temp -= 1;
+        if (gl.temp <= 0) {
+            contr_ganador_partida = 1;
+            set_timer(1, 100);
+        }
+    }
+    // 3. An empty arena.
+    if (contr_ningun_personaje == 0 && room->count<personaje>() == 0) {
+        contr_ningun_personaje = 1;
+        set_timer(1, 100);
+    }
+}
+
+void contr_juego::on_timer(int n) {
+    engine::Game& g = *game;
+    engine::Globals& gl = g.globals;
+    switch (n) {
+        case 0: {
+            for (auto& j : gl.jugador) j.reset();
+            if (sala_de_pelea()) {
+                for (int i = 0; i < gl.cant_enemigos && i < 4; ++i) {
+                    auto* marca = static_cast<contr_pos_jugadores*>(room->nth(contr_pos_jugadores::code_of, i));
+                    if (!marca || marca->ocupado != 0) continue;
+                    personaje* p = room->create<personaje>(marca->x, marca->y);
+                    gl.jugador[i] = engine::Room::ref(p);
+                    p->color = color[i];
+                    p->num = i;
+                    if (i == 0) {
+                        p->jugador = 1;
+                        p->tipo_lucha = gl.tipo_lucha;
+                    }
+                    marca->ocupado = 1;
+                }
+                contr_ningun_personaje = 0;
+            } else {
+                personaje* p = room->create<personaje>(648, 96);
+                gl.jugador[0] = engine::Room::ref(p);
+                p->color = color[0];
+                p->num = 0;
+                p->jugador = 1;
+            }
+            set_timer(5, 1);
+            break;
+        }
+        case 1:
+            // The level sequence picks the next room; until it exists the bout starts over.
+            g.restart_room();
+            break;
+        case 2: {
+            int tirada = static_cast<int>(g.rng.irandom_range(1, 5));
+            int tipo = tirada <= 4 ? armas[static_cast<size_t>(g.rng.irandom_range(0, 9))]
+                                   : otros[static_cast<size_t>(g.rng.irandom_range(0, 13))];
+            double px = static_cast<double>(g.rng.irandom_range(32, static_cast<int64_t>(room->width()) - 32));
+            room->create(tipo, px, -32);  // kinds not built yet are simply not dropped
+            bool vivo = room->exists(gl.jugador[0]);
+            set_timer(2, static_cast<double>(g.rng.irandom_range(50, vivo ? 250 : 300)));
+            break;
+        }
+        case 5:
+            // The computer fighters' nicknames come from the name pool.
+            break;
+        case 6:
+            if (gl.jugabilidad == 0) {
+                set_timer(6, 20);
+                temp_jugabilidad -= 1;
+                if (temp_jugabilidad <= 0) gl.jugabilidad = 1;
+            }
+            break;
+        default: break;
+    }
+}
+
+void contr_juego::on_room_end() { game->audio().stop_all(); }
+
+void contr_juego::fields(engine::FieldVisitor& v) {
+    v.array("color", color);
+    v.array("borde", borde);
+    v.field("temp_jugabilidad", temp_jugabilidad);
+    v.field("contr_ganador_partida", contr_ganador_partida);
+    v.field("contr_ningun_personaje", contr_ningun_personaje);
+    v.field("contr_ganador", contr_ganador);
+}

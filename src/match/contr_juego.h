@@ -1,0 +1,28 @@
+// The bout controller: background, countdown, spawn, drops, the bout timer and the decision.
+#pragma once
+
+#include "engine/instance.h"
+#include "shell/kind_codes.h"
+
+struct contr_juego : engine::Instance {
+    static constexpr int code_of = codigo::contr_juego;
+
+    engine::Color color[4];
+    engine::Color borde[4];
+    int temp_jugabilidad = 3;
+    int contr_ganador_partida = 0;
+    int contr_ningun_personaje = 1;
+    int contr_ganador = 0;
+
+    void on_room_start() override;
+    void on_step() override;
+    void on_timer(int n) override;
+    void on_room_end() override;
+    void on_draw() override {}
+    void fields(engine::FieldVisitor& v) override;
+
+    bool sala_de_pelea() const;
+};
+
+/// The walk-through rooms, where one fighter walks and nobody fights.
+bool es_sala_de_paso(std::string_view room);

@@ -1,0 +1,16 @@
+// Spawn markers: one per spot, seen only while editing.
+#include "match/contr_pos_jugadores.h"
+
+#include "art/art.h"
+#include "engine/game.h"
+
+void contr_pos_jugadores::on_create() {
+    sprite_index = art::sprite_id("contr_pos_jugadores");
+    image_speed = 0;
+    if (room->instance_place(*this, x, y, code_of)) {
+        destroy();
+        return;
+    }
+    ocupado = 0;
+    visible = game->globals.editor == 1;
+}

@@ -1,0 +1,103 @@
+// The SDL backends of the game's services: window and offscreen canvases, the mixer, window events.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/canvas.h"
+#include "engine/input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace sdl {
+
+/// SDL and its subsystems, started once per process. `start_video` fails without a display.
+class SdlRuntime {
+public:
+    SdlRuntime();
+    ~SdlRuntime();
+    /// False with a reason when there is no display (no DISPLAY or WAYLAND_DISPLAY, or SDL refuses).
+    bool start_video(std::string& error);
+    /// False when there is no sound device; the game then plays silently.
+    bool start_audio(std::string& error);
+};
+
+/// Draws with an SDL renderer: on a resizable letterboxed 1280x720 window, or on an offscreen
+/// 1280x720 surface for screenshots. Sprites are rasterised once into textures at construction,
+/// text with SDL_ttf (DejaVu Sans Bold) is cached per string and font role.
+class SdlCanvas final : public engine::Canvas {
+public:
+    /// A canvas on a new window titled "Korbo". Null with `error` set when it cannot be made.
+    static std::unique_ptr<SdlCanvas> open_window(std::string& error);
+    /// A canvas on an offscreen surface; needs no display.
+    static std::unique_ptr<SdlCanvas> open_offscreen(std::string& error);
+    ~SdlCanvas() override;
+
+    bool draws() const override { return true; }
+    void begin_frame() override;
+    void end_frame() override;  ///< presents the window; the offscreen surface keeps the frame
+    void set_view(double x, double y, double w, double h) override;
+    void sprite(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
+                engine::Color tint, double alpha) override;
+    void text(engine::Font font, engine::HAlign h, engine::VAlign v, std::string_view utf8, double x, double y,
+              double xscale, double yscale, double angle, engine::Color c, double alpha) override;
+    void line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) override;
+    void rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) override;
+
+    /// Writes the last finished frame as a PNG. False with `error` set on failure.
+    bool save_png(const std::string& path, std::string& error);
+    /// Window only: toggles desktop fullscreen (F11).
+    void toggle_fullscreen();
+    /// Window only: turns window pixel coordinates into 1280x720 screen coordinates (letterbox aware).
+    void window_to_screen(double wx, double wy, double& sx, double& sy) const;
+    /// Turns a finger position (0..1 across the window, as SDL reports it) into screen coordinates.
+    void touch_to_screen(double nx, double ny, double& sx, double& sy) const;
+    /// Offscreen only: the colour of screen pixel (x, y) as drawn so far. False outside or on a window.
+    bool read_pixel(int x, int y, engine::Color& out);
+    /// The window, or null offscreen.
+    SDL_Window* window() const;
+
+    struct Impl;
+
+private:
+    explicit SdlCanvas(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Plays the synthesised sounds and music through SDL_mixer. Sound names are those of
+/// art::sound_names(); "musica1" .. "musica3" are the three music tracks.
+class SdlAudio final : public engine::Audio {
+public:
+    /// Synthesises every sound (once) and opens the mixer. Null with `error` when there is no device.
+    static std::unique_ptr<SdlAudio> open(std::string& error);
+    ~SdlAudio() override;
+    engine::SoundHandle play(std::string_view name, bool loop) override;
+    void stop(engine::SoundHandle h) override;
+    void stop_sound(std::string_view name) override;
+    void stop_all() override;
+    bool playing(engine::SoundHandle h) const override;
+
+    struct Impl;
+
+private:
+    explicit SdlAudio(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Window events as the game's input: fingers are touches 0..4, the mouse is touch 0,
+/// keys arrive under the game's key codes (letters as capital ASCII, Backspace and Escape as 8,
+/// arrows 37..40, Space 32, F11 122). F11 toggles fullscreen itself; closing the window quits.
+class SdlInput final : public engine::Input {
+public:
+    explicit SdlInput(SdlCanvas& canvas) : canvas_(canvas) {}
+    void poll(long frame, engine::InputState& state) override;
+
+private:
+    SdlCanvas& canvas_;
+    long long finger_ids_[engine::touch_count] = {-1, -1, -1, -1, -1};
+    bool mouse_down_ = false;
+};
+
+}  // namespace sdl

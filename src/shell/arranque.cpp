@@ -1,0 +1,70 @@
+// The start-up sequence and the match reset.
+#include "shell/arranque.h"
+
+#include <cmath>
+
+#include "engine/game.h"
+#include "engine/ini.h"
+
+namespace {
+
+// A stored number as an integer within a range; out-of-range values take the default.
+int whole_in(double v, int lo, int hi, int def) {
+    if (!std::isfinite(v) || v != std::floor(v) || v < lo || v > hi) return def;
+    return static_cast<int>(v);
+}
+
+bool valid_skin_style(int s) { return s == 0 || (s >= 11 && s <= 21); }
+
+}  // namespace
+
+void arranque(engine::Game& game) {
+    engine::Globals& g = game.globals;
+    g.musica = 1;
+    g.fondo = 1;
+    g.promocion = 0;
+    g.jugabilidad = 1;
+    g.editor = 0;
+
+    bool existed;
+    {
+        engine::IniFile ini(game.workdir(), archivo_ajustes);
+        existed = ini.existed();
+        g.cant_enemigos = whole_in(ini.read_real("jugadores", "cant_jugadores", 4), 2, 4, 4);
+        g.nombre = ini.read_string("nombre", "var_nombre", "Korbo");
+        g.puntuar = whole_in(ini.read_real("puntuar", "var_puntuar", 0), 0, 1000000000, 0);
+        g.monedas = whole_in(ini.read_real("extra", "monedas", 0), 0, 1000000000, 0);
+        g.color_personaje = whole_in(ini.read_real("skin", "color_personaje", 1), 1, 4, 1);
+        g.skin_personaje = whole_in(ini.read_real("skin", "skin_personaje", 0), 0, 21, 0);
+        if (!valid_skin_style(g.skin_personaje)) g.skin_personaje = 0;
+        g.contr_skin = whole_in(ini.read_real("skin", "skin_controlador", 1), 1, 12, 1);
+        g.tutorial_editor = whole_in(ini.read_real("tutorial", "tutorial_editor", 1), 0, 1, 1);
+        for (int k = 0; k < 12; ++k) {
+            int def = k < 2 ? 1 : 0;
+            g.skin[k] = whole_in(ini.read_real("skin", "skin" + std::to_string(k + 1), def), 0, 1, def);
+        }
+    }
+
+    // Timer 0 of the title's controller opens the promotion overlay when puntuar > 0; the title
+    // room reads puntuar itself on entry.
+
+    for (int n = 0; n < 10; ++n) g.nombre_nivel[n] = "0";
+    if (existed) {
+        engine::IniFile ini(game.workdir(), archivo_ajustes);
+        for (int n = 0; n < 10; ++n)
+            g.nombre_nivel[n] = ini.read_string("editor", "nivel" + std::to_string(n + 1), "0");
+    }
+
+    for (int n = 0; n < 10; ++n) g.nivel[n] = "\\ nivel" + std::to_string(n + 1) + "_editor.txt";
+    g.nivel_prueba = "\\ nivel_prueba.txt";
+
+    if (game.workdir().exists(g.nivel_prueba)) game.workdir().remove(g.nivel_prueba);
+}
+
+void reiniciar_partida(engine::Game& game) {
+    engine::Globals& g = game.globals;
+    g.modo_niveles = 0;
+    g.pasada_nivel = 1;
+    g.ganador.reset();
+    for (int& p : g.puntos_jugador) p = 0;
+}

@@ -1,0 +1,16 @@
+// Game start: the process-wide globals, every persisted value, the slot file names.
+#pragma once
+
+namespace engine {
+class Game;
+}
+
+/// The name of the settings file in the working directory.
+inline constexpr const char* archivo_ajustes = "comandos.ini";
+
+/// The start-up sequence, once per run before the first room: globals, settings, slot names,
+/// file names, and the removal of a test level left over by an earlier run.
+void arranque(engine::Game& game);
+
+/// Resets the match: mode 0, first pass, no crown, no bout wins. Every title entry does this.
+void reiniciar_partida(engine::Game& game);

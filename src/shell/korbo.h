@@ -1,0 +1,16 @@
+// Puts the game into a runtime: every entity kind, the start-up sequence and the keyboard stand-ins.
+#pragma once
+
+namespace engine {
+class Game;
+class KindRegistry;
+}  // namespace engine
+
+/// Registers every entity kind of the game in one ordered table.
+void registrar_tipos(engine::KindRegistry& kinds);
+
+/// Makes a bare runtime into Korbo: kinds, start-up and input hooks.
+void preparar_juego(engine::Game& game);
+
+/// The room the game opens on.
+inline constexpr const char* sala_inicial = "nivel1";
