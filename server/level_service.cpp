@@ -1,0 +1,165 @@
+// The eight requests of the game, the rate limits and the health report.
+#include "level_service.h"
+
+#include "validation.h"
+
+namespace level_server {
+namespace {
+
+const std::string_view path_newest = "/korbo_recibir_niveles_nuevos.php";
+const std::string_view path_best = "/korbo_recibir_niveles_mejores.php";
+const std::string_view path_most_played = "/korbo_recibir_niveles_masjugados.php";
+const std::string_view path_search = "/korbo_recibir_niveles_buscados.php";
+const std::string_view path_download = "/korbo_recibir_datos.php";
+const std::string_view path_upload = "/korbo_enviar_nivel.php";
+const std::string_view path_play = "/korbo_enviar_jugado.php";
+const std::string_view path_rate = "/korbo_enviar_puntuacion.php";
+
+// List refusals hold no ';', so the game reads them as an empty page.
+Reply list_refusal(std::string text) { return {400, std::move(text)}; }
+
+// A download reply is cut between its first two '?': an error starting with "??" reads as an empty
+// level rather than as a level text made of the error message.
+Reply download_refusal(int status, std::string_view text) { return {status, "??" + std::string(text)}; }
+
+Reply upload_refusal(int status, std::string_view reason) { return {status, upload_refused_body(reason)}; }
+
+const char* const storage_down = "the level store is not available, try again later";
+
+}  // namespace
+
+LevelService::LevelService(Storage& storage, ServiceOptions options)
+    : storage_(storage),
+      options_(std::move(options)),
+      upload_limiter_(options_.upload_limit, options_.clock),
+      rating_limiter_(options_.rating_limit, options_.clock) {
+    storage_.for_each_summary([&](const LevelSummary& l) { cache_.add(l); });
+    writes_ = std::make_unique<WriteQueue>(
+        storage_,
+        [this](std::span<const WriteOp> batch, std::span<const WriteResult> results) { cache_.apply(batch, results); },
+        [this](const std::string& error) {
+            std::lock_guard g(health_mutex_);
+            last_error_ = error;
+        });
+}
+
+LevelService::~LevelService() = default;
+
+bool LevelService::is_upload_path(std::string_view path) { return path == path_upload; }
+
+Reply LevelService::body_too_large(std::string_view path) {
+    if (is_upload_path(path)) return upload_refusal(413, "the level is too large");
+    return {413, "request body too large"};
+}
+
+std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
+    auto form = parse_form(body);
+    if (!form) {
+        if (path == path_upload) return upload_refusal(400, "malformed form body");
+        if (path == path_download) return download_refusal(400, "malformed form body");
+        return Reply{400, "malformed form body"};
+    }
+    try {
+        if (path == path_newest) return list(*form, Order::newest);
+        if (path == path_best) return list(*form, Order::best);
+        if (path == path_most_played) return list(*form, Order::most_played);
+        if (path == path_search) return search(*form);
+        if (path == path_download) return download(*form);
+        if (path == path_upload) return upload(*form, address);
+        if (path == path_play) return play(*form);
+        if (path == path_rate) return rate(*form, address);
+    } catch (const StorageError&) {
+        // The writer reports the cause to health and the operator's log; the client only learns to retry.
+        if (path == path_upload) return upload_refusal(503, storage_down);
+        if (path == path_download) return download_refusal(503, storage_down);
+        return Reply{503, storage_down};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> LevelService::paging(const Form& form) const {
+    auto count = parse_bounded(form.get("cantidad").value_or(""), 1, options_.max_page_size);
+    auto page = parse_bounded(form.get("pagina").value_or(""), 1, 1'000'000'000);
+    if (!count || !page) return std::nullopt;
+    return std::pair{(*page - 1) * *count, *count};
+}
+
+Reply LevelService::list(const Form& form, Order order) const {
+    auto p = paging(form);
+    if (!p) return list_refusal("cantidad must be 1 to " + std::to_string(options_.max_page_size) + " and pagina from 1");
+    Reply r;
+    r.body.reserve(static_cast<std::size_t>(p->second) * 40);
+    cache_.page(order, p->first, p->second, r.body);
+    return r;
+}
+
+Reply LevelService::search(const Form& form) const {
+    auto p = paging(form);
+    if (!p) return list_refusal("cantidad must be 1 to " + std::to_string(options_.max_page_size) + " and pagina from 1");
+    auto word = form.get("busqueda").value_or("");
+    if (!valid_search_word(word)) return list_refusal("busqueda must be 1 to 15 letters or digits");
+    Reply r;
+    cache_.search(to_lower(word), p->first, p->second, r.body);
+    return r;
+}
+
+Reply LevelService::download(const Form& form) {
+    auto id = parse_id(form.get("id").value_or(""));
+    if (!id) return download_refusal(400, "bad id");
+    auto text = storage_.level_text(*id);
+    if (!text) return download_refusal(404, "no such level");
+    return {200, download_body(*text)};
+}
+
+Reply LevelService::upload(const Form& form, std::string_view address) {
+    if (!upload_limiter_.allow(address)) return upload_refusal(429, "too many uploads from this address, wait a while");
+    auto name = form.get("nombre").value_or("");
+    if (!valid_name(name)) return upload_refusal(400, "the name must be 1 to 15 letters or digits");
+    auto background = parse_background(form.get("fondo").value_or(""));
+    if (!background) return upload_refusal(400, "the background must be 1 to 5");
+    auto text = form.get("datos");
+    if (!text) return upload_refusal(400, "the level text is missing");
+    if (auto problem = level_text_problem(*text)) return upload_refusal(400, *problem);
+    // The score and play count that the upload carries are not trusted: a level starts unrated with one play.
+    WriteOp op;
+    op.kind = WriteOp::Kind::upload;
+    op.name = std::string(name);
+    op.background = *background;
+    op.text = std::string(*text);
+    WriteResult r = writes_->run(std::move(op));
+    return {200, upload_stored_body(r.id)};
+}
+
+Reply LevelService::play(const Form& form) {
+    auto id = parse_id(form.get("id").value_or(""));
+    if (!id) return {400, "bad id"};
+    if (!cache_.contains(*id)) return {404, "no such level"};
+    WriteOp op;
+    op.kind = WriteOp::Kind::play;
+    op.id = *id;
+    if (!writes_->run(std::move(op)).found) return {404, "no such level"};
+    return {200, "ok"};
+}
+
+Reply LevelService::rate(const Form& form, std::string_view address) {
+    if (!rating_limiter_.allow(address)) return {429, "too many ratings from this address, wait a while"};
+    auto id = parse_id(form.get("id").value_or(""));
+    if (!id) return {400, "bad id"};
+    auto stars = parse_stars(form.get("puntuacion").value_or(""));
+    if (!stars) return {400, "puntuacion must be a whole number from 1 to 5"};
+    if (!cache_.contains(*id)) return {404, "no such level"};
+    WriteOp op;
+    op.kind = WriteOp::Kind::rating;
+    op.id = *id;
+    op.stars = *stars;
+    if (!writes_->run(std::move(op)).found) return {404, "no such level"};
+    return {200, "ok"};
+}
+
+Reply LevelService::health() const {
+    std::lock_guard g(health_mutex_);
+    if (!last_error_.empty()) return {503, "failing: " + last_error_ + "\n"};
+    return {200, "ok " + std::to_string(cache_.size()) + " levels\n"};
+}
+
+}  // namespace level_server

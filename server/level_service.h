@@ -1,0 +1,73 @@
+// What the level server does with each request, apart from HTTP: paths and form bodies in, replies out.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "page_cache.h"
+#include "protocol.h"
+#include "rate_limit.h"
+#include "storage.h"
+#include "write_queue.h"
+
+namespace level_server {
+
+struct ServiceOptions {
+    RateLimit upload_limit{6, 10};   ///< per client address
+    RateLimit rating_limit{60, 30};  ///< per client address
+    std::int64_t max_page_size = 100;  ///< the largest `cantidad` served
+    RateLimiter::Clock clock;          ///< for the rate limits; the steady clock when empty
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+};
+
+class LevelService {
+public:
+    /// Loads every level summary from `storage` into the lists. `storage` must outlive the service.
+    LevelService(Storage& storage, ServiceOptions options = {});
+    /// Waits for queued writes to commit.
+    ~LevelService();
+    LevelService(const LevelService&) = delete;
+    LevelService& operator=(const LevelService&) = delete;
+
+    /// Answers a POST of a form `body` to `path` from the client at `address`; nothing for an unknown path.
+    std::optional<Reply> post(std::string_view path, std::string_view body, std::string_view address);
+
+    /// The reply to a POST whose body was too large for `path`.
+    static Reply body_too_large(std::string_view path);
+
+    /// Whether `path` is the upload, whose every refusal carries the four-O marker.
+    static bool is_upload_path(std::string_view path);
+
+    /// For monitoring: 200 while the last batch committed, 503 with the error once one failed.
+    Reply health() const;
+
+    const PageCache& lists() const { return cache_; }
+    std::uint64_t write_batches() const { return writes_->batches(); }
+
+private:
+    Reply list(const Form& form, Order order) const;
+    Reply search(const Form& form) const;
+    Reply download(const Form& form);
+    Reply upload(const Form& form, std::string_view address);
+    Reply play(const Form& form);
+    Reply rate(const Form& form, std::string_view address);
+    std::optional<std::pair<std::int64_t, std::int64_t>> paging(const Form& form) const;
+
+    Storage& storage_;
+    ServiceOptions options_;
+    PageCache cache_;
+    RateLimiter upload_limiter_;
+    RateLimiter rating_limiter_;
+    mutable std::mutex health_mutex_;
+    std::string last_error_;
+    std::unique_ptr<WriteQueue> writes_;  // last: its thread stops first
+};
+
+}  // namespace level_server

@@ -1,0 +1,104 @@
+// korbo-levels: start-up checks, serving, and the clean stop on SIGTERM or SIGINT.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <thread>
+
+#include "http_server.h"
+#include "level_service.h"
+#include "options.h"
+#include "request_log.h"
+#include "storage_sqlite.h"
+
+using namespace level_server;
+
+namespace {
+
+int open_log(const std::string& target) {
+    if (target == "-") return STDERR_FILENO;
+    if (target == "off") return -1;
+    return ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+}
+
+int serve(const Options& o) {
+    // Signals are taken by one thread with sigwait, so they never interrupt a worker mid-request.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);  // a client that hangs up mid-reply is the worker's error, not the process's end
+
+    int log_fd = open_log(o.log);
+    if (o.log != "-" && o.log != "off" && log_fd < 0) {
+        std::fprintf(stderr, "korbo-levels: cannot open the log %s: %s\n", o.log.c_str(), std::strerror(errno));
+        return 1;
+    }
+
+    int status = 0;
+    try {
+        SqliteStorage storage(o.db, 8);
+        LevelService service(storage, ServiceOptions{o.upload_limit, o.rating_limit, 100, {}});
+        RequestLog log(log_fd);
+        HttpServer http(service, log,
+                        HttpOptions{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024});
+        int port;
+        try {
+            port = http.bind();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "korbo-levels: %s\n", e.what());
+            return 1;
+        }
+        std::fprintf(stderr, "korbo-levels: %s holds %zu levels\n", o.db.c_str(), service.lists().size());
+        const bool v6 = o.host.find(':') != std::string::npos;
+        std::printf("korbo-levels: listening on %s%s%s:%d\n", v6 ? "[" : "", o.host.c_str(), v6 ? "]" : "", port);
+        std::fflush(stdout);
+
+        std::atomic<bool> signalled{false};
+        std::thread waiter([&] {
+            int sig = 0;
+            sigwait(&stop_signals, &sig);
+            if (!signalled.exchange(true)) {
+                std::fprintf(stderr, "korbo-levels: %s, stopping\n", strsignal(sig));
+                http.stop();
+            }
+        });
+        http.run();
+        // run() returns after stop(); should it end on its own, wake the waiter so it can be joined.
+        if (!signalled.exchange(true)) pthread_kill(waiter.native_handle(), SIGTERM);
+        waiter.join();
+        // Leaving the scope stops the server, commits queued writes, flushes the log, closes the database.
+    } catch (const StorageError& e) {
+        std::fprintf(stderr, "korbo-levels: %s\n", e.what());
+        status = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korbo-levels: %s\n", e.what());
+        status = 1;
+    }
+    if (log_fd > STDERR_FILENO) ::close(log_fd);
+    if (status == 0) std::fprintf(stderr, "korbo-levels: stopped cleanly\n");
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parse_options(args);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "korbo-levels: %s\ntry korbo-levels --help\n", error->c_str());
+        return 2;
+    }
+    const Options& o = std::get<Options>(parsed);
+    if (o.help) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    return serve(o);
+}

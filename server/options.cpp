@@ -1,0 +1,102 @@
+// Command-line parsing and the help text.
+#include "options.h"
+
+#include <charconv>
+
+namespace level_server {
+
+const char* const usage_text = R"(korbo-levels: the level server of Korbo
+
+usage: korbo-levels --db PATH [options]
+
+  --listen HOST:PORT   where to serve (default 127.0.0.1:8088); port 0 picks a free one.
+                       Use [::1]:PORT for an IPv6 address. Once listening, one line
+                       "korbo-levels: listening on HOST:PORT" goes to standard output.
+  --db PATH            the SQLite database file; created when missing. Required.
+  --threads N          worker threads (default 128). Each open connection holds one
+                       while it is kept alive, so N bounds the concurrent connections;
+                       more wait until one is free.
+  --upload-limit R[:B] uploads per client address: R a minute, bursts of B (default 6:10).
+  --rating-limit R[:B] ratings per client address: R a minute, bursts of B (default 60:30).
+                       R = 0 turns a limit off. IPv6 clients are counted per /64.
+                       Over the limit the reply is 429.
+  --timeout S          read and write time-out of a connection in seconds (default 5).
+  --keep-alive S       how long an idle connection stays open, in seconds (default 5).
+  --log PATH|-|off     the request log: one line per request (UTC time, method, path,
+                       status, milliseconds), never a body. Default "-", standard error.
+  --help               this text.
+
+At start the database is checked (SQLite integrity check) and its schema created or
+migrated; a file that fails the check, is not a level database or has a newer schema is
+refused with a message on standard error and exit status 1. Bad options exit with 2.
+
+SIGTERM or SIGINT stop the server cleanly: no new connections, requests under way are
+answered, every queued write commits, the database is closed. Writes are acknowledged
+only once committed and synced, so even a kill -9 loses no acknowledged write.
+
+GET /health answers 200 "ok N levels" while writes commit, 503 once one failed.
+Request bodies are capped at 256 KiB.
+)";
+
+namespace {
+
+bool parse_int(const std::string& s, int low, int high, int& out) {
+    int v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool parse_listen(const std::string& s, Options& o) {
+    size_t colon = s.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string host = s.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return false;
+    if (!parse_int(s.substr(colon + 1), 0, 65535, o.port)) return false;
+    o.host = host;
+    return true;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> parse_options(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
+        }
+        if (a.rfind("--", 0) != 0) return "unexpected argument '" + a + "'";
+        if (i + 1 >= args.size()) return a + " needs a value";
+        const std::string& v = args[++i];
+        if (a == "--listen") {
+            if (!parse_listen(v, o)) return "--listen wants HOST:PORT, got '" + v + "'";
+        } else if (a == "--db") {
+            if (v.empty()) return "--db wants a file path";
+            o.db = v;
+        } else if (a == "--threads") {
+            if (!parse_int(v, 1, 4096, o.threads)) return "--threads wants 1 to 4096, got '" + v + "'";
+        } else if (a == "--upload-limit" || a == "--rating-limit") {
+            auto limit = parse_rate_limit(v);
+            if (!limit) return a + " wants RATE[:BURST] per minute, got '" + v + "'";
+            (a == "--upload-limit" ? o.upload_limit : o.rating_limit) = *limit;
+        } else if (a == "--timeout") {
+            if (!parse_int(v, 1, 3600, o.timeout_seconds)) return "--timeout wants 1 to 3600 seconds, got '" + v + "'";
+        } else if (a == "--keep-alive") {
+            if (!parse_int(v, 1, 3600, o.keep_alive_seconds))
+                return "--keep-alive wants 1 to 3600 seconds, got '" + v + "'";
+        } else if (a == "--log") {
+            if (v.empty()) return "--log wants a file path, - or off";
+            o.log = v;
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    if (o.db.empty()) return "--db PATH is required";
+    return o;
+}
+
+}  // namespace level_server

@@ -1,0 +1,31 @@
+// The command line of korbo-levels.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "rate_limit.h"
+
+namespace level_server {
+
+struct Options {
+    std::string host = "127.0.0.1";
+    int port = 8088;
+    std::string db;
+    int threads = 128;
+    RateLimit upload_limit{6, 10};
+    RateLimit rating_limit{60, 30};
+    int timeout_seconds = 5;
+    int keep_alive_seconds = 5;
+    std::string log = "-";  ///< "-" is standard error, "off" discards
+    bool help = false;
+};
+
+/// The options, or the message that explains what is wrong with them.
+std::variant<Options, std::string> parse_options(const std::vector<std::string>& args);
+
+/// The text of --help.
+extern const char* const usage_text;
+
+}  // namespace level_server

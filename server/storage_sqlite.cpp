@@ -1,0 +1,376 @@
+// SQLite level store: start-up checks, schema migrations, batched durable writes and pooled readers.
+#include "storage_sqlite.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+namespace level_server {
+namespace {
+
+// Each entry brings the schema from version (index) to version (index + 1). Entries are never edited
+// once released: a change of schema is a new entry.
+const char* const migrations[] = {
+    // 0 -> 1. Texts live apart from the summaries so that counting a play rewrites a small row and the
+    // start-up scan of summaries does not read every level text.
+    R"sql(
+    CREATE TABLE levels (
+        id           INTEGER PRIMARY KEY AUTOINCREMENT,
+        name         TEXT    NOT NULL,
+        background   INTEGER NOT NULL CHECK (background BETWEEN 1 AND 5),
+        plays        INTEGER NOT NULL CHECK (plays >= 0),
+        rating_sum   INTEGER NOT NULL DEFAULT 0,
+        rating_count INTEGER NOT NULL DEFAULT 0,
+        created      INTEGER NOT NULL
+    );
+    CREATE TABLE level_texts (
+        id   INTEGER PRIMARY KEY REFERENCES levels (id),
+        text TEXT NOT NULL
+    );
+    )sql",
+};
+static_assert(std::size(migrations) == SqliteStorage::schema_version);
+
+// A connection with its prepared statements; finalised and closed on destruction.
+class Db {
+public:
+    Db(const std::string& path, const std::string& label) : label_(label) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw StorageError(label_ + ": cannot open the database: " + msg);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 10000);
+    }
+    ~Db() {
+        for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw StorageError(label_ + ": " + what + ": " + sqlite3_errmsg(db_));
+    }
+
+    void exec(const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errmsg(db_);
+            sqlite3_free(err);
+            throw StorageError(label_ + ": " + msg);
+        }
+    }
+
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            fail(std::string("cannot prepare ") + sql);
+        statements_.push_back(s);
+        return s;
+    }
+
+    // Runs a statement that yields rows of one column and returns them as text.
+    std::vector<std::string> column_texts(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) fail(sql);
+        std::vector<std::string> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) fail(sql);
+        return rows;
+    }
+
+    std::int64_t integer(const char* sql) {
+        auto rows = column_texts(sql);
+        return rows.empty() ? 0 : std::stoll(rows.front());
+    }
+
+    // Steps a write statement to its end, then resets it for the next use.
+    void run(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) fail("write failed");
+    }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string label_;
+    std::vector<sqlite3_stmt*> statements_;
+};
+
+// An exclusive flock on the database file for the life of the store: a second server on the same file
+// would keep lists in memory that the first one's writes never reach. flock locks are apart from the
+// fcntl locks SQLite takes, and the descriptor stays open until SQLite has closed, because closing any
+// descriptor of the file would drop SQLite's own locks.
+class FileLock {
+public:
+    FileLock(const std::string& path, const std::string& label) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) throw StorageError(label + ": cannot open the file: " + std::strerror(errno));
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            throw StorageError(label + " is in use by another korbo-levels, refusing to start");
+        }
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+struct Reader {
+    Db db;
+    sqlite3_stmt* text;
+    sqlite3_stmt* summaries;
+    Reader(const std::string& path, const std::string& label)
+        : db(path, label),
+          text(db.prepare("SELECT text FROM level_texts WHERE id = ?1")),
+          summaries(db.prepare(
+              "SELECT id, name, background, plays, rating_sum, rating_count FROM levels ORDER BY id")) {
+        db.exec("PRAGMA query_only = ON");
+    }
+};
+
+}  // namespace
+
+struct SqliteStorage::Impl {
+    std::string path;
+    std::string label;
+    FileLock file_lock;  // before the connections: taken first, released last
+    Db writer;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* insert_level = nullptr;
+    sqlite3_stmt* insert_text = nullptr;
+    sqlite3_stmt* add_play = nullptr;
+    sqlite3_stmt* add_rating = nullptr;
+
+    std::mutex readers_mutex;
+    std::condition_variable reader_free;
+    std::vector<std::unique_ptr<Reader>> idle_readers;
+    int readers_open = 0;
+    int readers_max = 8;
+
+    Impl(const std::string& p, int readers)
+        : path(p), label("database " + p), file_lock(p, label), writer(p, label), readers_max(readers < 1 ? 1 : readers) {
+        check_file();
+        migrate();
+        // WAL lets downloads read while a batch commits; FULL syncs the log at every commit, so an
+        // acknowledged write survives a power cut and not only a crash of this process.
+        auto mode = writer.column_texts("PRAGMA journal_mode = WAL");
+        if (mode.empty() || mode.front() != "wal") throw StorageError(label + ": cannot switch to WAL mode");
+        writer.exec("PRAGMA synchronous = FULL");
+        begin = writer.prepare("BEGIN IMMEDIATE");
+        commit = writer.prepare("COMMIT");
+        rollback = writer.prepare("ROLLBACK");
+        insert_level = writer.prepare(
+            "INSERT INTO levels (name, background, plays, created) VALUES (?1, ?2, 1, ?3)");
+        insert_text = writer.prepare("INSERT INTO level_texts (id, text) VALUES (?1, ?2)");
+        add_play = writer.prepare("UPDATE levels SET plays = plays + 1 WHERE id = ?1");
+        add_rating = writer.prepare(
+            "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1 WHERE id = ?1");
+    }
+
+    // Reading the schema is the first access to the file: a file that is not a database fails here.
+    void check_file() {
+        std::vector<std::string> problems;
+        try {
+            writer.integer("SELECT count(*) FROM sqlite_master");
+            problems = writer.column_texts("PRAGMA integrity_check(20)");
+        } catch (const StorageError& e) {
+            throw StorageError(std::string(e.what()) +
+                               "; the file is not a readable SQLite database, refusing to start");
+        }
+        if (problems.size() == 1 && problems.front() == "ok") return;
+        std::string msg = label + " failed its integrity check, refusing to start; restore it from a backup. ";
+        for (size_t i = 0; i < problems.size() && i < 5; ++i) msg += (i ? "; " : "") + problems[i];
+        throw StorageError(msg);
+    }
+
+    void migrate() {
+        std::int64_t app = writer.integer("PRAGMA application_id");
+        std::int64_t version = writer.integer("PRAGMA user_version");
+        std::int64_t objects = writer.integer("SELECT count(*) FROM sqlite_master");
+        if (app == 0 && version == 0 && objects == 0) {
+            writer.exec(("PRAGMA application_id = " + std::to_string(SqliteStorage::application_id)).c_str());
+        } else if (app != SqliteStorage::application_id) {
+            throw StorageError(label + " is not a level database (it belongs to another program), refusing to start");
+        }
+        if (version > SqliteStorage::schema_version)
+            throw StorageError(label + " has schema version " + std::to_string(version) +
+                               ", newer than this server's " + std::to_string(SqliteStorage::schema_version) +
+                               "; run a newer korbo-levels");
+        for (std::int64_t v = version; v < SqliteStorage::schema_version; ++v) {
+            writer.exec("BEGIN IMMEDIATE");
+            try {
+                writer.exec(migrations[v]);
+                writer.exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
+                writer.exec("COMMIT");
+            } catch (...) {
+                sqlite3_exec(writer.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+    }
+
+    std::unique_ptr<Reader> acquire() {
+        std::unique_lock lock(readers_mutex);
+        reader_free.wait(lock, [&] { return !idle_readers.empty() || readers_open < readers_max; });
+        if (!idle_readers.empty()) {
+            auto r = std::move(idle_readers.back());
+            idle_readers.pop_back();
+            return r;
+        }
+        ++readers_open;
+        lock.unlock();
+        try {
+            return std::make_unique<Reader>(path, label);
+        } catch (...) {
+            std::lock_guard relock(readers_mutex);
+            --readers_open;
+            reader_free.notify_one();
+            throw;
+        }
+    }
+
+    void release(std::unique_ptr<Reader> r) {
+        std::lock_guard lock(readers_mutex);
+        idle_readers.push_back(std::move(r));
+        reader_free.notify_one();
+    }
+};
+
+namespace {
+
+// A reader connection borrowed from the pool for one call.
+class Lease {
+public:
+    explicit Lease(SqliteStorage::Impl& m) : m_(m), r_(m.acquire()) {}
+    ~Lease() { m_.release(std::move(r_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Reader& operator*() { return *r_; }
+    Reader* operator->() { return r_.get(); }
+
+private:
+    SqliteStorage::Impl& m_;
+    std::unique_ptr<Reader> r_;
+};
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path, int readers) : impl_(std::make_unique<Impl>(path, readers)) {}
+
+// Members go in reverse order: the readers close before the writer, whose close, the last one,
+// checkpoints the log into the database file and removes it.
+SqliteStorage::~SqliteStorage() = default;
+
+std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
+    Impl& m = *impl_;
+    std::vector<WriteResult> results;
+    results.reserve(batch.size());
+    m.writer.run(m.begin);
+    try {
+        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        sqlite3* db = m.writer.handle();
+        for (const WriteOp& op : batch) {
+            WriteResult r;
+            switch (op.kind) {
+                case WriteOp::Kind::upload:
+                    sqlite3_bind_text(m.insert_level, 1, op.name.data(), static_cast<int>(op.name.size()),
+                                      SQLITE_STATIC);
+                    sqlite3_bind_int(m.insert_level, 2, op.background);
+                    sqlite3_bind_int64(m.insert_level, 3, now);
+                    m.writer.run(m.insert_level);
+                    r.id = sqlite3_last_insert_rowid(db);
+                    sqlite3_bind_int64(m.insert_text, 1, r.id);
+                    sqlite3_bind_text(m.insert_text, 2, op.text.data(), static_cast<int>(op.text.size()),
+                                      SQLITE_STATIC);
+                    m.writer.run(m.insert_text);
+                    r.found = true;
+                    break;
+                case WriteOp::Kind::play:
+                    sqlite3_bind_int64(m.add_play, 1, op.id);
+                    m.writer.run(m.add_play);
+                    r.found = sqlite3_changes(db) == 1;
+                    r.id = op.id;
+                    break;
+                case WriteOp::Kind::rating:
+                    sqlite3_bind_int64(m.add_rating, 1, op.id);
+                    sqlite3_bind_int(m.add_rating, 2, op.stars);
+                    m.writer.run(m.add_rating);
+                    r.found = sqlite3_changes(db) == 1;
+                    r.id = op.id;
+                    break;
+            }
+            results.push_back(r);
+        }
+        m.writer.run(m.commit);
+    } catch (...) {
+        // A failed COMMIT may already have rolled back; a second rollback then fails, which is harmless.
+        sqlite3_step(m.rollback);
+        sqlite3_reset(m.rollback);
+        throw;
+    }
+    return results;
+}
+
+std::optional<std::string> SqliteStorage::level_text(std::int64_t id) {
+    Lease reader(*impl_);
+    sqlite3_stmt* s = reader->text;
+    sqlite3_bind_int64(s, 1, id);
+    int rc = sqlite3_step(s);
+    std::optional<std::string> text;
+    if (rc == SQLITE_ROW) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        text.emplace(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    }
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reader->db.fail("reading a level failed");
+    return text;
+}
+
+void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary&)>& visit) {
+    Lease reader(*impl_);
+    sqlite3_stmt* s = reader->summaries;
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() { sqlite3_reset(s); }
+    } reset{s};
+    int rc;
+    LevelSummary l;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        l.id = sqlite3_column_int64(s, 0);
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        l.name.assign(name ? name : "");
+        l.background = sqlite3_column_int(s, 2);
+        l.plays = sqlite3_column_int64(s, 3);
+        l.rating_sum = sqlite3_column_int64(s, 4);
+        l.rating_count = sqlite3_column_int64(s, 5);
+        visit(l);
+    }
+    if (rc != SQLITE_DONE) reader->db.fail("reading the levels failed");
+}
+
+}  // namespace level_server

@@ -1,0 +1,37 @@
+// The SQLite backend of the level store: one database file in WAL mode.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "storage.h"
+
+namespace level_server {
+
+class SqliteStorage final : public Storage {
+public:
+    /// The schema this build creates and migrates to; kept in the file's user_version.
+    static constexpr int schema_version = 1;
+    /// Marks the file as ours in the SQLite header ('KRBL'), so another program's database is refused.
+    static constexpr int application_id = 0x4B52424C;
+
+    /// Opens the file, creating it when missing. Refuses, with a StorageError that names the file and
+    /// the reason, a file that is not a SQLite database, fails its integrity check, belongs to another
+    /// program or carries a newer schema. Migrates an older schema.
+    /// `readers` bounds the connections that serve level texts in parallel.
+    explicit SqliteStorage(const std::string& path, int readers = 8);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    std::vector<WriteResult> commit(std::span<const WriteOp> batch) override;
+    std::optional<std::string> level_text(std::int64_t id) override;
+    void for_each_summary(const std::function<void(const LevelSummary&)>& visit) override;
+
+    struct Impl;  ///< opaque: keeps SQLite out of this header
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace level_server

@@ -1,0 +1,89 @@
+// Checks on everything a client sends.
+#include "validation.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "level/level_string.h"
+
+namespace level_server {
+namespace {
+
+bool ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool alnum_word(std::string_view s, std::size_t max_len) {
+    return !s.empty() && s.size() <= max_len && std::all_of(s.begin(), s.end(), ascii_alnum);
+}
+
+std::optional<int> one_digit(std::string_view text, int low, int high) {
+    if (text.size() != 1 || text[0] < '0' + low || text[0] > '0' + high) return std::nullopt;
+    return text[0] - '0';
+}
+
+// Whole numbers print without a fraction so that the reason reads like the level.
+std::string coordinate(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+}  // namespace
+
+bool level_piece_code(int code) {
+    static constexpr std::array codes{0,  1,  2,  7,  11, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25,
+                                      26, 27, 28, 30, 31, 32, 34, 36, 38, 39, 40, 41, 42, 48};
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+bool valid_name(std::string_view name) { return alnum_word(name, 15); }
+
+bool valid_search_word(std::string_view word) { return alnum_word(word, 15); }
+
+std::optional<int> parse_background(std::string_view text) { return one_digit(text, 1, 5); }
+
+std::optional<int> parse_stars(std::string_view text) { return one_digit(text, 1, 5); }
+
+std::optional<std::int64_t> parse_id(std::string_view text) {
+    if (text.empty() || text.size() > 18 || text[0] == '0') return std::nullopt;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::int64_t v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+std::optional<std::int64_t> parse_bounded(std::string_view text, std::int64_t low, std::int64_t high) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::int64_t v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> level_text_problem(std::string_view text) {
+    auto pieces = level::read_pieces(text);
+    if (!pieces) return "the level text is not a list of kind, x, y triplets";
+    if (pieces->empty()) return "the level has no pieces";
+    if (pieces->size() > max_pieces)
+        return "the level has " + std::to_string(pieces->size()) + " pieces, more than " +
+               std::to_string(max_pieces);
+    for (const level::Piece& p : *pieces) {
+        if (!level_piece_code(p.code))
+            return "the level holds kind " + std::to_string(p.code) + ", which is no level piece";
+        // Written so that NaN fails too.
+        if (!(p.x >= min_x && p.x <= max_x && p.y >= min_y && p.y <= max_y))
+            return "a piece lies outside the room at " + coordinate(p.x) + ", " + coordinate(p.y);
+    }
+    return std::nullopt;
+}
+
+std::string to_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace level_server

@@ -1,0 +1,49 @@
+// What the server accepts: names, backgrounds, ids, stars, paging numbers, search words and level texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace level_server {
+
+/// Most pieces an uploaded level may hold.
+inline constexpr std::size_t max_pieces = 4096;
+
+/// Where a piece may lie. Rooms are 1280x720, and the editor places pieces on a 48-pixel grid by their
+/// cell corner, their cell centre or (spawn markers) the top centre; a piece may hang one cell and a
+/// half past an edge (2 x 48 = 96 pixels) and still be part of the room. Anything farther out could
+/// never be seen or reached, so it is taken as a broken or hostile upload.
+inline constexpr double min_x = -96, max_x = 1280 + 96;
+inline constexpr double min_y = -96, max_y = 720 + 96;
+
+/// Kind codes that a level may hold: the arena pieces and the spawn marker.
+bool level_piece_code(int code);
+
+/// 1 to 15 ASCII letters and digits.
+bool valid_name(std::string_view name);
+
+/// A search word: 1 to 15 ASCII letters and digits.
+bool valid_search_word(std::string_view word);
+
+/// Exactly one of "1".."5".
+std::optional<int> parse_background(std::string_view text);
+
+/// Exactly one of "1".."5".
+std::optional<int> parse_stars(std::string_view text);
+
+/// A level id as the lists print it: decimal digits without sign or leading zero, at most 18 of them.
+std::optional<std::int64_t> parse_id(std::string_view text);
+
+/// A whole number written in at most 10 decimal digits, within [low, high].
+std::optional<std::int64_t> parse_bounded(std::string_view text, std::int64_t low, std::int64_t high);
+
+/// Nothing when `text` is a level the server stores; else the reason it is refused, in lower case and
+/// without the capital letter O, so that it can follow the refusal marker of the upload reply.
+std::optional<std::string> level_text_problem(std::string_view text);
+
+/// ASCII lower case.
+std::string to_lower(std::string_view text);
+
+}  // namespace level_server

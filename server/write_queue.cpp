@@ -1,0 +1,83 @@
+// The writer thread: take everything queued, commit it as one batch, then answer every waiter.
+#include "write_queue.h"
+
+namespace level_server {
+
+WriteQueue::WriteQueue(Storage& storage, OnCommit on_commit, OnOutcome on_outcome, std::size_t max_batch)
+    : storage_(storage),
+      on_commit_(std::move(on_commit)),
+      on_outcome_(std::move(on_outcome)),
+      max_batch_(max_batch ? max_batch : 1),
+      writer_([this] { writer_loop(); }) {}
+
+WriteQueue::~WriteQueue() {
+    {
+        std::lock_guard g(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+}
+
+WriteResult WriteQueue::run(WriteOp op) {
+    std::future<WriteResult> result;
+    {
+        std::lock_guard g(mutex_);
+        if (stopping_) throw StorageError("the server is shutting down");
+        queue_.push_back(Pending{std::move(op), {}});
+        result = queue_.back().done.get_future();
+    }
+    wake_.notify_one();
+    return result.get();
+}
+
+std::uint64_t WriteQueue::batches() const {
+    std::lock_guard g(mutex_);
+    return batches_;
+}
+
+void WriteQueue::writer_loop() {
+    std::vector<Pending> taken;
+    std::vector<WriteOp> ops;
+    for (;;) {
+        {
+            std::unique_lock g(mutex_);
+            wake_.wait(g, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left to write
+            while (!queue_.empty() && taken.size() < max_batch_) {
+                taken.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        ops.clear();
+        for (Pending& p : taken) ops.push_back(std::move(p.op));
+        std::vector<WriteResult> results;
+        std::exception_ptr error;
+        std::string message;
+        try {
+            results = storage_.commit(ops);
+            if (results.size() != ops.size()) throw StorageError("the store answered a batch with the wrong count");
+            if (on_commit_) on_commit_(ops, results);
+        } catch (const std::exception& e) {
+            error = std::current_exception();
+            message = e.what();
+        } catch (...) {
+            error = std::current_exception();
+            message = "unknown error";
+        }
+        if (on_outcome_) on_outcome_(message);
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (error)
+                taken[i].done.set_exception(error);
+            else
+                taken[i].done.set_value(results[i]);
+        }
+        {
+            std::lock_guard g(mutex_);
+            ++batches_;
+        }
+        taken.clear();
+    }
+}
+
+}  // namespace level_server
