@@ -1,0 +1,224 @@
+// The SDL canvas: the window or offscreen surface, the view transform, sprites, lines and rectangles.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/art.h"
+#include "sdl/sdl_backends.h"
+#include "sdl/sdl_canvas_impl.h"
+
+namespace sdl {
+
+SdlCanvas::Impl::Impl(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
+    : window(w), surface(s), renderer(r), sprites(r), text(r) {}
+
+SdlCanvas::Impl::~Impl() = default;
+
+void SdlCanvas::Impl::set_color(engine::Color c, double alpha) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, alpha8(alpha));
+}
+
+void SdlCanvas::Impl::draw_quad(SDL_Texture* tex, double ax, double ay, double lx, double ly, double w, double h,
+                                double xscale, double yscale, double angle) {
+    // Mirroring flips the rectangle about the anchor; SDL then flips the pixels inside it and
+    // turns the result about the anchor, which is what scaling by a negative factor would do.
+    const double left = xscale >= 0 ? lx * xscale : (lx + w) * xscale;
+    const double top = yscale >= 0 ? ly * yscale : (ly + h) * yscale;
+    SDL_FRect dst{static_cast<float>(ax + left * zoom), static_cast<float>(ay + top * zoom),
+                  static_cast<float>(w * std::abs(xscale) * zoom), static_cast<float>(h * std::abs(yscale) * zoom)};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    int flip = SDL_FLIP_NONE;
+    if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+        return;
+    }
+    SDL_FPoint centre{static_cast<float>(ax - dst.x), static_cast<float>(ay - dst.y)};
+    // SDL turns clockwise on screen, the game counter-clockwise.
+    SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+SdlCanvas::SdlCanvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlCanvas::~SdlCanvas() {
+    if (!impl_) return;
+    SDL_Renderer* r = impl_->renderer;
+    SDL_Window* w = impl_->window;
+    SDL_Surface* s = impl_->surface;
+    impl_.reset();  // textures go before their renderer
+    SDL_DestroyRenderer(r);
+    if (w) SDL_DestroyWindow(w);
+    if (s) SDL_FreeSurface(s);
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::open_window(std::string& error) {
+    SDL_Window* w = SDL_CreateWindow("Korbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_w, screen_h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, screen_w, screen_h);  // letterboxed at any window size
+    auto canvas = std::unique_ptr<SdlCanvas>(new SdlCanvas(std::make_unique<Impl>(w, nullptr, r)));
+    canvas->impl_->sprites.load_all();  // no hitch the first time a sprite shows up mid-fight
+    return canvas;
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, screen_w, screen_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // A screenshot draws one frame: only the sprites it shows are rasterised, when first drawn.
+    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::make_unique<Impl>(nullptr, s, r)));
+}
+
+void SdlCanvas::begin_frame() {
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlCanvas::end_frame() {
+    if (impl_->window)
+        SDL_RenderPresent(impl_->renderer);
+    else
+        SDL_RenderFlush(impl_->renderer);
+}
+
+void SdlCanvas::set_view(double x, double y, double w, double /*h*/) {
+    impl_->view_x = x;
+    impl_->view_y = y;
+    impl_->zoom = w > 0 ? screen_w / w : 1.0;
+}
+
+void SdlCanvas::sprite(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
+                       engine::Color tint, double alpha) {
+    SDL_Texture* tex = impl_->sprites.frame(sprite, frame);
+    if (!tex || alpha <= 0) return;
+    const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(sprite)];
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, alpha8(alpha));
+    impl_->draw_quad(tex, impl_->sx(x), impl_->sy(y), -info.origin_x, -info.origin_y, info.width, info.height, xscale,
+                     yscale, angle);
+}
+
+void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) {
+    const double ax = impl_->sx(x1), ay = impl_->sy(y1), bx = impl_->sx(x2), by = impl_->sy(y2);
+    const double len = std::hypot(bx - ax, by - ay);
+    if (len <= 0 || alpha <= 0) return;
+    // Half the width across the line; thinner than a pixel would vanish between pixel centres.
+    const double half = std::max(width * impl_->zoom, 1.0) / 2;
+    const double nx = -(by - ay) / len * half, ny = (bx - ax) / len * half;
+    const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
+    auto vertex = [&](double px, double py) {
+        return SDL_Vertex{{static_cast<float>(px), static_cast<float>(py)}, col, {0, 0}};
+    };
+    const SDL_Vertex v[4] = {vertex(ax + nx, ay + ny), vertex(bx + nx, by + ny), vertex(bx - nx, by - ny),
+                             vertex(ax - nx, ay - ny)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlCanvas::rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) {
+    if (alpha <= 0) return;
+    const double l = impl_->sx(std::min(x1, x2)), r = impl_->sx(std::max(x1, x2));
+    const double t = impl_->sy(std::min(y1, y2)), b = impl_->sy(std::max(y1, y2));
+    impl_->set_color(c, alpha);
+    const auto f = [](double v) { return static_cast<float>(v); };
+    if (!outline) {
+        SDL_FRect rect{f(l), f(t), f(r - l), f(b - t)};
+        SDL_RenderFillRectF(impl_->renderer, &rect);
+        return;
+    }
+    // One room pixel wide, inside the rectangle, and never thinner than a screen pixel.
+    const double k = std::min({std::max(impl_->zoom, 1.0), (r - l) / 2, (b - t) / 2});
+    if (k <= 0) return;
+    const SDL_FRect sides[4] = {{f(l), f(t), f(r - l), f(k)},
+                                {f(l), f(b - k), f(r - l), f(k)},
+                                {f(l), f(t + k), f(k), f(b - t - 2 * k)},
+                                {f(r - k), f(t + k), f(k), f(b - t - 2 * k)}};
+    SDL_RenderFillRectsF(impl_->renderer, sides, 4);
+}
+
+bool SdlCanvas::save_png(const std::string& path, std::string& error) {
+    SDL_RenderFlush(impl_->renderer);
+    SDL_Surface* shot = impl_->surface;
+    SDL_Surface* read = nullptr;
+    if (!shot) {
+        // A window keeps no copy of its frame: read back what the renderer holds now.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+        read = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!read || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels,
+                                          read->pitch) != 0) {
+            error = std::string("cannot read the window back: ") + SDL_GetError();
+            SDL_FreeSurface(read);
+            return false;
+        }
+        shot = read;
+    }
+    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    SDL_FreeSurface(read);
+    return ok;
+}
+
+bool SdlCanvas::read_pixel(int x, int y, engine::Color& out) {
+    SDL_Surface* s = impl_->surface;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+    SDL_RenderFlush(impl_->renderer);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Uint32 p = static_cast<const Uint32*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_GetRGB(p, s->format, &out.r, &out.g, &out.b);
+    return true;
+}
+
+SDL_Window* SdlCanvas::window() const { return impl_->window; }
+
+void SdlCanvas::toggle_fullscreen() {
+    if (!impl_->window) return;
+    const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlCanvas::window_to_screen(double wx, double wy, double& sx, double& sy) const {
+    if (!impl_->window) {
+        sx = wx;
+        sy = wy;
+        return;
+    }
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(impl_->renderer, static_cast<int>(std::lround(wx)), static_cast<int>(std::lround(wy)),
+                              &lx, &ly);
+    sx = lx;
+    sy = ly;
+}
+
+void SdlCanvas::touch_to_screen(double nx, double ny, double& sx, double& sy) const {
+    int w = screen_w, h = screen_h;
+    if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+    window_to_screen(nx * w, ny * h, sx, sy);
+}
+
+}  // namespace sdl
