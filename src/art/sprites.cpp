@@ -1,0 +1,100 @@
+// The sprite table: every sprite's name, frames, size, origin and box, and which drawing makes its frames.
+#include <functional>
+
+#include "art/arena_art.h"
+#include "art/backgrounds.h"
+#include "art/fighter_art.h"
+#include "art/ui_art.h"
+
+namespace art {
+
+namespace {
+
+struct Entry {
+    SpriteInfo info;
+    std::function<Canvas(int frame)> draw;
+};
+
+SpriteInfo info(std::string name, int frames, int w, int h, int ox, int oy, int l, int t, int r, int b) {
+    return {std::move(name), frames, w, h, ox, oy, l, t, r, b};
+}
+
+/// A centred sprite whose box is its whole frame.
+SpriteInfo centred(std::string name, int frames, int w, int h) {
+    return info(std::move(name), frames, w, h, w / 2, h / 2, 0, 0, w, h);
+}
+
+void add_fighter(std::vector<Entry>& out, const Family& f, const std::string& name, Anim a) {
+    constexpr int s = kFighterFrame;
+    out.push_back({info(name, frame_count(a), s, s, s / 2, s / 2, 49, 22, 79, 106),
+                   [&f, a](int frame) { return draw_fighter(f, a, frame); }});
+}
+
+void add_family(std::vector<Entry>& out, const Family& f) {
+    add_fighter(out, f, f.name + "_corriendo", Anim::Run);
+    add_fighter(out, f, f.name + "_parado", Anim::Idle);
+    add_fighter(out, f, f.name + "_saltando", Anim::Jump);
+    add_fighter(out, f, f.name + "_cayendo", Anim::Fall);
+    add_fighter(out, f, f.name + "_pegando", f.attack == Attack::Gaze ? Anim::Gaze : Anim::Aim);
+    if (f.has_strikes) {
+        // the flamethrower's two player strips drop the family's final s
+        std::string base = f.name == "pers_lanzallamas" ? "pers_lanzallama" : f.name;
+        add_fighter(out, f, base + "_pegando_parado", Anim::Strike);
+        add_fighter(out, f, base + "_pegando_saltando", Anim::AirStrike);
+    }
+    if (f.has_loosed) {
+        add_fighter(out, f, f.name + "_soltando", Anim::AimLoosed);
+        add_fighter(out, f, f.name + "_soltando_parado", Anim::StrikeLoosed);
+        add_fighter(out, f, f.name + "_soltando_saltando", Anim::AirStrikeLoosed);
+    }
+}
+
+std::vector<Entry> build() {
+    std::vector<Entry> out;
+    for (const Family& f : families()) add_family(out, f);
+    for (BlockKind k : {BlockKind::Normal, BlockKind::Normal2, BlockKind::Spike, BlockKind::Spike2})
+        out.push_back({info(block_name(k), kThemes, kCell, kCell, 0, 0, 0, 0, kCell, kCell),
+                       [k](int frame) { return draw_block(k, frame + 1); }});
+    out.push_back({info("fondo", kThemes, kViewW, kViewH, 0, 0, 0, 0, kViewW, kViewH),
+                   [](int frame) { return draw_background(frame + 1); }});
+    out.push_back({centred("palanca_mov", 2, 200, 200), [](int frame) { return draw_move_pad(frame); }});
+    out.push_back({centred("palanca_golpes", 1, 180, 180), [](int) { return draw_attack_button(); }});
+    out.push_back({centred("boton_volver", 1, 80, 80), [](int) { return draw_back_button(); }});
+    out.push_back({centred("corona", 1, 48, 36), [](int) { return draw_crown(); }});
+    out.push_back({info("contr_pos_jugadores", 1, 48, 48, 24, 48, 0, 0, 48, 48), [](int) { return draw_spawn_marker(); }});
+    out.push_back({centred("moneda", 1, 32, 32), [](int) { return draw_coin(); }});
+    return out;
+}
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> table = build();
+    return table;
+}
+
+}  // namespace
+
+const std::vector<SpriteInfo>& sprites() {
+    static const std::vector<SpriteInfo> table = [] {
+        std::vector<SpriteInfo> v;
+        for (const Entry& e : entries()) v.push_back(e.info);
+        return v;
+    }();
+    return table;
+}
+
+int sprite_id(std::string_view name) {
+    const auto& t = sprites();
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Image draw_sprite_frame(int sprite, int frame) {
+    const auto& t = entries();
+    if (sprite < 0 || sprite >= static_cast<int>(t.size())) return {};
+    const Entry& e = t[sprite];
+    int n = e.info.frames;
+    return e.draw(((frame % n) + n) % n).to_image();
+}
+
+}  // namespace art

@@ -1,0 +1,236 @@
+// Preview tool: PNG contact sheets of every sprite (plain and slot-tinted), test scenes, and WAVs of every sound.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "art/art.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A plain ARGB picture to compose sheets in.
+struct Sheet {
+    int w, h;
+    std::vector<uint32_t> px;
+    Sheet(int w_, int h_, uint32_t fill) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, fill) {}
+
+    /// Draws img with its top-left at (x, y), multiplied by tint (0xRRGGBB), alpha-blended.
+    void put(const art::Image& img, int x, int y, uint32_t tint = 0xffffff) {
+        for (int j = 0; j < img.h; ++j)
+            for (int i = 0; i < img.w; ++i) {
+                int tx = x + i, ty = y + j;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                uint32_t s = img.rgba[static_cast<size_t>(j) * img.w + i];
+                uint32_t a = s >> 24;
+                if (!a) continue;
+                uint32_t& d = px[static_cast<size_t>(ty) * w + tx];
+                uint32_t out = 0xff000000;
+                for (int sh = 0; sh < 24; sh += 8) {
+                    uint32_t sc = ((s >> sh) & 255) * ((tint >> sh) & 255) / 255;
+                    uint32_t dc = (d >> sh) & 255;
+                    out |= ((sc * a + dc * (255 - a)) / 255) << sh;
+                }
+                d = out;
+            }
+    }
+    void checker(int x, int y, int cw, int ch) {
+        for (int j = 0; j < ch; ++j)
+            for (int i = 0; i < cw; ++i)
+                if (x + i < w && y + j < h)
+                    px[static_cast<size_t>(y + j) * w + x + i] = ((i / 8 + j / 8) % 2) ? 0xff8c929c : 0xff7a808a;
+    }
+    bool save(const fs::path& file) const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.data()), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+};
+
+/// The picture enlarged k times, pixel for pixel.
+art::Image scaled(const art::Image& img, int k) {
+    art::Image big;
+    big.w = img.w * k;
+    big.h = img.h * k;
+    big.rgba.resize(static_cast<size_t>(big.w) * big.h);
+    for (int j = 0; j < big.h; ++j)
+        for (int i = 0; i < big.w; ++i) big.rgba[static_cast<size_t>(j) * big.w + i] = img.rgba[(j / k) * img.w + i / k];
+    return big;
+}
+
+void write_wav(const fs::path& file, const art::Sound& s) {
+    std::ofstream f(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t bytes = static_cast<uint32_t>(s.samples.size() * 2);
+    f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
+    u32(art::Sound::sample_rate), u32(art::Sound::sample_rate * 2), u16(2), u16(16), f.write("data", 4), u32(bytes);
+    f.write(reinterpret_cast<const char*>(s.samples.data()), bytes);
+}
+
+// Slot colours to check that tinted fighters read well.
+const uint32_t kSlots[4] = {0x3cc850, 0xf0d232, 0xe63c3c, 0x3c78f0};
+
+/// The family part of a fighter sprite name ("pers_espada_corriendo" -> "pers_espada").
+std::string family_of(const std::string& name) {
+    size_t at = std::string::npos;
+    for (const char* pose : {"_corriendo", "_parado", "_saltando", "_cayendo", "_pegando", "_soltando"})
+        at = std::min(at, name.find(pose));
+    if (at == std::string::npos) return {};
+    std::string f = name.substr(0, at);
+    return f == "pers_lanzallama" ? "pers_lanzallamas" : f;
+}
+
+bool tinted(const std::string& family) { return family.find("skin") == std::string::npos; }
+
+void family_sheets(const fs::path& dir) {
+    std::map<std::string, std::vector<int>> fams;
+    const auto& t = art::sprites();
+    for (size_t i = 0; i < t.size(); ++i) {
+        std::string f = family_of(t[i].name);
+        if (!f.empty()) fams[f].push_back(static_cast<int>(i));
+    }
+    for (const auto& [fam, ids] : fams) {
+        int rows = static_cast<int>(ids.size()) * (tinted(fam) ? 2 : 1);
+        Sheet sh(8 * 132 + 4, rows * 132 + 4, 0xff2a2e36);
+        int row = 0;
+        for (int id : ids) {
+            const art::SpriteInfo& s = t[id];
+            for (int pass = 0; pass < (tinted(fam) ? 2 : 1); ++pass, ++row)
+                for (int fr = 0; fr < s.frames; ++fr) {
+                    int x = 4 + fr * 132, y = 4 + row * 132;
+                    sh.checker(x, y, s.width, s.height);
+                    sh.put(art::draw_sprite_frame(id, fr), x, y, pass ? kSlots[(row / 2 + fr) % 4] : 0xffffff);
+                }
+        }
+        sh.save(dir / (fam + ".png"));
+    }
+}
+
+void other_sheets(const fs::path& dir) {
+    const auto& t = art::sprites();
+    // arena pieces: one row per kind, one column per theme, at twice the size
+    std::vector<std::string> blocks{"bloque_normal", "bloque_normal2", "bloque_pinche", "pinche2"};
+    Sheet ar(5 * 104 + 4, 4 * 104 + 4, 0xff2a2e36);
+    for (size_t k = 0; k < blocks.size(); ++k)
+        for (int th = 0; th < 5; ++th) {
+            art::Image big = scaled(art::draw_sprite_frame(art::sprite_id(blocks[k]), th), 2);
+            ar.put(big, 4 + th * 104, 4 + static_cast<int>(k) * 104);
+        }
+    ar.save(dir / "arena.png");
+    // controls and icons
+    Sheet ui(1000, 220, 0xff59606c);
+    int x = 10;
+    for (const char* n : {"palanca_mov", "palanca_golpes", "boton_volver", "corona", "contr_pos_jugadores", "moneda"}) {
+        int id = art::sprite_id(n);
+        for (int fr = 0; fr < t[id].frames; ++fr) {
+            ui.put(art::draw_sprite_frame(id, fr), x, 10);
+            x += t[id].width + 10;
+        }
+    }
+    ui.save(dir / "ui.png");
+    // the line-up: every style standing and striking, at twice the size
+    Sheet lu(11 * 200, 4 * 200, 0xff59606c);
+    for (int st = 0; st < 22; ++st) {
+        std::string fam = st == 0 ? "pers" : "";
+        for (size_t i = 0; i < t.size() && fam.empty(); ++i) {
+            std::string f = family_of(t[i].name);
+            int seen = 0;
+            for (size_t k = 0; k < i; ++k) seen += family_of(t[k].name) != family_of(t[k + 1].name);
+            if (seen == st) fam = f;
+        }
+        int x = (st % 11) * 200 - 28, y = (st / 11) * 400 - 40;
+        uint32_t tint = tinted(fam) ? kSlots[st % 4] : 0xffffff;
+        lu.put(scaled(art::draw_sprite_frame(art::sprite_id(fam + "_parado"), 0), 2), x, y, tint);
+        int strike = art::sprite_id(fam + "_pegando_parado");
+        if (strike < 0) strike = art::sprite_id(fam == "pers_lanzallamas" ? "pers_lanzallama_pegando_parado" : fam + "_pegando");
+        lu.put(scaled(art::draw_sprite_frame(strike, 1), 2), x, y + 200, tint);
+    }
+    lu.save(dir / "lineup.png");
+    // scenes: each background with a floor of its blocks and four tinted fighters standing on it
+    int bg = art::sprite_id("fondo");
+    std::vector<std::string> poses{"pers_parado", "pers_espada_corriendo", "pers_metralleta_pegando_parado",
+                                   "pers_skin4_parado", "pers_skin9_pegando", "pers_lanzamisiles_cayendo"};
+    for (int th = 0; th < 5; ++th) {
+        Sheet sc(1280, 720, 0xff000000);
+        sc.put(art::draw_sprite_frame(bg, th), 0, 0);
+        for (int cx = 0; cx < 1280; cx += 48) {
+            const char* kind = cx < 240 ? "bloque_pinche" : (cx < 960 ? "bloque_normal" : "bloque_normal2");
+            sc.put(art::draw_sprite_frame(art::sprite_id(kind), th), cx, 576);
+            sc.put(art::draw_sprite_frame(art::sprite_id("bloque_normal2"), th), cx, 624);
+            sc.put(art::draw_sprite_frame(art::sprite_id("bloque_normal"), th), cx, 672);
+        }
+        sc.put(art::draw_sprite_frame(art::sprite_id("pinche2"), th), 700, 432);
+        for (size_t i = 0; i < poses.size(); ++i) {
+            int id = art::sprite_id(poses[i]);
+            std::string fam = family_of(poses[i]);
+            int fx = 260 + static_cast<int>(i) * 150;
+            sc.put(art::draw_sprite_frame(id, 1), fx - 64, 576 - 42 - 64, tinted(fam) ? kSlots[i % 4] : 0xffffff);
+        }
+        sc.put(art::draw_sprite_frame(art::sprite_id("palanca_mov"), 1), 40, 510);
+        sc.put(art::draw_sprite_frame(art::sprite_id("palanca_golpes"), 0), 1050, 520);
+        sc.put(art::draw_sprite_frame(art::sprite_id("boton_volver"), 0), 1160, 8);
+        sc.put(art::draw_sprite_frame(art::sprite_id("corona"), 0), 236, 410);
+        sc.save(dir / ("scene" + std::to_string(th + 1) + ".png"));
+    }
+}
+
+/// Every frame of one sprite, enlarged, for a close look.
+void zoom_sheet(const fs::path& dir, const std::string& name, int scale) {
+    int id = art::sprite_id(name);
+    if (id < 0) return;
+    const art::SpriteInfo& s = art::sprites()[id];
+    int cols = std::min(s.frames, 4), rows = (s.frames + 3) / 4;
+    Sheet sh(cols * s.width * scale, rows * s.height * scale, 0xff2a2e36);
+    for (int fr = 0; fr < s.frames; ++fr) {
+        art::Image big = scaled(art::draw_sprite_frame(id, fr), scale);
+        int x = (fr % 4) * s.width * scale, y = (fr / 4) * s.height * scale;
+        sh.checker(x, y, big.w, big.h);
+        sh.put(big, x, y);
+    }
+    sh.save(dir / ("zoom_" + name + ".png"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path dir = argc > 1 ? argv[1] : "art_sheets";
+    fs::create_directories(dir);
+    if (argc > 3 && std::string(argv[2]) == "--zoom") {  // art_sheet DIR --zoom NAME [SCALE]
+        zoom_sheet(dir, argv[3], argc > 4 ? std::atoi(argv[4]) : 3);
+        return 0;
+    }
+    using clock = std::chrono::steady_clock;
+
+    auto t0 = clock::now();
+    for (size_t i = 0; i < art::sprites().size(); ++i)
+        for (int fr = 0; fr < art::sprites()[i].frames; ++fr) art::draw_sprite_frame(static_cast<int>(i), fr);
+    auto t1 = clock::now();
+    std::vector<std::pair<std::string, art::Sound>> sounds;
+    for (const std::string& n : art::sound_names()) sounds.push_back({n, art::synth_sound(n)});
+    for (int m = 0; m < art::music_track_count; ++m) sounds.push_back({"music" + std::to_string(m), art::music_track(m)});
+    auto t2 = clock::now();
+    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf("sprites: %zu, drawn in %.0f ms; sounds and music synthesised in %.0f ms\n", art::sprites().size(),
+                ms(t1 - t0), ms(t2 - t1));
+
+    for (const auto& [name, s] : sounds) {
+        write_wav(dir / (name + ".wav"), s);
+        std::printf("%-18s %7.3f s\n", name.c_str(), s.samples.size() / double(art::Sound::sample_rate));
+    }
+    family_sheets(dir);
+    other_sheets(dir);
+    std::printf("sheets written to %s\n", dir.string().c_str());
+    return 0;
+}
