@@ -81,6 +81,11 @@ bool Game::start(const std::string& first_room) {
     return true;
 }
 
+void Game::add_room(const std::string& name, std::vector<std::string> layout) {
+    if (!room_exists(name)) room_order_.push_back(name);
+    layouts_in_memory_[name] = std::move(layout);
+}
+
 void Game::goto_room(const std::string& name) {
     if (!room_exists(name)) {
         warn("korbo: there is no room " + name);
@@ -102,7 +107,8 @@ void Game::enter_room(const std::string& name) {
     }
     room_ = std::make_unique<Room>(*this, name);
     std::string path = data_dir_ + "/rooms/" + name + ".txt";
-    std::vector<std::string> lines = read_lines(path);
+    auto in_memory = layouts_in_memory_.find(name);
+    std::vector<std::string> lines = in_memory != layouts_in_memory_.end() ? in_memory->second : read_lines(path);
     if (lines.empty()) warn("korbo: the room layout " + path + " is missing or empty");
     for (const std::string& line : lines) {
         auto pieces = level::read_pieces(line);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ public:
     /// Room order from data/rooms/rooms.txt; every name has a layout data/rooms/NAME.txt.
     const std::vector<std::string>& room_order() const { return room_order_; }
     bool room_exists(std::string_view name) const;
+    /// Adds a room built from layout lines held in memory (tests, levels made in the game); it joins
+    /// the end of the room order, or replaces the layout of a room of that name.
+    void add_room(const std::string& name, std::vector<std::string> layout);
     Room& room() { return *room_; }
     bool has_room() const { return room_ != nullptr; }
 
@@ -116,6 +120,7 @@ private:
     std::string data_dir_;
     std::string server_url_;
     std::vector<std::string> room_order_;
+    std::map<std::string, std::vector<std::string>> layouts_in_memory_;
     std::unique_ptr<Room> room_;
     std::optional<std::string> pending_room_;
     std::vector<std::string> warned_;

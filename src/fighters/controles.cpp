@@ -39,7 +39,8 @@ void palanca_mov::on_step() {
             if (p.x > v.x && p.x <= v.x + v.w / 2 && p.y > v.y && p.y <= v.y + v.h) {
                 if (engine::point_distance(x, y, p.x, p.y) >= 5) {
                     image_index = 1;
-                    int dir = static_cast<int>(std::floor(engine::point_direction(x, y, p.x, p.y))) % 360;
+                    // The tiny epsilon keeps 45 degrees from turning into 44.999... and then 44.
+                    int dir = static_cast<int>(std::floor(engine::point_direction(x, y, p.x, p.y) + 1e-9)) % 360;
                     g.globals.direccion = dir;
                     image_angle = dir;
                 } else {

@@ -1,0 +1,91 @@
+// The headless runner as a program: repeatable dumps, screenshots and its refusals.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/world.h"
+
+using korbo_test::TempDir;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome run(const std::string& args) {
+    Outcome r;
+    std::string cmd = std::string(KORBO_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
+    TempDir dir;
+    dir.write("play.txt",
+              "# walk right, jump, punch\n61 touch 0 down 300 610\n90 touch 1 down 140 500\n95 touch 1 up\n"
+              "100 touch 2 down 1100 650\n130 touch 2 up\n140 touch 0 up\n150 set personaje#1 vida 0\n");
+    std::string args = "--headless --seed 7 --frames 200 --dump-every 10 --script " + dir.file("play.txt");
+    TempDir w1, w2;
+    Outcome a = run(args + " --workdir " + w1.path());
+    Outcome b = run(args + " --workdir " + w2.path());
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 20);
+    EXPECT_NE(a.out.find("\"frame\":190,\"room\":\"nivel1\""), std::string::npos);
+    EXPECT_NE(a.out.find("\"kind\":\"personaje\""), std::string::npos);
+    EXPECT_NE(a.out.find("\"puntos_jugador[0]\""), std::string::npos);
+}
+
+TEST(Runner, DumpKindsAndDumpAtChooseWhatIsPrinted) {
+    TempDir w;
+    Outcome r = run("--headless --frames 5 --dump-at 1,3 --dump-kinds personaje --workdir " + w.path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    EXPECT_EQ(r.out.find("bloque_normal"), std::string::npos);
+    EXPECT_NE(r.out.find("{\"frame\":1,"), std::string::npos);
+}
+
+TEST(Runner, RefusesUnknownOptionsRoomsKindsAndBadScriptsWithExitTwo) {
+    TempDir dir;
+    dir.write("bad.txt", "3 fly away\n");
+    dir.write("kind.txt", "3 create dragon 1 2\n");
+    dir.write("room.txt", "3 goto nowhere\n");
+    for (const std::string& args :
+         {std::string("--headless --bogus"), std::string("--headless --room nowhere --frames 1"),
+          std::string("--headless --frames 1 --dump-kinds dragon"), std::string("--headless --frames x"),
+          "--headless --frames 5 --script " + dir.file("bad.txt"),
+          "--headless --frames 5 --script " + dir.file("kind.txt"),
+          "--headless --frames 5 --script " + dir.file("room.txt"),
+          "--headless --frames 5 --script " + dir.file("missing.txt")}) {
+        TempDir w;
+        EXPECT_EQ(run(args + " --workdir " + w.path()).status, 2) << args;
+    }
+}
+
+TEST(Runner, AScreenshotIsAPngOfTheRenderedFrame) {
+    TempDir w;
+    Outcome r = run("--headless --frames 3 --screenshot 2:" + w.file("shot.png") + " --workdir " + w.path());
+    ASSERT_EQ(r.status, 0);
+    FILE* f = std::fopen(w.file("shot.png").c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "no screenshot written";
+    unsigned char head[8] = {};
+    EXPECT_EQ(std::fread(head, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(head[1], 'P');
+    EXPECT_EQ(head[2], 'N');
+    EXPECT_EQ(head[3], 'G');
+}
+
+}  // namespace

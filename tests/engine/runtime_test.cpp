@@ -1,0 +1,169 @@
+// The runtime model: frame order, timers, handles, deferred removal, contacts, rooms and layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "arena/bloques.h"
+#include "art/art.h"
+#include "support/world.h"
+
+using namespace korbo_test;
+
+namespace {
+
+// A kind that writes what happens to it into a shared log.
+struct probe : engine::Instance {
+    static constexpr int code_of = 901;
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    int destroyed_count = 0;
+    int contacts = 0;
+    bool with_body = false;
+
+    void on_create() override { sprite_index = art::sprite_id("bloque_normal"); }
+    void on_step() override { note("step"); }
+    void on_timer(int n) override { note("timer" + std::to_string(n)); }
+    void on_destroy() override {
+        ++destroyed_count;
+        note("destroy");
+    }
+    void on_contact(engine::Instance&) override { ++contacts; }
+    void on_room_start() override { note("start"); }
+    void on_room_end() override { note("end"); }
+    void note(const std::string& what) {
+        if (log) log->push_back(tag + ":" + what);
+    }
+};
+
+// A small dynamic body that counts its contacts with plain blocks.
+struct box : engine::Instance {
+    static constexpr int code_of = 902;
+    int contacts = 0;
+    void on_create() override { body = room->physics().create_body(*this, engine::BodySpec::box(-10, -10, 10, 10)); }
+    void on_contact(engine::Instance& other) override { contacts += other.code == codigo::bloque_normal; }
+};
+
+struct Runtime : ::testing::Test {
+    World w;
+    std::vector<std::string> log;
+    void SetUp() override {
+        w.game().kinds().add<probe>("probe");
+        w.game().kinds().add<box>("box");
+        w.start_layout("vacia", {pieces({})});
+    }
+    probe* make(const std::string& tag, double x = 0, double y = 0) {
+        probe* p = w.room().create<probe>(x, y);
+        p->log = &log;
+        p->tag = tag;
+        return p;
+    }
+};
+
+TEST_F(Runtime, TimersOfEveryInstanceRunBeforeAnyStepInCreationOrder) {
+    probe* a = make("a");
+    probe* b = make("b");
+    a->set_timer(3, 1);
+    b->set_timer(0, 1);
+    w.step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:timer3", "b:timer0", "a:step", "b:step"}));
+}
+
+TEST_F(Runtime, ATimerFiresOnceAfterItsFramesAndFractionsRoundUp) {
+    probe* a = make("a");
+    a->set_timer(1, 2.5);
+    for (int f = 0; f < 5; ++f) w.step(1);
+    int fired = 0;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i] == "a:timer1") {
+            ++fired;
+            EXPECT_EQ(i, 2u) << "rounds up to 3: fires in the third frame, after two steps";
+        }
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Runtime, DestroyRunsItsHandlerOnceAndHandlesSayGoneAtOnce) {
+    probe* a = make("a");
+    auto ref = engine::Room::ref(a);
+    a->destroy();
+    a->destroy();
+    EXPECT_EQ(a->destroyed_count, 1);
+    EXPECT_FALSE(w.room().exists(ref));
+    EXPECT_EQ(w.room().count<probe>(), 0);
+    w.step(1);
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "a:step") == log.end()) << "a destroyed instance does not step";
+    probe* b = make("b");  // may reuse a's slot
+    EXPECT_FALSE(w.room().exists(ref)) << "an old handle must not name the slot's new instance";
+    EXPECT_TRUE(w.room().exists(engine::Room::ref(b)));
+}
+
+TEST_F(Runtime, HandlesKeptFromAnEarlierRoomNameNothingInTheNext) {
+    probe* a = make("a");
+    auto ref = engine::Room::ref(a);
+    w.game().restart_room();
+    w.step(1);
+    make("b");
+    EXPECT_FALSE(w.room().exists(ref));
+}
+
+TEST_F(Runtime, LeavingARoomRunsRoomEndButNoDestroyHandlers) {
+    make("a");
+    w.game().goto_room("vacia");
+    w.step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:step", "a:end"}));
+}
+
+TEST_F(Runtime, ContactsArriveInEveryFrameOfTouching) {
+    w.game().add_room("suelo", {floor_row(672)});
+    w.game().goto_room("suelo");
+    w.step(1);
+    box* b = w.room().create<box>(300, 662);  // resting on the floor
+    w.step(20);
+    EXPECT_GE(b->contacts, 19) << "a body resting on the floor touches it every frame";
+}
+
+TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
+    w.game().add_room("rara", {pieces({{0, 0, 672}, {777, 5, 5}, {0, 48, 672}}), "[1,2", pieces({{1, 96, 672}})});
+    w.game().goto_room("rara");
+    w.step(1);
+    EXPECT_EQ(w.room().count<bloque_normal>(), 2);
+    EXPECT_EQ(w.room().count<bloque_normal2>(), 1);
+}
+
+TEST_F(Runtime, SameKindPiecesDoNotStack) {
+    w.room().create<bloque_normal>(96, 96);
+    w.room().create<bloque_normal>(96, 96);
+    w.room().create<bloque_normal>(100, 100);
+    w.room().create<bloque_normal2>(96, 96);
+    w.room().create<bloque_normal>(144, 96);  // touching edges is not overlapping
+    w.step(1);
+    EXPECT_EQ(w.room().count<bloque_normal>(), 2);
+    EXPECT_EQ(w.room().count<bloque_normal2>(), 1);
+}
+
+TEST_F(Runtime, BlocksShowTheirBackgroundVariantOneFrameLater) {
+    w.g().fondo = 4;
+    auto* b = w.room().create<bloque_normal>(96, 96);
+    EXPECT_EQ(b->image_index, 0);
+    w.step(1);
+    EXPECT_EQ(b->image_index, 3);
+}
+
+TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {
+    w.room().create<bloque_normal>(96, 96);  // covers 96..144
+    auto* far = w.room().create<bloque_normal>(480, 96);
+    probe* p = make("p", 120, 60);
+    EXPECT_FALSE(w.room().point_free(120, 120));
+    EXPECT_TRUE(w.room().point_free(120, 60));
+    EXPECT_TRUE(w.room().point_free(144, 120)) << "right edges are exclusive";
+    EXPECT_FALSE(w.room().place_free(*p, 120, 80)) << "the probe's block-sized box would overlap";
+    EXPECT_TRUE(w.room().place_free(*p, 120, 40));
+    auto* hit = w.room().collision_line(0, 120, 1000, 120, codigo::bloque_normal);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->x, 96) << "the instance nearest the segment's start";
+    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, codigo::bloque_normal), nullptr);
+    EXPECT_EQ(w.room().nearest(500, 100, codigo::bloque_normal), far);
+    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, codigo::bloque_normal), nullptr);
+}
+
+}  // namespace
