@@ -36,6 +36,11 @@ std::uint64_t WriteQueue::batches() const {
     return batches_;
 }
 
+std::size_t WriteQueue::queued() const {
+    std::lock_guard g(mutex_);
+    return queue_.size();
+}
+
 void WriteQueue::writer_loop() {
     std::vector<Pending> taken;
     std::vector<WriteOp> ops;
@@ -66,15 +71,15 @@ void WriteQueue::writer_loop() {
             message = "unknown error";
         }
         if (on_outcome_) on_outcome_(message);
+        {
+            std::lock_guard g(mutex_);
+            ++batches_;
+        }
         for (std::size_t i = 0; i < taken.size(); ++i) {
             if (error)
                 taken[i].done.set_exception(error);
             else
                 taken[i].done.set_value(results[i]);
-        }
-        {
-            std::lock_guard g(mutex_);
-            ++batches_;
         }
         taken.clear();
     }

@@ -34,6 +34,9 @@ public:
     /// Batches committed so far; a measure of how well writes are grouped.
     std::uint64_t batches() const;
 
+    /// Writes waiting for the writer, not counting the batch it is committing.
+    std::size_t queued() const;
+
 private:
     struct Pending {
         WriteOp op;

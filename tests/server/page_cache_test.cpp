@@ -1,0 +1,192 @@
+// The in-memory lists: the three orders with their ties, paging, search, and updates after writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "page_cache.h"
+#include "protocol.h"
+
+using namespace level_server;
+
+namespace {
+
+// The ids of a run of list records, in order.
+std::vector<std::int64_t> ids_of(const std::string& records) {
+    std::vector<std::int64_t> ids;
+    size_t start = 0;
+    while (start < records.size()) {
+        size_t end = records.find(';', start);
+        if (end == std::string::npos) break;
+        ids.push_back(std::stoll(records.substr(start, records.find('.', start) - start)));
+        start = end + 1;
+    }
+    return ids;
+}
+
+std::vector<std::int64_t> page_ids(const PageCache& cache, Order order, std::int64_t offset = 0, std::int64_t count = 1000) {
+    std::string out;
+    cache.page(order, offset, count, out);
+    return ids_of(out);
+}
+
+std::vector<std::int64_t> search_ids(const PageCache& cache, const std::string& word, std::int64_t offset = 0,
+                                     std::int64_t count = 1000) {
+    std::string out;
+    cache.search(word, offset, count, out);
+    return ids_of(out);
+}
+
+WriteOp play(std::int64_t id) { return WriteOp{WriteOp::Kind::play, id, 0, {}, 1, {}}; }
+WriteOp rating(std::int64_t id, int stars) { return WriteOp{WriteOp::Kind::rating, id, stars, {}, 1, {}}; }
+WriteOp upload(const std::string& name) { return WriteOp{WriteOp::Kind::upload, 0, 0, name, 2, "[0,0,0]"}; }
+
+// Levels 1..6 with scores and plays chosen to tie in both orders.
+void add_tied_levels(PageCache& cache) {
+    cache.add({1, "Alpha", 1, 10, 8, 2});   // score 4, 10 plays
+    cache.add({2, "beta", 2, 3, 0, 0});     // score 0
+    cache.add({3, "Gamma", 3, 10, 4, 1});   // score 4, 10 plays
+    cache.add({4, "alphabet", 4, 7, 9, 2}); // score 4.5
+    cache.add({5, "Delta", 5, 1, 0, 0});    // score 0
+    cache.add({6, "ALPHA2", 1, 7, 12, 3});  // score 4, 7 plays
+}
+
+TEST(PageCache, OrdersBreakTiesNewestFirst) {
+    PageCache cache;
+    add_tied_levels(cache);
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{4, 6, 3, 1, 5, 2}));
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{3, 1, 6, 4, 2, 5}));
+}
+
+TEST(PageCache, PagesCutTheOrderAndEndEmpty) {
+    PageCache cache;
+    add_tied_levels(cache);
+    EXPECT_EQ(page_ids(cache, Order::newest, 0, 4), (std::vector<std::int64_t>{6, 5, 4, 3}));
+    EXPECT_EQ(page_ids(cache, Order::newest, 4, 4), (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(page_ids(cache, Order::best, 2, 2), (std::vector<std::int64_t>{3, 1}));
+    EXPECT_EQ(page_ids(cache, Order::most_played, 5, 4), (std::vector<std::int64_t>{5}));
+    for (Order o : {Order::newest, Order::best, Order::most_played}) {
+        EXPECT_TRUE(page_ids(cache, o, 6, 4).empty());
+        EXPECT_TRUE(page_ids(cache, o, 4'000'000'000, 100).empty());
+    }
+}
+
+TEST(PageCache, RecordsShowTheCurrentCounts) {
+    PageCache cache;
+    add_tied_levels(cache);
+    std::string out;
+    cache.page(Order::newest, 0, 1, out);
+    EXPECT_EQ(out, "6.1,4:7_ALPHA2;");
+    WriteOp ops[] = {play(6), rating(6, 5), rating(6, 5)};
+    WriteResult ok[] = {{true, 6}, {true, 6}, {true, 6}};
+    cache.apply(ops, ok);
+    out.clear();
+    cache.page(Order::newest, 0, 1, out);
+    EXPECT_EQ(out, "6.1,4.4:8_ALPHA2;");
+}
+
+TEST(PageCache, WritesMoveLevelsInTheirOrders) {
+    PageCache cache;
+    add_tied_levels(cache);
+    // Level 2 gets one five-star rating and four plays: best first, most played stays behind 10.
+    std::vector<WriteOp> ops{rating(2, 5), play(2), play(2), play(2), play(2), upload("Newcomer")};
+    std::vector<WriteResult> results{{true, 2}, {true, 2}, {true, 2}, {true, 2}, {true, 2}, {true, 7}};
+    cache.apply(ops, results);
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{2, 4, 6, 3, 1, 7, 5}));
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{3, 1, 6, 4, 2, 7, 5}));
+    EXPECT_EQ(cache.find(7), (LevelSummary{7, "Newcomer", 2, 1, 0, 0})) << "a new level starts unrated with one play";
+}
+
+TEST(PageCache, WritesThatFoundNoLevelChangeNothing) {
+    PageCache cache;
+    add_tied_levels(cache);
+    WriteOp ops[] = {play(99), rating(99, 5), play(1)};
+    WriteResult results[] = {{false, 99}, {false, 99}, {false, 1}};
+    cache.apply(ops, results);
+    EXPECT_EQ(cache.size(), 6u);
+    EXPECT_EQ(cache.find(1)->plays, 10);
+    EXPECT_FALSE(cache.contains(99));
+}
+
+TEST(PageCache, SearchFindsTheWordInsideNamesWhateverTheCase) {
+    PageCache cache;
+    add_tied_levels(cache);
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 4, 1}));
+    EXPECT_EQ(search_ids(cache, "pha"), (std::vector<std::int64_t>{6, 4, 1}));
+    EXPECT_EQ(search_ids(cache, "a2"), (std::vector<std::int64_t>{6}));
+    EXPECT_EQ(search_ids(cache, "alpha", 1, 1), (std::vector<std::int64_t>{4}));
+    EXPECT_TRUE(search_ids(cache, "alpha", 3, 8).empty());
+    EXPECT_TRUE(search_ids(cache, "zeta").empty());
+}
+
+TEST(PageCache, RememberedSearchesSeeLevelsAddedLater) {
+    PageCache cache;
+    add_tied_levels(cache);
+    ASSERT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 4, 1}));
+    std::vector<WriteOp> ops{upload("NewAlpha"), upload("Other")};
+    std::vector<WriteResult> results{{true, 7}, {true, 8}};
+    cache.apply(ops, results);
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{7, 6, 4, 1}));
+    // More words than are remembered: the evicted ones are rebuilt, not lost.
+    for (std::size_t i = 0; i < PageCache::search_cache_words + 5; ++i) search_ids(cache, "w" + std::to_string(i));
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{7, 6, 4, 1}));
+    EXPECT_EQ(search_ids(cache, "other"), (std::vector<std::int64_t>{8}));
+}
+
+// Brute force over a random history: every order of the cache equals a plain sort of the same levels.
+TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
+    std::mt19937 rng(20240611);
+    PageCache cache;
+    std::vector<LevelSummary> truth;
+    for (std::int64_t id = 1; id <= 60; ++id) {
+        LevelSummary l{id, "L" + std::to_string(id), 1, 1, 0, 0};
+        truth.push_back(l);
+        cache.add(l);
+    }
+    for (int round = 0; round < 40; ++round) {
+        std::vector<WriteOp> ops;
+        std::vector<WriteResult> results;
+        for (int k = 0; k < 25; ++k) {
+            std::int64_t id = 1 + static_cast<std::int64_t>(rng() % truth.size());
+            switch (rng() % 5) {
+                case 0:
+                    ops.push_back(upload("U" + std::to_string(truth.size() + 1)));
+                    results.push_back({true, static_cast<std::int64_t>(truth.size()) + 1});
+                    truth.push_back({results.back().id, ops.back().name, 2, 1, 0, 0});
+                    break;
+                case 1:
+                case 2:
+                    ops.push_back(play(id));
+                    results.push_back({true, id});
+                    ++truth[id - 1].plays;
+                    break;
+                default: {
+                    int stars = 1 + static_cast<int>(rng() % 5);
+                    ops.push_back(rating(id, stars));
+                    results.push_back({true, id});
+                    truth[id - 1].rating_sum += stars;
+                    ++truth[id - 1].rating_count;
+                }
+            }
+        }
+        cache.apply(ops, results);
+    }
+    auto sorted = [&](auto before) {
+        std::vector<LevelSummary> v = truth;
+        std::sort(v.begin(), v.end(), before);
+        std::vector<std::int64_t> ids;
+        for (auto& l : v) ids.push_back(l.id);
+        return ids;
+    };
+    auto score = [](const LevelSummary& l) { return l.rating_count ? static_cast<long double>(l.rating_sum) / l.rating_count : 0.0L; };
+    EXPECT_EQ(page_ids(cache, Order::newest, 0, 100000), sorted([](auto& a, auto& b) { return a.id > b.id; }));
+    EXPECT_EQ(page_ids(cache, Order::most_played, 0, 100000),
+              sorted([](auto& a, auto& b) { return a.plays != b.plays ? a.plays > b.plays : a.id > b.id; }));
+    EXPECT_EQ(page_ids(cache, Order::best, 0, 100000),
+              sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
+    for (const LevelSummary& l : truth) ASSERT_EQ(cache.find(l.id), l);
+}
+
+}  // namespace

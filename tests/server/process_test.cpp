@@ -1,0 +1,275 @@
+// The korbo-levels binary itself: options, refusals at start, the clean stop, and a kill -9 under load.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "server_fixtures.h"
+#include "storage_sqlite.h"
+
+using server_test::Answer;
+using server_test::capital_os;
+using server_test::Client;
+using server_test::level_text;
+using server_test::TempDir;
+
+namespace {
+
+// One run of the binary. Standard output is read for the listening line; standard error goes to a file.
+class ServerProcess {
+public:
+    ServerProcess(const TempDir& dir, std::vector<std::string> args) : err_path_(dir.file("stderr-" + std::to_string(++runs_) + ".txt")) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            int err = ::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            ::close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(KORBO_LEVELS_BIN)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(KORBO_LEVELS_BIN, argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+    }
+    ~ServerProcess() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+
+    /// The port from the listening line, or -1 when the process ends (or says nothing for a minute).
+    int port() {
+        std::string text;
+        char buf[256];
+        while (true) {
+            const std::string marker = "listening on 127.0.0.1:";
+            size_t at = text.find(marker);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos) return std::stoi(text.substr(at + marker.size()));
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 60000) <= 0) return -1;
+            ssize_t n = ::read(out_, buf, sizeof buf);
+            if (n <= 0) return -1;
+            stdout_.append(buf, static_cast<size_t>(n));
+            text = stdout_;
+        }
+    }
+
+    /// Reads standard output to its end (the process must be ending).
+    std::string all_stdout() {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(out_, buf, sizeof buf)) > 0) stdout_.append(buf, static_cast<size_t>(n));
+        return stdout_;
+    }
+
+    void signal(int sig) { ::kill(pid_, sig); }
+
+    /// The exit status, or 128 + the signal that ended it.
+    int wait() {
+        if (status_ >= 0) return status_;
+        int st = 0;
+        waitpid(pid_, &st, 0);
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return status_;
+    }
+
+    std::string stderr_text() const {
+        std::ifstream in(err_path_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    static inline int runs_ = 0;
+    std::string err_path_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int status_ = -1;
+    std::string stdout_;
+};
+
+std::vector<std::string> serve_args(const std::string& db) {
+    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--keep-alive", "1", "--log", "off"};
+}
+
+std::string upload_body(const std::string& name, const std::string& text) {
+    return "nombre=" + name + "&fondo=2&puntuacion=0&jugado=1&datos=" + text;
+}
+
+TEST(Binary, HelpDocumentsEveryOption) {
+    TempDir dir;
+    ServerProcess p(dir, {"--help"});
+    EXPECT_EQ(p.wait(), 0);
+    std::string text = p.all_stdout();
+    for (const char* option : {"--listen", "--db", "--threads", "--upload-limit", "--rating-limit", "--timeout",
+                               "--keep-alive", "--log", "--help", "SIGTERM", "/health"})
+        EXPECT_NE(text.find(option), std::string::npos) << option << " is not documented";
+}
+
+TEST(Binary, BadCommandLinesExitWithTwoAndSayWhy) {
+    TempDir dir;
+    const std::string db = dir.file("x.db");
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"--listen", "127.0.0.1:8088"},
+        {"--db", db, "--listen", "nohostport"},
+        {"--db", db, "--listen", "127.0.0.1:70000"},
+        {"--db", db, "--threads", "0"},
+        {"--db", db, "--upload-limit", "fast"},
+        {"--db", db, "--bogus", "1"},
+        {"--db"},
+    };
+    for (const auto& args : cases) {
+        ServerProcess p(dir, args);
+        EXPECT_EQ(p.wait(), 2) << testing::PrintToString(args);
+        EXPECT_NE(p.stderr_text().find("korbo-levels: "), std::string::npos) << testing::PrintToString(args);
+    }
+    EXPECT_FALSE(std::filesystem::exists(db)) << "a bad command line must not touch the database";
+}
+
+TEST(Binary, RefusesADamagedDatabaseAtStart) {
+    TempDir dir;
+    const std::string db = dir.file("levels.db");
+    std::ofstream(db) << "SQLite format 3" << std::string(4000, '\x17');
+    ServerProcess p(dir, serve_args(db));
+    EXPECT_EQ(p.port(), -1);
+    EXPECT_EQ(p.wait(), 1);
+    EXPECT_NE(p.stderr_text().find("refusing to start"), std::string::npos) << p.stderr_text();
+    EXPECT_NE(p.stderr_text().find(db), std::string::npos) << "the message must name the file";
+}
+
+TEST(Binary, RefusesAPortInUse) {
+    TempDir dir;
+    ServerProcess first(dir, serve_args(dir.file("a.db")));
+    int port = first.port();
+    ASSERT_GT(port, 0);
+    auto args = serve_args(dir.file("b.db"));
+    args[1] = "127.0.0.1:" + std::to_string(port);
+    ServerProcess second(dir, args);
+    EXPECT_EQ(second.wait(), 1);
+    EXPECT_NE(second.stderr_text().find("cannot listen"), std::string::npos) << second.stderr_text();
+    EXPECT_EQ(Client(port).get("/health").status, 200) << "the first server must keep its port";
+}
+
+TEST(Binary, SigtermStopsCleanlyAndARestartKeepsEveryLevel) {
+    TempDir dir;
+    const std::string db = dir.file("levels.db");
+    std::string pages;
+    {
+        ServerProcess p(dir, serve_args(db));
+        int port = p.port();
+        ASSERT_GT(port, 0) << p.stderr_text();
+        {
+            Client c(port);
+            for (int i = 1; i <= 10; ++i) {
+                ASSERT_EQ(capital_os(c.post("/korbo_enviar_nivel.php", upload_body("L" + std::to_string(i), level_text(i))).body), 1);
+            }
+            c.post("/korbo_enviar_jugado.php", "id=3");
+            c.post("/korbo_enviar_puntuacion.php", "id=5&puntuacion=4");
+            pages = c.post("/korbo_recibir_niveles_mejores.php", "cantidad=20&pagina=1").body;
+        }  // an idle kept-alive connection would delay the stop by its time-out
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(), 0);
+        EXPECT_NE(p.stderr_text().find("stopped cleanly"), std::string::npos) << p.stderr_text();
+    }
+    EXPECT_FALSE(std::filesystem::exists(db + "-wal")) << "a clean stop folds the log into the database";
+    ServerProcess again(dir, serve_args(db));
+    int port = again.port();
+    ASSERT_GT(port, 0) << again.stderr_text();
+    {
+        Client c(port);
+        EXPECT_EQ(c.post("/korbo_recibir_niveles_mejores.php", "cantidad=20&pagina=1").body, pages);
+        EXPECT_EQ(c.post("/korbo_recibir_datos.php", "id=10").body, "?" + level_text(10) + "?");
+    }
+    again.signal(SIGINT);
+    EXPECT_EQ(again.wait(), 0);
+}
+
+// Writers record what the server acknowledged; the server is killed once enough has been; every
+// acknowledged write must be in the file, and nothing that was never sent.
+TEST(Binary, KillNineUnderWriteLoadLosesNoAcknowledgedWrite) {
+    TempDir dir;
+    const std::string db = dir.file("levels.db");
+    ServerProcess p(dir, serve_args(db));
+    int port = p.port();
+    ASSERT_GT(port, 0) << p.stderr_text();
+    ASSERT_EQ(Client(port).post("/korbo_enviar_nivel.php", upload_body("Target", level_text(2))).body, "OK 1");
+
+    std::mutex m;
+    std::condition_variable acked_more;
+    std::map<std::int64_t, std::string> uploads;  // id -> text
+    int acked = 0, plays_acked = 0, plays_sent = 0, ratings_acked = 0, ratings_sent = 0;
+    std::atomic<bool> server_gone{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([&, t] {
+            Client c(port);
+            for (int k = 0; !server_gone; ++k) {
+                Answer a;
+                if (k % 3 == 0) {
+                    const std::string text = level_text(1 + (t * 31 + k) % 50, t);
+                    a = c.post("/korbo_enviar_nivel.php", upload_body("W" + std::to_string(t) + "x" + std::to_string(k), text));
+                    if (a.status == 200 && capital_os(a.body) == 1) {
+                        std::lock_guard g(m);
+                        uploads[std::stoll(a.body.substr(3))] = text;
+                        ++acked;
+                    }
+                } else {
+                    const bool is_play = k % 3 == 1;
+                    {
+                        std::lock_guard g(m);
+                        ++(is_play ? plays_sent : ratings_sent);
+                    }
+                    a = is_play ? c.post("/korbo_enviar_jugado.php", "id=1") : c.post("/korbo_enviar_puntuacion.php", "id=1&puntuacion=5");
+                    if (a.status == 200) {
+                        std::lock_guard g(m);
+                        ++(is_play ? plays_acked : ratings_acked);
+                        ++acked;
+                    }
+                }
+                if (a.status < 0) return;  // the server is gone
+                acked_more.notify_all();
+            }
+        });
+    {
+        std::unique_lock g(m);
+        ASSERT_TRUE(acked_more.wait_for(g, std::chrono::seconds(120), [&] { return acked >= 600; })) << "the load never got going";
+    }
+    p.signal(SIGKILL);
+    EXPECT_EQ(p.wait(), 128 + SIGKILL);
+    server_gone = true;
+    for (auto& w : writers) w.join();
+    ASSERT_GT(uploads.size(), 50u);
+
+    level_server::SqliteStorage store(db);  // recovers the log as the next start would
+    std::map<std::int64_t, level_server::LevelSummary> found;
+    store.for_each_summary([&](const level_server::LevelSummary& l) { found[l.id] = l; });
+    for (const auto& [id, text] : uploads) {
+        ASSERT_TRUE(found.count(id)) << "acknowledged upload " << id << " was lost";
+        EXPECT_EQ(store.level_text(id), text) << "upload " << id;
+    }
+    const auto& target = found.at(1);
+    EXPECT_GE(target.plays, 1 + plays_acked) << "acknowledged plays were lost";
+    EXPECT_LE(target.plays, 1 + plays_sent);
+    EXPECT_GE(target.rating_count, ratings_acked) << "acknowledged ratings were lost";
+    EXPECT_LE(target.rating_count, ratings_sent);
+    EXPECT_EQ(target.rating_sum, 5 * target.rating_count);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The SQLite store: batches, reopening, schema versions, and the files it refuses to start on.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <thread>
+
+#include "server_fixtures.h"
+#include "storage_sqlite.h"
+
+using namespace level_server;
+using server_test::TempDir;
+
+namespace {
+
+WriteOp upload(const std::string& name, int background, const std::string& text) {
+    return WriteOp{WriteOp::Kind::upload, 0, 0, name, background, text};
+}
+WriteOp play(std::int64_t id) { return WriteOp{WriteOp::Kind::play, id, 0, {}, 1, {}}; }
+WriteOp rating(std::int64_t id, int stars) { return WriteOp{WriteOp::Kind::rating, id, stars, {}, 1, {}}; }
+
+std::vector<LevelSummary> summaries(Storage& s) {
+    std::vector<LevelSummary> out;
+    s.for_each_summary([&](const LevelSummary& l) { out.push_back(l); });
+    return out;
+}
+
+// Runs SQL on a file with a connection of its own, as another program would.
+void run_sql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+std::string refusal(const std::string& path) {
+    try {
+        SqliteStorage s(path);
+    } catch (const StorageError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(SqliteStorage, CommitsABatchAndAnswersEachOp) {
+    TempDir dir;
+    SqliteStorage s(dir.file("levels.db"));
+    std::vector<WriteOp> batch{upload("First", 2, "[0,48,48]"), upload("Second", 5, "[13,0,0]"), play(1), play(1),
+                               rating(2, 4),  rating(2, 5),  play(77), rating(77, 3)};
+    auto r = s.commit(batch);
+    ASSERT_EQ(r.size(), batch.size());
+    EXPECT_TRUE(r[0].found);
+    EXPECT_TRUE(r[1].found);
+    EXPECT_EQ(r[1].id, r[0].id + 1);
+    for (int i : {2, 3, 4, 5}) EXPECT_TRUE(r[i].found) << "op " << i;
+    EXPECT_FALSE(r[6].found) << "a play on an unknown id";
+    EXPECT_FALSE(r[7].found) << "a rating on an unknown id";
+    EXPECT_EQ(summaries(s), (std::vector<LevelSummary>{{r[0].id, "First", 2, 3, 0, 0}, {r[1].id, "Second", 5, 1, 9, 2}}));
+    EXPECT_EQ(s.level_text(r[0].id), "[0,48,48]");
+    EXPECT_EQ(s.level_text(r[1].id), "[13,0,0]");
+    EXPECT_FALSE(s.level_text(12345).has_value());
+}
+
+TEST(SqliteStorage, KeepsEverythingAcrossReopening) {
+    TempDir dir;
+    const std::string path = dir.file("levels.db");
+    std::vector<LevelSummary> before;
+    {
+        SqliteStorage s(path);
+        for (int i = 0; i < 30; ++i) s.commit(std::vector<WriteOp>{upload("L" + std::to_string(i), 1 + i % 5, server_test::level_text(i + 1))});
+        s.commit(std::vector<WriteOp>{play(3), rating(3, 2), rating(30, 5)});
+        before = summaries(s);
+    }
+    SqliteStorage again(path);
+    EXPECT_EQ(summaries(again), before);
+    EXPECT_EQ(again.level_text(30), server_test::level_text(30));
+    // Ids keep counting after a reopen; none is handed out twice.
+    auto r = again.commit(std::vector<WriteOp>{upload("After", 1, "[0,0,0]")});
+    EXPECT_EQ(r[0].id, 31);
+}
+
+TEST(SqliteStorage, ServesTextsFromManyThreadsAtOnce) {
+    TempDir dir;
+    SqliteStorage s(dir.file("levels.db"), 3);
+    for (int i = 1; i <= 20; ++i) s.commit(std::vector<WriteOp>{upload("L", 1, server_test::level_text(i))});
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 200; ++k) {
+                int id = 1 + (t * 7 + k) % 20;
+                if (s.level_text(id) != server_test::level_text(id)) ++wrong;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(SqliteStorage, CreatesTheCurrentSchemaAndMarksTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("levels.db");
+    { SqliteStorage s(path); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    auto pragma = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_step(st);
+        std::string v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(pragma("PRAGMA user_version"), std::to_string(SqliteStorage::schema_version));
+    EXPECT_EQ(pragma("PRAGMA application_id"), std::to_string(SqliteStorage::application_id));
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
+    sqlite3_close(db);
+}
+
+TEST(SqliteStorage, RefusesFilesItCannotTrust) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* message;  // a part of the refusal
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const std::string& p) { std::ofstream(p) << std::string(8192, 'x'); },
+         "not a readable SQLite database"},
+        {"another program's database",
+         [](const std::string& p) { run_sql(p, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('hi');"); },
+         "belongs to another program"},
+        {"a newer schema",
+         [](const std::string& p) {
+             { SqliteStorage s(p); }
+             run_sql(p, "PRAGMA user_version = 99");
+         },
+         "schema version 99"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::string(c.name) + ".db");
+        c.make(path);
+        EXPECT_NE(refusal(path).find(c.message), std::string::npos) << c.name << ": got '" << refusal(path) << "'";
+    }
+}
+
+// Overwrites the root b-tree page of the level texts in a real database: the header stays valid and
+// the level summaries still read, so only the integrity check can tell.
+TEST(SqliteStorage, RefusesADatabaseThatFailsItsIntegrityCheck) {
+    TempDir dir;
+    const std::string path = dir.file("levels.db");
+    {
+        SqliteStorage s(path);
+        std::vector<WriteOp> batch;
+        for (int i = 0; i < 400; ++i) batch.push_back(upload("Level" + std::to_string(i), 1, server_test::level_text(40)));
+        s.commit(batch);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'level_texts'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const int root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(root - 1) * 4096);
+        std::string junk(4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    std::string why = refusal(path);
+    EXPECT_TRUE(why.find("integrity check") != std::string::npos || why.find("not a readable") != std::string::npos) << why;
+    EXPECT_NE(why.find(path), std::string::npos) << "the message must name the file: " << why;
+}
+
+TEST(SqliteStorage, RefusesAFileAlreadyInUse) {
+    TempDir dir;
+    const std::string path = dir.file("levels.db");
+    SqliteStorage first(path);
+    EXPECT_NE(refusal(path).find("in use"), std::string::npos);
+}
+
+TEST(SqliteStorage, TakesAnEmptyFileAsANewDatabase) {
+    TempDir dir;
+    const std::string path = dir.file("levels.db");
+    std::ofstream(path).close();
+    SqliteStorage s(path);
+    EXPECT_TRUE(summaries(s).empty());
+}
+
+}  // namespace
