@@ -66,6 +66,21 @@ void pine(Canvas& c, Vec2 foot, float h, Color col) {
     }
 }
 
+/// The lit part of a disc (centre c, radius r) that a second disc (centre o, radius ro) leaves uncovered.
+std::vector<Vec2> crescent(Vec2 c, float r, Vec2 o, float ro) {
+    float far = angle_deg(c - o);  // the direction in which the lit part is widest
+    std::vector<Vec2> pts;
+    for (int i = -90; i <= 90; ++i) {
+        Vec2 p = c + dir_deg(far + i * 2.f) * r;
+        if (length(p - o) >= ro) pts.push_back(p);
+    }
+    for (int i = 90; i >= -90; --i) {
+        Vec2 p = o + dir_deg(far + i * 2.f) * ro;
+        if (length(p - c) < r) pts.push_back(p);
+    }
+    return pts;
+}
+
 void glow(Canvas& c, Vec2 at, float r, Color col) {
     c.fill_circle(at, r, Paint::radial(at, r, col, with_alpha(col, 0)));
 }
@@ -165,8 +180,7 @@ void starry_night(Canvas& c) {
         c.fill_circle(p, r, Paint(rgb(0xf4f6ff, a)));
     }
     glow(c, {260, 140}, 150, rgb(0xcfdcff, 0.25f));
-    c.fill_circle({260, 140}, 52, Paint(rgb(0xf3f1e4)));
-    c.fill_circle({284, 124}, 48, Paint(rgb(0x0b1236)));  // the moon's shaded part
+    c.fill_polygon(crescent({260, 140}, 52, {284, 124}, 48), Paint(rgb(0xf3f1e4)));
     c.fill_polygon(ridge(d, 540, 70, 210, 3), Paint(rgb(0x1a2756)));
     c.fill_polygon(ridge(d, 610, 40, 150, 2), Paint(rgb(0x111b40)));
     for (int i = 0; i < 40; ++i) pine(c, {d.range(0, W), d.range(630, 680)}, d.range(70, 120), rgb(0x0a112c));

@@ -164,10 +164,10 @@ Hold hold_of(Item item, Attack attack) {
         case Item::LaserGun: h.support = 12, h.reach = 30; break;
         case Item::Machete: h.reach = 29; break;
         case Item::Dagger: h.reach = 17; break;
-        case Item::Bow: h.reach = 9; break;
+        case Item::Bow: h.reach = 21; break;  // the nocked arrow
         case Item::BigSword: h.support = -6, h.reach = 42; break;
         case Item::Star: h.reach = 14; break;
-        case Item::LightSword: h.reach = 39; break;
+        case Item::LightSword: h.reach = 44; break;  // the glow reaches past the blade
         case Item::WristRocket: h.reach = 13; break;
         case Item::None: break;
     }

@@ -55,16 +55,18 @@ void place_support(Pose& p, const Hold& h) {
     if (h.support > 0) p.hand[0] = p.hand[1] + dir_deg(p.item_deg) * h.support + Vec2{0, 1};
 }
 
-/// Pulls the near hand back along the item until the item's tip stays inside the frame.
+/// Pulls the near hand back along the item until the item stays inside the frame: its tip on the axis,
+/// and the barrel or blade's back edge, which sits a little to the side of the grip's axis.
 void keep_in_frame(Pose& p, const Hold& h) {
-    Vec2 u = dir_deg(p.item_deg);
-    Vec2 tip = p.hand[1] + u * h.reach;
+    Vec2 u = dir_deg(p.item_deg), side{u.y, -u.x};
     float over = 0;
-    constexpr float lo = 4, hi = 124;
-    if (tip.x > hi && u.x > 0.05f) over = std::max(over, (tip.x - hi) / u.x);
-    if (tip.x < lo && u.x < -0.05f) over = std::max(over, (tip.x - lo) / u.x);
-    if (tip.y < lo && u.y < -0.05f) over = std::max(over, (tip.y - lo) / u.y);
-    if (tip.y > hi && u.y > 0.05f) over = std::max(over, (tip.y - hi) / u.y);
+    constexpr float lo = 3, hi = 125;
+    for (Vec2 tip : {p.hand[1] + u * h.reach, p.hand[1] + u * h.reach + side * 13.f}) {
+        if (tip.x > hi && u.x > 0.05f) over = std::max(over, (tip.x - hi) / u.x);
+        if (tip.x < lo && u.x < -0.05f) over = std::max(over, (tip.x - lo) / u.x);
+        if (tip.y < lo && u.y < -0.05f) over = std::max(over, (tip.y - lo) / u.y);
+        if (tip.y > hi && u.y > 0.05f) over = std::max(over, (tip.y - hi) / u.y);
+    }
     p.hand[1] = p.hand[1] - u * over;
 }
 
