@@ -25,8 +25,9 @@ public:
 };
 
 /// Draws with an SDL renderer: on a resizable letterboxed 1280x720 window, or on an offscreen
-/// 1280x720 surface for screenshots. Sprites are rasterised once into textures at construction,
-/// text with SDL_ttf (DejaVu Sans Bold) is cached per string and font role.
+/// 1280x720 surface for screenshots. Sprite frames are rasterised once into textures, when first
+/// drawn (a window makes the rest a few milliseconds after each frame it shows); text with SDL_ttf
+/// (DejaVu Sans Bold) is cached per string and font role.
 class SdlCanvas final : public engine::Canvas {
 public:
     /// A canvas on a new window titled "Korbo". Null with `error` set when it cannot be made.
@@ -58,6 +59,8 @@ public:
     bool read_pixel(int x, int y, engine::Color& out);
     /// The window, or null offscreen.
     SDL_Window* window() const;
+    /// How many sprite frames have been rasterised into textures so far.
+    int sprite_frames_made() const;
 
     struct Impl;
 

@@ -11,6 +11,10 @@
 
 namespace sdl {
 
+namespace {
+constexpr double warm_up_ms = 4;
+}  // namespace
+
 SdlCanvas::Impl::Impl(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
     : window(w), surface(s), renderer(r), sprites(r), text(r) {}
 
@@ -71,9 +75,9 @@ std::unique_ptr<SdlCanvas> SdlCanvas::open_window(std::string& error) {
         return nullptr;
     }
     SDL_RenderSetLogicalSize(r, screen_w, screen_h);  // letterboxed at any window size
-    auto canvas = std::unique_ptr<SdlCanvas>(new SdlCanvas(std::make_unique<Impl>(w, nullptr, r)));
-    canvas->impl_->sprites.load_all();  // no hitch the first time a sprite shows up mid-fight
-    return canvas;
+    // Rasterising every sprite takes about a second: frames are made when first drawn, and the
+    // rest a few milliseconds after each shown frame, so start-up is immediate.
+    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::make_unique<Impl>(w, nullptr, r)));
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
@@ -88,7 +92,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    // A screenshot draws one frame: only the sprites it shows are rasterised, when first drawn.
+    // A screenshot draws one frame: only the frames it shows are rasterised, when first drawn.
     return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::make_unique<Impl>(nullptr, s, r)));
 }
 
@@ -99,10 +103,13 @@ void SdlCanvas::begin_frame() {
 }
 
 void SdlCanvas::end_frame() {
-    if (impl_->window)
-        SDL_RenderPresent(impl_->renderer);
-    else
+    if (!impl_->window) {
         SDL_RenderFlush(impl_->renderer);
+        return;
+    }
+    SDL_RenderPresent(impl_->renderer);
+    // A 30 fps frame leaves time to spare; part of it makes sprites before they are needed.
+    if (impl_->warming) impl_->warming = impl_->sprites.warm_up(warm_up_ms);
 }
 
 void SdlCanvas::set_view(double x, double y, double w, double /*h*/) {
@@ -195,6 +202,8 @@ bool SdlCanvas::read_pixel(int x, int y, engine::Color& out) {
 }
 
 SDL_Window* SdlCanvas::window() const { return impl_->window; }
+
+int SdlCanvas::sprite_frames_made() const { return impl_->sprites.made(); }
 
 void SdlCanvas::toggle_fullscreen() {
     if (!impl_->window) return;

@@ -19,7 +19,7 @@ namespace sdl {
 constexpr int screen_w = 1280;
 constexpr int screen_h = 720;
 
-/// One texture per sprite frame, made the first time a sprite is drawn or all at once.
+/// One texture per sprite frame, rasterised the first time it is drawn or while warming up.
 class SpriteTextures {
 public:
     explicit SpriteTextures(SDL_Renderer* r);
@@ -27,19 +27,23 @@ public:
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    /// Rasterises every frame of every sprite now.
-    void load_all();
+    /// Rasterises frames not drawn yet, in order, until `budget_ms` has passed. False once all are made.
+    bool warm_up(double budget_ms);
     /// The texture of a frame (taken modulo the frame count), or null for an unknown sprite.
     SDL_Texture* frame(int sprite, int frame);
+    /// How many frames have been rasterised so far.
+    int made() const { return made_; }
 
 private:
-    void load(int sprite);
+    SDL_Texture*& slot(size_t sprite, size_t frame);
     SDL_Renderer* renderer_;
     struct Entry {
-        bool loaded = false;
-        std::vector<SDL_Texture*> frames;
+        std::vector<SDL_Texture*> frames;  // sized when the sprite is first touched
+        std::vector<bool> made;
     };
     std::vector<Entry> sprites_;
+    size_t warm_sprite_ = 0, warm_frame_ = 0;  // where warming up goes on
+    int made_ = 0;
 };
 
 /// White renderings of texts per font role, one texture per line, least recently used dropped first.
@@ -92,6 +96,7 @@ struct SdlCanvas::Impl {
     SDL_Surface* surface = nullptr;  ///< the offscreen frame, null on a window
     SDL_Renderer* renderer = nullptr;
     SpriteTextures sprites;
+    bool warming = true;  ///< a window still rasterises sprites between frames
     TextCache text;
     double view_x = 0, view_y = 0, zoom = 1;  ///< screen = (room - view) * zoom
 

@@ -55,26 +55,41 @@ SpriteTextures::~SpriteTextures() {
             if (t) SDL_DestroyTexture(t);
 }
 
-void SpriteTextures::load_all() {
-    for (size_t i = 0; i < sprites_.size(); ++i) load(static_cast<int>(i));
+SDL_Texture*& SpriteTextures::slot(size_t sprite, size_t frame) {
+    Entry& e = sprites_[sprite];
+    if (e.frames.empty()) {
+        const size_t n = static_cast<size_t>(std::max(1, art::sprites()[sprite].frames));
+        e.frames.assign(n, nullptr);
+        e.made.assign(n, false);
+    }
+    if (!e.made[frame]) {
+        e.made[frame] = true;
+        ++made_;
+        e.frames[frame] = make_texture(renderer_, art::draw_sprite_frame(static_cast<int>(sprite), static_cast<int>(frame)));
+    }
+    return e.frames[frame];
 }
 
-void SpriteTextures::load(int sprite) {
-    Entry& e = sprites_[static_cast<size_t>(sprite)];
-    if (e.loaded) return;
-    e.loaded = true;
-    const int n = std::max(1, art::sprites()[static_cast<size_t>(sprite)].frames);
-    e.frames.resize(static_cast<size_t>(n), nullptr);
-    for (int f = 0; f < n; ++f) e.frames[static_cast<size_t>(f)] = make_texture(renderer_, art::draw_sprite_frame(sprite, f));
+bool SpriteTextures::warm_up(double budget_ms) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (warm_sprite_ < sprites_.size()) {
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget_ms * ticks_per_ms) return true;
+        const int n = std::max(1, art::sprites()[warm_sprite_].frames);
+        slot(warm_sprite_, warm_frame_);
+        if (++warm_frame_ >= static_cast<size_t>(n)) {
+            warm_frame_ = 0;
+            ++warm_sprite_;
+        }
+    }
+    return false;
 }
 
 SDL_Texture* SpriteTextures::frame(int sprite, int frame) {
     if (sprite < 0 || static_cast<size_t>(sprite) >= sprites_.size()) return nullptr;
-    load(sprite);
-    const auto& frames = sprites_[static_cast<size_t>(sprite)].frames;
-    const int n = static_cast<int>(frames.size());
+    const int n = std::max(1, art::sprites()[static_cast<size_t>(sprite)].frames);
     const int f = ((frame % n) + n) % n;
-    return frames[static_cast<size_t>(f)];
+    return slot(static_cast<size_t>(sprite), static_cast<size_t>(f));
 }
 
 }  // namespace sdl

@@ -16,7 +16,7 @@ protected:
         audio = sdl::SdlAudio::open(error);
         ASSERT_TRUE(audio) << "the dummy audio driver should open: " << error;
         for (const std::string& n : art::sound_names())
-            if (n.rfind("musica", 0) != 0 && !art::synth_sound(n).samples.empty()) effects.push_back(n);
+            if (n.rfind("musica", 0) != 0) effects.push_back(n);
         ASSERT_GE(effects.size(), 2u) << "the art has fewer than two sound effects";
     }
     void TearDown() override { audio.reset(); }

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +62,7 @@ struct SpriteCase {
     const char* name;
     double xscale, yscale, angle;
 };
+void PrintTo(const SpriteCase& c, std::ostream* os) { *os << c.name; }
 
 class SpriteDraw : public CanvasTest, public ::testing::WithParamInterface<SpriteCase> {};
 
@@ -145,12 +148,28 @@ TEST_F(CanvasTest, FrameNumbersWrapAround) {
     }
 }
 
+TEST_F(CanvasTest, FramesAreRasterisedWhenFirstDrawn) {
+    EXPECT_EQ(canvas->sprite_frames_made(), 0) << "an offscreen canvas makes no texture before it needs one";
+    int sprite = -1;
+    for (size_t s = 0; s < art::sprites().size() && sprite < 0; ++s)
+        if (art::sprites()[s].frames >= 2) sprite = static_cast<int>(s);
+    ASSERT_GE(sprite, 0) << "no animated sprite";
+    canvas->sprite(sprite, 0, 100, 100, 1, 1, 0, engine::c_white, 1);
+    canvas->sprite(sprite, 0, 200, 100, 1, 1, 0, engine::c_white, 1);
+    EXPECT_EQ(canvas->sprite_frames_made(), 1);
+    canvas->sprite(sprite, 1, 300, 100, 1, 1, 0, engine::c_white, 1);
+    canvas->sprite(sprite, 1 + art::sprites()[static_cast<size_t>(sprite)].frames, 300, 100, 1, 1, 0,
+                   engine::c_white, 1);
+    EXPECT_EQ(canvas->sprite_frames_made(), 2);
+}
+
 struct LineCase {
     const char* name;
     double x1, y1, x2, y2, width;
     int in_x, in_y;    // a screen pixel the line covers
     int out_x, out_y;  // one just beside it
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineDraw : public CanvasTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -194,6 +213,7 @@ struct OutlineCase {
     double view_w;  // the view's width; the outline is one room pixel wide
     int thickness;  // expected in screen pixels
 };
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
 
 class OutlineDraw : public CanvasTest, public ::testing::WithParamInterface<OutlineCase> {};
 
@@ -224,6 +244,7 @@ struct ViewCase {
     double x1, y1, x2, y2;  // a room rectangle
     int sl, st, sr, sb;     // where it lands on the screen
 };
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
 class ViewTransform : public CanvasTest, public ::testing::WithParamInterface<ViewCase> {};
 

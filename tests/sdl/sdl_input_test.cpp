@@ -2,9 +2,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "art/art.h"
 #include "sdl/sdl_keys.h"
 #include "sdl_fixture.h"
 
@@ -18,6 +22,7 @@ struct KeyCase {
     SDL_Scancode scan;
     int code;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyMapping : public ::testing::TestWithParam<KeyCase> {};
 
@@ -263,6 +268,24 @@ TEST_F(InputTest, F11TogglesFullscreen) {
     EXPECT_FALSE(fullscreen());
 }
 
+TEST_F(InputTest, TheWindowMakesEverySpriteFrameAfterShownFrames) {
+    int total = 0;
+    for (const art::SpriteInfo& s : art::sprites()) total += std::max(1, s.frames);
+    const int at_start = canvas->sprite_frames_made();
+    EXPECT_LT(at_start, total) << "the window made every sprite before showing anything";
+    int last = at_start;
+    for (int i = 0; i < total && last < total; ++i) {
+        canvas->begin_frame();
+        canvas->end_frame();
+        const int now = canvas->sprite_frames_made();
+        ASSERT_GT(now, last) << "a shown frame made no sprite frame while some are missing";
+        last = now;
+    }
+    EXPECT_EQ(last, total);
+    canvas->end_frame();
+    EXPECT_EQ(canvas->sprite_frames_made(), total);
+}
+
 struct LetterboxCase {
     const char* name;
     int win_w, win_h;
@@ -271,6 +294,7 @@ struct LetterboxCase {
     float fx, fy;      // a finger position in the window
     double fsx, fsy;   // the screen point under the finger
 };
+void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.name; }
 
 class Letterbox : public InputTest, public ::testing::WithParamInterface<LetterboxCase> {};
 

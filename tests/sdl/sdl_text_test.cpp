@@ -1,6 +1,8 @@
 // Text on the offscreen SDL canvas: alignment, lines, colour, scale, turning and outlines.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "sdl_fixture.h"
@@ -37,6 +39,7 @@ struct AlignCase {
     HAlign h;
     VAlign v;
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class TextAlign : public TextTest, public ::testing::WithParamInterface<AlignCase> {};
 
