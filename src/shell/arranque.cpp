@@ -45,9 +45,6 @@ void arranque(engine::Game& game) {
         }
     }
 
-    // Timer 0 of the title's controller opens the promotion overlay when puntuar > 0; the title
-    // room reads puntuar itself on entry.
-
     for (int n = 0; n < 10; ++n) g.nombre_nivel[n] = "0";
     if (existed) {
         engine::IniFile ini(game.workdir(), archivo_ajustes);
@@ -59,12 +56,4 @@ void arranque(engine::Game& game) {
     g.nivel_prueba = "\\ nivel_prueba.txt";
 
     if (game.workdir().exists(g.nivel_prueba)) game.workdir().remove(g.nivel_prueba);
-}
-
-void reiniciar_partida(engine::Game& game) {
-    engine::Globals& g = game.globals;
-    g.modo_niveles = 0;
-    g.pasada_nivel = 1;
-    g.ganador.reset();
-    for (int& p : g.puntos_jugador) p = 0;
 }

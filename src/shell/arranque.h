@@ -11,6 +11,3 @@ inline constexpr const char* archivo_ajustes = "comandos.ini";
 /// The start-up sequence, once per run before the first room: globals, settings, slot names,
 /// file names, and the removal of a test level left over by an earlier run.
 void arranque(engine::Game& game);
-
-/// Resets the match: mode 0, first pass, no crown, no bout wins. Every title entry does this.
-void reiniciar_partida(engine::Game& game);

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Directions, PadDirections,
                                            PadCase{0, -100, 90, 0, true},       // straight up only jumps
                                            PadCase{-100, 0, 180, -1, false},    // left
                                            PadCase{0, 100, 270, 0, false},      // down does nothing
-                                           PadCase{100, 100, 315, 1, false}));  // down-right walks
+                                           PadCase{100, 100, 315, 1, false}),  // down-right walks
+                         [](const auto& info) {
+                             return "to_" + (info.param.dir ? std::to_string(*info.param.dir) : std::string("none"));
+                         });
 
 TEST_F(Controls, ATouchWithinFivePixelsOfTheCentreKeepsTheLastDirection) {
     w.input("touch 0 down 240 610");
@@ -120,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{3, 24, 20},                        // machine gun: 20
                       PressCase{4, 24, 24}, PressCase{4, 7, 7},    // flamethrower: while held
                       PressCase{10, 24, 20}, PressCase{10, 4, 4},  // laser gun: 20 or until lifted
-                      PressCase{19, 24, 24}, PressCase{15, 24, 20}));
+                      PressCase{19, 24, 24}, PressCase{15, 24, 20}),
+    [](const auto& info) {
+        return "style" + std::to_string(info.param.style) + "_held" + std::to_string(info.param.hold);
+    });
 
 TEST_F(Controls, HoldingTheButtonWithFistsPunchesFiveFramesEveryTwentyFive) {
     w.input("touch 2 down 1100 650");

@@ -136,12 +136,13 @@ TEST_F(Arena, AFighterWhoseStyleWearsOffLosesItsBeamInTheSameFrame) {
     personaje* a = fighter(300, 600, 0);
     fighter(900, 600, 1);
     personaje* beam_end = fighter(600, 100, 2);  // any instance stands in for the beam's far end
+    auto end_ref = engine::Room::ref(beam_end);
     a->tipo_lucha = 10;
     a->inst_laser = beam_end->handle;
     a->set_timer(2, 1);
     w.step(1);
     EXPECT_EQ(a->tipo_lucha, 0);
-    EXPECT_FALSE(w.room().exists(engine::Room::ref(beam_end)));
+    EXPECT_FALSE(w.room().exists(end_ref));
 }
 
 }  // namespace

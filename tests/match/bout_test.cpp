@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, SpawnColours,
                          ::testing::Values(ColourCase{1, {98, 211, 32}, {64, 131, 204}},
                                            ColourCase{2, {216, 185, 30}, {64, 131, 204}},
                                            ColourCase{3, {219, 42, 42}, {98, 211, 32}},
-                                           ColourCase{4, {64, 131, 204}, {98, 211, 32}}));
+                                           ColourCase{4, {64, 131, 204}, {98, 211, 32}}),
+                         [](const auto& info) { return "order" + std::to_string(info.param.order); });
 
 TEST_F(Bout, TwoFightersSpawnOnTheFirstTwoMarkersAndThePlayerStartsInTheSkinStyle) {
     w.start("nivel1");

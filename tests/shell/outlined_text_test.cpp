@@ -44,6 +44,7 @@ struct Outline : ::testing::Test {
 };
 
 struct OutlineCase {
+    const char* name;
     void (*routine)(engine::Game&, std::string_view, double, double, engine::Color, double, double, engine::Color);
     double offset;
     double zoom;
@@ -74,10 +75,12 @@ TEST_P(OutlineOffsets, EightBorderCopiesInOrderThenTheFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, OutlineOffsets,
-                         ::testing::Values(OutlineCase{draw_text_outline, 4, 1}, OutlineCase{draw_text_outline2, 7, 1},
-                                           OutlineCase{draw_text_outline3, 2, 1},
-                                           OutlineCase{draw_text_outline4, 4, 1},
-                                           OutlineCase{draw_text_outline4, 2.8, 0.7}));
+                         ::testing::Values(OutlineCase{"outline", draw_text_outline, 4, 1},
+                                           OutlineCase{"outline2", draw_text_outline2, 7, 1},
+                                           OutlineCase{"outline3", draw_text_outline3, 2, 1},
+                                           OutlineCase{"outline4_zoom1", draw_text_outline4, 4, 1},
+                                           OutlineCase{"outline4_zoom07", draw_text_outline4, 2.8, 0.7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Outline, StatBarsFillByPercentInTheBlendOfOrangeAndGreen) {
     dibujar_barras(w.game(), {0, 100, 50, 150, -5});
