@@ -1,0 +1,9 @@
+# korbo_add_child_directories(): adds every direct subfolder that has a CMakeLists.txt of its own.
+function(korbo_add_child_directories)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
