@@ -106,6 +106,22 @@ void Track::add(float at, float hold, const Voice& v) {
     }
 }
 
+void fold_loop(Track& t, float overlap) {
+    size_t f = std::min(t.s.size() / 2, static_cast<size_t>(overlap * kRate));
+    size_t keep = t.s.size() - f;
+    for (size_t i = 0; i < f; ++i) {
+        double a = 1.5707963267948966 * i / f;
+        t.s[i] = static_cast<float>(t.s[i] * std::sin(a) + t.s[keep + i] * std::cos(a));
+    }
+    t.s.resize(keep);
+}
+
+void middle_third(Track& t) {
+    size_t n = t.s.size() / 3;
+    t.s.erase(t.s.begin(), t.s.begin() + static_cast<std::ptrdiff_t>(n));
+    t.s.resize(n);
+}
+
 Sound finish(const Track& t, float peak) {
     float m = 0;
     for (float x : t.s) m = std::max(m, std::fabs(x));

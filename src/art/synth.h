@@ -39,6 +39,14 @@ struct Track {
     float seconds() const { return static_cast<float>(s.size()) / kRate; }
 };
 
+/// Makes a seamless loop of a continuous noisy sound: the last `overlap` seconds are cross-faded (at
+/// equal power) into the start and dropped, so the end runs straight on into the beginning.
+void fold_loop(Track& t, float overlap);
+
+/// Keeps the middle third of a track: for steady tones whose every frequency fits a whole number of
+/// cycles into one third, this is a loop without seam, past the notes' attacks and cut-offs.
+void middle_third(Track& t);
+
 /// Scales the buffer so its peak is `peak` of full scale and converts it to 16-bit samples.
 Sound finish(const Track& t, float peak);
 

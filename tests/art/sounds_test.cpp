@@ -36,10 +36,14 @@ double rms(const art::Sound& s, size_t from, size_t to) {
     return std::sqrt(e / std::max<size_t>(1, to - from)) / 32768.0;
 }
 
+/// One-shots start and end in silence; quiet loops too, and their ends meet; running loops (a
+/// roar, a buzz) never fall silent, so only their seam must be continuous.
+enum Kind { OneShot, QuietLoop, Loop };
+
 struct SoundCase {
     const char* name;
     double min_s, max_s;
-    bool loops;
+    Kind kind;
 };
 
 art::Sound make(const SoundCase& c) {
@@ -60,13 +64,23 @@ TEST_P(EverySound, IsCleanAndAtAGoodLevel) {
     EXPECT_EQ(st.near_full, 0) << "clipped";
     EXPECT_GT(st.peak, 32768 * 0.3) << "too quiet";
     EXPECT_LT(std::fabs(st.mean), 0.01 * 32768) << "DC offset";
-    // both ends are quiet, so starting, stopping and looping make no click
-    EXPECT_LT(std::abs(s.samples.front()), 300) << "starts with a click";
-    EXPECT_LT(std::abs(s.samples.back()), 300) << "ends with a click";
-    if (c.loops) {
-        EXPECT_LT(std::abs(s.samples.back() - s.samples.front()), 300) << "the loop seam jumps";
-        size_t tail = std::min<size_t>(s.samples.size() / 20, 441);
-        EXPECT_LT(rms(s, s.samples.size() - tail, s.samples.size()), 0.05) << "the loop ends loud, so it seams";
+    const auto& v = s.samples;
+    if (c.kind != Loop) {  // both ends are quiet, so starting and stopping make no click
+        EXPECT_LT(std::abs(v.front()), 300) << "starts with a click";
+        EXPECT_LT(std::abs(v.back()), 300) << "ends with a click";
+    }
+    if (c.kind != OneShot) {
+        // the jump from the last sample to the first is no bigger than the sound's own steps
+        double step = 0;
+        for (size_t i = 1; i < v.size(); ++i) step += std::abs(v[i] - v[i - 1]);
+        step /= static_cast<double>(v.size() - 1);
+        EXPECT_LT(std::abs(v.back() - v.front()), 4 * step + 100) << "the loop seam jumps";
+    }
+    if (c.kind == Loop) {
+        size_t w = v.size() / 10;
+        double ratio = rms(s, 0, w) / rms(s, v.size() - w, v.size());
+        EXPECT_GT(ratio, 0.4) << "the loop fades in";
+        EXPECT_LT(ratio, 2.5) << "the loop fades out";
     }
 }
 
@@ -74,14 +88,34 @@ TEST_P(EverySound, IsTheSameEveryTime) {
     EXPECT_EQ(make(GetParam()).samples, make(GetParam()).samples);
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, EverySound,
-                         ::testing::Values(SoundCase{"correr", 0.3, 0.8, true}, SoundCase{"saltar", 0.1, 0.6, false},
-                                           SoundCase{"morir", 0.5, 2.0, false}, SoundCase{"boton", 0.03, 0.3, false},
-                                           SoundCase{"boton2", 0.03, 0.3, false}, SoundCase{"golpear", 0.08, 0.5, false},
-                                           SoundCase{"agarrar_objetos", 0.2, 1.0, false},
-                                           SoundCase{"music0", 16, 32, true}, SoundCase{"music1", 16, 32, true},
-                                           SoundCase{"music2", 16, 32, true}),
+const SoundCase kSounds[] = {SoundCase{"correr", 0.3, 0.8, QuietLoop}, SoundCase{"saltar", 0.1, 0.6, OneShot},
+                      SoundCase{"morir", 0.5, 2.0, OneShot}, SoundCase{"boton", 0.03, 0.3, OneShot},
+                      SoundCase{"boton2", 0.03, 0.3, OneShot}, SoundCase{"golpear", 0.08, 0.5, OneShot},
+                      SoundCase{"agarrar_objetos", 0.2, 1.0, OneShot}, SoundCase{"acuchillar", 0.05, 0.5, OneShot},
+                      SoundCase{"daga", 0.05, 0.5, OneShot}, SoundCase{"espada", 0.1, 0.6, OneShot},
+                      SoundCase{"machete", 0.1, 0.6, OneShot}, SoundCase{"espada_starwars", 0.2, 0.8, OneShot},
+                      SoundCase{"disparar_pistola", 0.1, 0.6, OneShot},
+                      SoundCase{"disparar_metralleta", 0.2, 1.0, QuietLoop},
+                      SoundCase{"disparar_lanzallama", 0.4, 2.0, Loop},
+                      SoundCase{"disparar_escopeta", 0.2, 1.0, OneShot},
+                      SoundCase{"disparar_magnum", 0.2, 1.0, OneShot}, SoundCase{"disparar_misil", 0.2, 1.0, OneShot},
+                      SoundCase{"disparar_flecha", 0.1, 0.6, OneShot}, SoundCase{"laser", 0.3, 1.5, Loop},
+                      SoundCase{"tela_arana", 0.1, 0.5, OneShot}, SoundCase{"misil_ironman", 0.2, 1.0, OneShot},
+                      SoundCase{"explosion", 0.5, 2.0, OneShot}, SoundCase{"cierra", 0.3, 1.5, Loop},
+                      SoundCase{"cuchilla_girando", 0.3, 1.5, Loop}, SoundCase{"bola_grande", 0.3, 1.5, Loop},
+                      SoundCase{"bola_chica", 0.3, 1.5, Loop}, SoundCase{"music0", 16, 32, QuietLoop},
+                      SoundCase{"music1", 16, 32, QuietLoop}, SoundCase{"music2", 16, 32, QuietLoop}};
+
+INSTANTIATE_TEST_SUITE_P(Art, EverySound, ::testing::ValuesIn(kSounds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sounds, EveryNameHasItsCheck) {
+    // a sound added to the list without a case above would go unchecked
+    std::set<std::string> checked;
+    for (const SoundCase& c : kSounds) checked.insert(c.name);
+    for (const std::string& n : art::sound_names()) EXPECT_TRUE(checked.count(n)) << n << " has no case";
+    EXPECT_EQ(checked.size(), art::sound_names().size() + art::music_track_count);
+}
 
 TEST(Sounds, NamesListEverySoundOnce) {
     const auto& names = art::sound_names();
