@@ -53,7 +53,9 @@ public:
     void toggle_fullscreen();
     /// Window only: turns window pixel coordinates into 1280x720 screen coordinates (letterbox aware).
     void window_to_screen(double wx, double wy, double& sx, double& sy) const;
-    /// Turns a finger position (0..1 across the window, as SDL reports it) into screen coordinates.
+    /// Turns a finger position as SDL reports it into screen coordinates. (SDL already gives it as
+    /// 0..1 across the letterboxed picture, and mouse events in screen pixels, once the window's
+    /// renderer has its logical size.)
     void touch_to_screen(double nx, double ny, double& sx, double& sy) const;
     /// Offscreen only: the colour of screen pixel (x, y) as drawn so far. False outside or on a window.
     bool read_pixel(int x, int y, engine::Color& out);

@@ -225,9 +225,8 @@ void SdlCanvas::window_to_screen(double wx, double wy, double& sx, double& sy) c
 }
 
 void SdlCanvas::touch_to_screen(double nx, double ny, double& sx, double& sy) const {
-    int w = screen_w, h = screen_h;
-    if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
-    window_to_screen(nx * w, ny * h, sx, sy);
+    sx = nx * screen_w;
+    sy = ny * screen_h;
 }
 
 }  // namespace sdl

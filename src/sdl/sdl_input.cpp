@@ -47,23 +47,21 @@ void SdlInput::poll(long /*frame*/, engine::InputState& state) {
                 state.touch_up(slot);
                 break;
             }
-            // Mouse events that SDL made up from a finger were already seen as that finger.
+            // The renderer's logical size makes SDL report the mouse in screen pixels already,
+            // through the letterbox. Mouse events that SDL made up from a finger were seen as that finger.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouse_down_ = true;
-                canvas_.window_to_screen(e.button.x, e.button.y, sx, sy);
-                state.touch_down(0, sx, sy);
+                state.touch_down(0, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
-                canvas_.window_to_screen(e.motion.x, e.motion.y, sx, sy);
-                state.touch_move(0, sx, sy);
+                state.touch_move(0, e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
                 mouse_down_ = false;
-                canvas_.window_to_screen(e.button.x, e.button.y, sx, sy);
-                state.touch_move(0, sx, sy);
+                state.touch_move(0, e.button.x, e.button.y);
                 state.touch_up(0);
                 break;
             case SDL_KEYDOWN: {

@@ -289,10 +289,8 @@ TEST_F(InputTest, TheWindowMakesEverySpriteFrameAfterShownFrames) {
 struct LetterboxCase {
     const char* name;
     int win_w, win_h;
-    int wx, wy;        // a window pixel
-    double sx, sy;     // the screen point under it
-    float fx, fy;      // a finger position in the window
-    double fsx, fsy;   // the screen point under the finger
+    int wx, wy;     // a window pixel
+    double sx, sy;  // the screen point under it
 };
 void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.name; }
 
@@ -303,23 +301,36 @@ TEST_P(Letterbox, WindowPointsMapThroughTheBars) {
     resize(k.win_w, k.win_h);
     double sx = 0, sy = 0;
     canvas->window_to_screen(k.wx, k.wy, sx, sy);
-    EXPECT_NEAR(sx, k.sx, 1.0);
-    EXPECT_NEAR(sy, k.sy, 1.0);
-    finger(SDL_FINGERDOWN, 7, k.fx, k.fy);
+    EXPECT_NEAR(sx, k.sx, 1.0) << "window_to_screen";
+    EXPECT_NEAR(sy, k.sy, 1.0) << "window_to_screen";
+
+    // The same spot clicked with the mouse, and touched by a finger (SDL reports fingers as
+    // fractions of the window).
+    mouse_button(SDL_MOUSEBUTTONDOWN, k.wx, k.wy);
     frame();
-    EXPECT_NEAR(state.touch[0].x, k.fsx, 1.0);
-    EXPECT_NEAR(state.touch[0].y, k.fsy, 1.0);
+    EXPECT_NEAR(state.touch[0].x, k.sx, 1.0) << "mouse";
+    EXPECT_NEAR(state.touch[0].y, k.sy, 1.0) << "mouse";
+    mouse_button(SDL_MOUSEBUTTONUP, k.wx, k.wy);
+    finger(SDL_FINGERDOWN, 7, static_cast<float>(k.wx) / static_cast<float>(k.win_w),
+           static_cast<float>(k.wy) / static_cast<float>(k.win_h));
+    frame();
+    EXPECT_TRUE(state.touch[0].pressed);
+    EXPECT_NEAR(state.touch[0].x, k.sx, 1.0) << "finger";
+    EXPECT_NEAR(state.touch[0].y, k.sy, 1.0) << "finger";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, Letterbox,
-    ::testing::Values(LetterboxCase{"same_size", 1280, 720, 640, 360, 640, 360, 0.5f, 0.5f, 640, 360},
-                      LetterboxCase{"half_size", 640, 360, 160, 90, 320, 180, 0.25f, 0.25f, 320, 180},
+    ::testing::Values(LetterboxCase{"same_size", 1280, 720, 100, 650, 100, 650},
+                      LetterboxCase{"half_size", 640, 360, 160, 300, 320, 600},
                       // 1920x720: the picture is 1280 wide in the middle, 320-pixel bars each side.
-                      LetterboxCase{"wide_bars", 1920, 720, 320, 0, 0, 0, 0.5f, 1.0f, 640, 720},
+                      LetterboxCase{"wide_bars", 1920, 720, 480, 180, 160, 180},
+                      LetterboxCase{"wide_bars_right", 1920, 720, 1500, 600, 1180, 600},
                       // 1280x1080: 1280x720 with 180-pixel bars above and below.
-                      LetterboxCase{"tall_bars", 1280, 1080, 640, 180 + 360, 640, 360, 0.25f, 0.5f, 320, 360},
-                      LetterboxCase{"double_size", 2560, 1440, 2560, 1440, 1280, 720, 0.1f, 0.9f, 128, 648}),
+                      LetterboxCase{"tall_bars", 1280, 1080, 320, 270, 320, 90},
+                      // 960x720: three quarters the size, 90-pixel bars above and below.
+                      LetterboxCase{"small_tall_bars", 960, 720, 105, 546, 140, 608},
+                      LetterboxCase{"double_size", 2560, 1440, 200, 1000, 100, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
