@@ -228,16 +228,14 @@ Canvas draw_fighter(const Family& f, Anim a, int frame) {
     add_leg(body, k, j, 1, 1);
     body.push_back({j.hip, j.neck, k.torso_r, k.torso});
     body.push_back({j.neck, j.head, Body::limb_r * 0.9f, k.skin});
-    body.push_back({j.head, j.head, Body::head_r, k.head == Headgear::Plain ? k.skin : k.head_a});
-    if (k.head == Headgear::Bandana || k.head == Headgear::Hair || k.head == Headgear::HeroHair ||
-        k.head == Headgear::ArcherCap)
-        body.back().fill = k.skin;  // these leave the face bare
     draw_group(fig, body, k.outline);
     draw_belt_and_emblem(fig, k, j, pose);
+
+    bool bare_face = k.head == Headgear::Plain || k.head == Headgear::Bandana || k.head == Headgear::Hair ||
+                     k.head == Headgear::HeroHair || k.head == Headgear::ArcherCap;
+    draw_group(fig, {{j.head, j.head, Body::head_r, bare_face ? k.skin : k.head_a}}, k.outline);
     draw_head(fig, k, j, pose, a, frame);
-
     draw_item(fig, f.item, j, pose, is_thrown(f, a, frame));
-
     std::vector<Seg> near;
     add_arm(near, k, j, 1, 1);
     draw_group(fig, near, k.outline);

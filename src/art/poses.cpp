@@ -60,7 +60,7 @@ void place_support(Pose& p, const Hold& h) {
 void keep_in_frame(Pose& p, const Hold& h) {
     Vec2 u = dir_deg(p.item_deg), side{u.y, -u.x};
     float over = 0;
-    constexpr float lo = 3, hi = 125;
+    constexpr float lo = 5, hi = 123;
     for (Vec2 tip : {p.hand[1] + u * h.reach, p.hand[1] + u * h.reach + side * 13.f}) {
         if (tip.x > hi && u.x > 0.05f) over = std::max(over, (tip.x - hi) / u.x);
         if (tip.x < lo && u.x < -0.05f) over = std::max(over, (tip.x - lo) / u.x);
@@ -208,17 +208,20 @@ void air_legs(Pose& p, float lean, bool kick) {
 Pose aimed(int k, const Hold& h, bool loosed) {
     float aim = aim_of_frame(k);
     bool air = k >= 4;
-    static constexpr float lean_for[4] = {14, 9, 4, -3};
+    static constexpr float lean_for[4] = {14, 9, 2, -10};
+    static constexpr float tilt_for[4] = {6, 0, -8, -16};  // the head looks where the blow goes
+    static constexpr float fist_for[4] = {-45, 0, 38, 62};  // fists rise in front of the face, not through it
     Pose p;
     if (air)
         air_legs(p, lean_for[k % 4], false);
     else
         stand_legs(p, lean_for[k % 4]);
+    p.head_tilt = tilt_for[k % 4];
     if (h.attack == Attack::Bow)
         bow_arms(p, h, aim, 1, loosed, 0);
     else
         aim_arm(p, h, aim);
-    if (h.attack == Attack::Punch) p.hand[1] = from(shoulder_of(p), aim, 28);
+    if (h.attack == Attack::Punch) p.hand[1] = from(shoulder_of(p), fist_for[k % 4], 28);
     return p;
 }
 
