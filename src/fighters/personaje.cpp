@@ -169,7 +169,7 @@ void personaje::on_step() {
 
     // 7. and 8. The lone fighter wins in a fight room, and never attacks in any room.
     bool solo = r.count<personaje>() == 1;
-    if (solo && !es_sala_de_paso(r.name()) && num) {
+    if (solo && !es_sala_de_paso(r.name()) && num && *num >= 0 && *num < 4) {
         gl.ganador_partida = num;
         gl.ganador = num;
         if (contr_puntos_jugador == 0) {
