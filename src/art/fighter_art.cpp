@@ -185,12 +185,12 @@ void draw_back_pack(Canvas& c, const Costume& k, const Joints& j, const Pose& po
     Pen p{c, Xform::at(lerp(j.hip, j.neck, 0.6f), -pose.lean), k.outline, 1.5f};
     bool air = a == Anim::Jump || a == Anim::Fall || a == Anim::AirStrike || a == Anim::AirStrikeLoosed;
     if (air) {  // the jets fire while airborne
-        float f = 1 + 0.25f * ((frame * 3) % 4);
-        p.flat_poly({{-10, 8}, {-5, 8}, {-7.5f, 8 + 9 * f}}, Paint(rgb(0xffb13b, 0.9f)));
-        p.flat_poly({{-9, 8}, {-6, 8}, {-7.5f, 8 + 5 * f}}, Paint(rgb(0xfff2c0)));
+        float f = 1 + 0.3f * ((frame * 3) % 4);
+        p.flat_poly({{-14, 7}, {-6, 7}, {-13, 7 + 13 * f}}, Paint(rgb(0xff9a2e, 0.95f)));
+        p.flat_poly({{-12, 7}, {-8, 7}, {-11.5f, 7 + 7 * f}}, Paint(rgb(0xfff2c0)));
     }
-    p.round_rect(-11, -8, -4, 8, 2, k.back_pack);
-    p.rect(-10, 7, -5, 9.5f, shade(k.back_pack, 0.6f));
+    p.round_rect(-15, -9, -5, 7, 2.5f, k.back_pack);
+    p.rect(-13, 6, -7, 9, shade(k.back_pack, 0.6f));
 }
 
 void draw_belt_and_emblem(Canvas& c, const Costume& k, const Joints& j, const Pose& pose) {
