@@ -10,6 +10,9 @@ int game_key(SDL_Keycode key, SDL_Scancode scancode) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= 'A' && key <= 'Z') return key;
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    // A layout without Latin letters (Cyrillic, Greek) gives its own characters: go by the key's place.
+    if (key >= 128 && !(key & SDLK_SCANCODE_MASK) && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return 'A' + (scancode - SDL_SCANCODE_A);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return '1' + (key - SDLK_KP_1);
     if (scancode == SDL_SCANCODE_AC_BACK) return engine::key::back;  // the phone's back button
     switch (key) {

@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyMapping,
     ::testing::Values(KeyCase{"a", SDLK_a, SDL_SCANCODE_A, 65}, KeyCase{"z", SDLK_z, SDL_SCANCODE_Z, 90},
                       KeyCase{"s", SDLK_s, SDL_SCANCODE_S, 'S'}, KeyCase{"capital_x", 'X', SDL_SCANCODE_X, 'X'},
+                      KeyCase{"cyrillic_layout_a", 0x0444, SDL_SCANCODE_A, 'A'},
+                      KeyCase{"azerty_a_key", SDLK_a, SDL_SCANCODE_Q, 'A'},
                       KeyCase{"zero", SDLK_0, SDL_SCANCODE_0, 48}, KeyCase{"nine", SDLK_9, SDL_SCANCODE_9, 57},
                       KeyCase{"keypad_five", SDLK_KP_5, SDL_SCANCODE_KP_5, '5'},
                       KeyCase{"keypad_zero", SDLK_KP_0, SDL_SCANCODE_KP_0, '0'},
