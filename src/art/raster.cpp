@@ -278,24 +278,36 @@ void box_pass(std::vector<float>& v, int w, int h, int radius, bool along_x) {
 }  // namespace
 
 void Canvas::draw_shadow(const Canvas& layer, float dx, float dy, float blur, Color shadow) {
-    std::vector<float> alpha(static_cast<size_t>(w_) * h_, 0.f);
     int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
+    int r = std::max(0, static_cast<int>(std::lround(blur / 1.7f)));
+    // work only on the layer's drawn part, grown by the blur's reach, moved by the offset
+    int x0 = layer.w_, y0 = layer.h_, x1 = -1, y1 = -1;
     for (int y = 0; y < layer.h_; ++y)
-        for (int x = 0; x < layer.w_; ++x) {
-            int tx = x + ox, ty = y + oy;
-            if (tx >= 0 && tx < w_ && ty >= 0 && ty < h_) alpha[static_cast<size_t>(ty) * w_ + tx] = layer.pixel(x, y)[3];
+        for (int x = 0; x < layer.w_; ++x)
+            if (layer.pixel(x, y)[3] > 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return;
+    int grow = 3 * r + 1;
+    x0 = std::max(0, x0 + ox - grow), y0 = std::max(0, y0 + oy - grow);
+    x1 = std::min(w_ - 1, x1 + ox + grow), y1 = std::min(h_ - 1, y1 + oy + grow);
+    if (x0 > x1 || y0 > y1) return;
+    int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    std::vector<float> alpha(static_cast<size_t>(bw) * bh, 0.f);
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            int sx = x + x0 - ox, sy = y + y0 - oy;
+            if (sx >= 0 && sx < layer.w_ && sy >= 0 && sy < layer.h_) alpha[static_cast<size_t>(y) * bw + x] = layer.pixel(sx, sy)[3];
         }
     // three box passes each way approximate a gaussian of about this radius
-    int r = std::max(0, static_cast<int>(std::lround(blur / 1.7f)));
     if (r > 0)
         for (int pass = 0; pass < 3; ++pass) {
-            box_pass(alpha, w_, h_, r, true);
-            box_pass(alpha, w_, h_, r, false);
+            box_pass(alpha, bw, bh, r, true);
+            box_pass(alpha, bw, bh, r, false);
         }
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) {
-            float a = alpha[static_cast<size_t>(y) * w_ + x];
-            if (a > 1e-4f) blend(x, y, Paint(shadow), a);
+    Paint p(shadow);
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            float a = alpha[static_cast<size_t>(y) * bw + x];
+            if (a > 1e-4f) blend(x + x0, y + y0, p, a);
         }
 }
 
@@ -313,7 +325,7 @@ Image Canvas::to_image() const {
     img.w = w_;
     img.h = h_;
     img.rgba.resize(static_cast<size_t>(w_) * h_);
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 255.f)); };
+    auto byte = [](float v) { return static_cast<uint32_t>(clamp01(v) * 255.f + 0.5f); };
     for (size_t i = 0; i < img.rgba.size(); ++i) {
         const float* s = &px_[i * 4];
         uint32_t a = byte(s[3]);
