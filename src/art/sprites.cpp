@@ -61,7 +61,7 @@ std::vector<Entry> build() {
     out.push_back({centred("palanca_golpes", 1, 180, 180), [](int) { return draw_attack_button(); }});
     out.push_back({centred("boton_volver", 1, 80, 80), [](int) { return draw_back_button(); }});
     out.push_back({centred("corona", 1, 48, 36), [](int) { return draw_crown(); }});
-    out.push_back({info("contr_pos_jugadores", 1, 48, 48, 24, 48, 0, 0, 48, 48), [](int) { return draw_spawn_marker(); }});
+    out.push_back({info("contr_pos_jugadores", 1, 48, 48, 24, 0, 0, 0, 48, 48), [](int) { return draw_spawn_marker(); }});
     out.push_back({centred("moneda", 1, 32, 32), [](int) { return draw_coin(); }});
     return out;
 }

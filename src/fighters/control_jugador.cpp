@@ -27,8 +27,9 @@ void pose_de_ataque(personaje& p, bool aire) {
         p.sprite_index = id;
         p.image_index = p.index;
     } else if ((id = sprite_pose(p.tipo_lucha, "_pegando")) >= 0) {
+        // The red laser beam's only attack strip: frame 0 standing, 1 in the air.
         p.sprite_index = id;
-        p.image_index = 3;  // aimed straight ahead
+        p.image_index = aire ? 1 : 0;
     }
     p.image_speed = 0;
 }

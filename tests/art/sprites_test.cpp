@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Expected{"palanca_golpes", 1, 180, 180, 90, 90, 0, 0, 180, 180},
                       Expected{"boton_volver", 1, 80, 80, 40, 40, 0, 0, 80, 80},
                       Expected{"corona", 1, 48, 36, 24, 18, 0, 0, 48, 36},
-                      Expected{"contr_pos_jugadores", 1, 48, 48, 24, 48, 0, 0, 48, 48},
+                      Expected{"contr_pos_jugadores", 1, 48, 48, 24, 0, 0, 0, 48, 48},
                       Expected{"moneda", 1, 32, 32, 16, 16, 0, 0, 32, 32}),
     [](const auto& info) { return std::string(info.param.name); });
 
