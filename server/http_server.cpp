@@ -1,14 +1,18 @@
 // cpp-httplib wiring: limits, time-outs, Nagle off, the backlog, routing to the service and the log.
 #include "http_server.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <netdb.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "level_service.h"
 #include "request_log.h"
@@ -19,10 +23,139 @@ namespace {
 // When the current request's headers were read; the logger runs on the same worker thread.
 thread_local std::chrono::steady_clock::time_point request_start{};
 
-// Reaches the listening socket, which cpp-httplib creates with a backlog of 5 in its compiled part:
-// 64 clients connecting at once would overflow it and wait out SYN retransmissions.
+// Set by a handler that answers before reading the whole body: the rest of it cannot be told apart
+// from a next request, so the connection ends with this reply.
+thread_local bool close_after_reply = false;
+
+// One connection's socket as the library's request parser sees it. Reads go through a buffer, since
+// the parser takes the request line and headers a byte at a time; writes are gathered and sent in one
+// go once the reply is complete, so a reply is one TCP segment instead of a header write and a body
+// write, and no readiness poll precedes every write. Output still pending when the parser wants to
+// read goes out first: that is how "100 Continue" reaches a client that waits for it.
+// Every wait on the socket is bounded by the time-out, per operation as in the library.
+class ConnectionStream final : public httplib::Stream {
+public:
+    ConnectionStream(socket_t sock, int timeout_ms) : sock_(sock), timeout_ms_(timeout_ms) {}
+
+    bool is_readable() const override { return pos_ < len_ || wait(POLLIN, timeout_ms_); }
+    bool is_writable() const override { return true; }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (pos_ == len_) {
+            if (!out_.empty() && !flush()) return -1;
+            if (size >= sizeof in_) return receive(ptr, size);
+            ssize_t n = receive(in_, sizeof in_);
+            if (n <= 0) return n;
+            pos_ = 0;
+            len_ = static_cast<size_t>(n);
+        }
+        size_t n = std::min(size, len_ - pos_);
+        std::memcpy(ptr, in_ + pos_, n);
+        pos_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        out_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        if (!remote_.known) remote_ = address(false);
+        ip = remote_.ip;
+        port = remote_.port;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        if (!local_.known) local_ = address(true);
+        ip = local_.ip;
+        port = local_.port;
+    }
+    socket_t socket() const override { return sock_; }
+
+    /// Sends everything written so far.
+    bool flush() {
+        size_t off = 0;
+        while (off < out_.size()) {
+            ssize_t n = ::send(sock_, out_.data() + off, out_.size() - off, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!wait(POLLOUT, timeout_ms_)) return false;
+                continue;
+            }
+            if (n <= 0) return false;
+            off += static_cast<size_t>(n);
+        }
+        out_.clear();
+        if (out_.capacity() > (1u << 20)) std::string().swap(out_);
+        return true;
+    }
+
+    /// Waits up to `idle_ms` for the next request, looking every 100 ms whether the server stops.
+    bool next_request(int idle_ms, const std::atomic<socket_t>& listener) const {
+        if (pos_ < len_) return true;
+        for (int waited = 0; waited < idle_ms; waited += 100) {
+            if (listener == INVALID_SOCKET) return false;
+            if (wait(POLLIN, std::min(100, idle_ms - waited))) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Address {
+        bool known = false;
+        std::string ip;
+        int port = 0;
+    };
+
+    Address address(bool local) const {
+        Address a;
+        a.known = true;
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        int rc = local ? getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &len)
+                       : getpeername(sock_, reinterpret_cast<sockaddr*>(&addr), &len);
+        if (rc != 0) return a;
+        char host[NI_MAXHOST];
+        if (getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) == 0) a.ip = host;
+        if (addr.ss_family == AF_INET) a.port = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+        if (addr.ss_family == AF_INET6) a.port = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+        return a;
+    }
+
+    bool wait(short events, int ms) const {
+        pollfd p{sock_, events, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, ms);
+        } while (r < 0 && errno == EINTR);
+        return r > 0 && (p.revents & (events | POLLHUP | POLLERR));
+    }
+
+    // The socket is non-blocking: wait only when nothing is there, and at most the time-out.
+    ssize_t receive(char* ptr, size_t size) {
+        for (;;) {
+            ssize_t n = ::recv(sock_, ptr, size, 0);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+            if (!wait(POLLIN, timeout_ms_)) return -1;
+        }
+    }
+
+    socket_t sock_;
+    int timeout_ms_;
+    char in_[4096];
+    size_t pos_ = 0, len_ = 0;
+    std::string out_;
+    mutable Address remote_, local_;
+};
+
 class Server : public httplib::Server {
 public:
+    int timeout_ms = 5000;
+
+    // cpp-httplib creates the listening socket with a backlog of 5 in its compiled part: 64 clients
+    // connecting at once would overflow it and wait out SYN retransmissions.
     void raise_backlog() {
         socket_t s = svr_sock_;
         if (s != INVALID_SOCKET) ::listen(s, SOMAXCONN);
@@ -34,6 +167,30 @@ public:
             ::shutdown(s, SHUT_RDWR);
             ::close(s);
         }
+    }
+
+private:
+    // The keep-alive loop of one connection, in place of the library's: requests are parsed, routed
+    // and answered by the library, over the stream above. An idle connection notices a stop within
+    // 100 ms rather than at the end of its keep-alive time.
+    bool process_and_close_socket(socket_t sock) override {
+        int one = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBLOCK);
+        ConnectionStream stream(sock, timeout_ms);
+        bool ok = false;
+        const int idle_ms = static_cast<int>(keep_alive_timeout_sec_ * 1000);
+        for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            if (!stream.next_request(idle_ms, svr_sock_)) break;
+            bool closed = false;
+            close_after_reply = false;
+            ok = process_request(stream, left == 1, closed, nullptr);
+            if (!stream.flush()) ok = false;
+            if (!ok || closed || close_after_reply) break;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
     }
 };
 
@@ -63,9 +220,11 @@ struct HttpServer::Impl {
 
     void configure() {
         const int threads = options.threads < 1 ? 1 : options.threads;
+        server.timeout_ms = options.timeout_seconds * 1000;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        // Replies go out as a header write and a body write: with Nagle on, the second waits for the
-        // client's delayed acknowledgement of the first, some 40 ms on every kept-alive request.
+        // Nagle off (here and on every accepted socket, below): a reply of more than one segment, or
+        // one that follows "100 Continue", would otherwise wait for the client's delayed
+        // acknowledgement, some 40 ms on a kept-alive connection.
         server.set_tcp_nodelay(true);
         // Only SO_REUSEADDR: the library's default SO_REUSEPORT would let a second server start on the
         // same port and take half of the connections.
@@ -87,6 +246,7 @@ struct HttpServer::Impl {
             if (content_length(req) > options.body_limit) {
                 send(res, LevelService::body_too_large(req.path));
                 res.set_header("Connection", "close");
+                close_after_reply = true;
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;
@@ -128,6 +288,7 @@ struct HttpServer::Impl {
             // and close, since the body stays unread.
             send(res, {415, "send the form as application/x-www-form-urlencoded"});
             res.set_header("Connection", "close");
+            close_after_reply = true;
             return;
         }
         std::string body;
@@ -144,6 +305,7 @@ struct HttpServer::Impl {
         if (!complete) {
             send(res, too_large ? LevelService::body_too_large(req.path) : Reply{400, "incomplete body"});
             res.set_header("Connection", "close");
+            close_after_reply = true;
             return;
         }
         auto reply = service.post(req.path, body, req.remote_addr);

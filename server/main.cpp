@@ -43,7 +43,8 @@ int serve(const Options& o) {
 
     int status = 0;
     try {
-        SqliteStorage storage(o.db, 8);
+        // A reader per worker thread: a download never waits for another's connection.
+        SqliteStorage storage(o.db, o.threads);
         LevelService service(storage, ServiceOptions{o.upload_limit, o.rating_limit, 100, {}});
         RequestLog log(log_fd);
         HttpServer http(service, log,

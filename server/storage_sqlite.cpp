@@ -10,7 +10,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace level_server {
 namespace {
@@ -148,7 +150,70 @@ struct Reader {
           summaries(db.prepare(
               "SELECT id, name, background, plays, rating_sum, rating_count FROM levels ORDER BY id")) {
         db.exec("PRAGMA query_only = ON");
+        // Pages are read through a shared mapping of the file rather than copied into a cache per
+        // connection: with a reader per worker thread, private caches would hold the same pages many
+        // times over.
+        db.exec("PRAGMA mmap_size = 1073741824");
+        db.exec("PRAGMA cache_size = -1024");
     }
+};
+
+// Copies the log back into the database file on a thread of its own. SQLite would do it inside the
+// commit that crosses the threshold, and that batch's writers would wait for thousands of page writes
+// and a sync of the database file. A passive checkpoint runs beside the writer and the readers.
+class Checkpointer {
+public:
+    static constexpr int log_pages = 1000;
+
+    Checkpointer(const std::string& path, const std::string& label) : db_(path, label), thread_([this] { loop(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard g(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // Installed on the writer connection; replaces SQLite's own checkpoint after commits.
+    static int after_commit(void* self, sqlite3*, const char*, int pages_in_log) {
+        if (pages_in_log >= log_pages) static_cast<Checkpointer*>(self)->request();
+        return SQLITE_OK;
+    }
+
+private:
+    void request() {
+        {
+            std::lock_guard g(mutex_);
+            wanted_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void loop() {
+        std::unique_lock g(mutex_);
+        for (;;) {
+            wake_.wait(g, [&] { return stop_ || wanted_; });
+            if (stop_) return;
+            wanted_ = false;
+            g.unlock();
+            int rc = sqlite3_wal_checkpoint_v2(db_.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY && !warned_) {
+                // Not fatal: commits go on and the log grows; the next request tries again.
+                std::fprintf(stderr, "korbo-levels: checkpoint failed: %s\n", sqlite3_errmsg(db_.handle()));
+                warned_ = true;
+            }
+            g.lock();
+        }
+    }
+
+    Db db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false, wanted_ = false, warned_ = false;
+    std::thread thread_;
 };
 
 }  // namespace
@@ -172,6 +237,8 @@ struct SqliteStorage::Impl {
     int readers_open = 0;
     int readers_max = 8;
 
+    std::unique_ptr<Checkpointer> checkpointer;  // last: its thread stops before any connection closes
+
     Impl(const std::string& p, int readers)
         : path(p), label("database " + p), file_lock(p, label), writer(p, label), readers_max(readers < 1 ? 1 : readers) {
         check_file();
@@ -181,6 +248,10 @@ struct SqliteStorage::Impl {
         auto mode = writer.column_texts("PRAGMA journal_mode = WAL");
         if (mode.empty() || mode.front() != "wal") throw StorageError(label + ": cannot switch to WAL mode");
         writer.exec("PRAGMA synchronous = FULL");
+        writer.exec("PRAGMA cache_size = -65536");               // the summaries table stays in memory
+        writer.exec("PRAGMA journal_size_limit = 67108864");     // the log file shrinks back after a burst
+        checkpointer = std::make_unique<Checkpointer>(path, label);
+        sqlite3_wal_hook(writer.handle(), &Checkpointer::after_commit, checkpointer.get());
         begin = writer.prepare("BEGIN IMMEDIATE");
         commit = writer.prepare("COMMIT");
         rollback = writer.prepare("ROLLBACK");

@@ -53,44 +53,83 @@ std::vector<std::int64_t> ids_of(const std::string& records) {
     return ids;
 }
 
-// One request written by hand, for what the client library will not send; returns the first reply.
-// The socket is not half-closed: the server takes a half-closed peer as gone and answers nothing.
+// A connection driven by hand, for what the client library will not send. The socket is never
+// half-closed: the server takes a half-closed peer as gone and answers nothing.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        timeval tv{10, 0};  // a guard against a hang, not a measure
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+    ~RawConnection() {
+        ::shutdown(fd_, SHUT_RDWR);  // ends a sender the server stopped reading from
+        if (sender_.joinable()) sender_.join();
+        ::close(fd_);
+    }
+
+    /// Sends on a thread of its own, so that a server that stops reading cannot block the test.
+    void send(std::string data) {
+        if (sender_.joinable()) sender_.join();
+        sender_ = std::thread([this, data = std::move(data)] {
+            for (size_t sent = 0; sent < data.size();) {
+                ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;  // the server may close before taking everything
+                sent += static_cast<size_t>(n);
+            }
+        });
+    }
+
+    /// The next complete reply (headers and a body of its Content-Length), or what came before the end.
+    std::string reply() {
+        size_t wanted = std::string::npos;
+        while (true) {
+            size_t end = buffer_.find("\r\n\r\n");
+            if (wanted == std::string::npos && end != std::string::npos) {
+                size_t at = buffer_.find("Content-Length: ");
+                wanted = end + 4 + (at != std::string::npos && at < end ? std::stoul(buffer_.substr(at + 16)) : 0);
+            }
+            if (buffer_.size() >= wanted) break;
+            if (!receive()) break;
+        }
+        std::string out = buffer_.substr(0, wanted);
+        buffer_.erase(0, out.size());
+        return out;
+    }
+
+    /// Everything until the server closes.
+    std::string rest() {
+        while (receive()) {
+        }
+        return std::exchange(buffer_, {});
+    }
+
+    bool connected() const { return connected_; }
+
+private:
+    bool receive() {
+        char buf[4096];
+        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        buffer_.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+
+    int fd_ = -1;
+    bool connected_ = false;
+    std::string buffer_;
+    std::thread sender_;
+};
+
 std::string raw_exchange(int port, const std::string& request) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return "";
-    }
-    timeval tv{10, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    std::thread sender([&] {
-        for (size_t sent = 0; sent < request.size();) {
-            ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;  // the server may close before taking everything
-            sent += static_cast<size_t>(n);
-        }
-    });
-    std::string reply;
-    char buf[4096];
-    size_t wanted = std::string::npos;
-    while (reply.size() < wanted) {
-        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        reply.append(buf, static_cast<size_t>(n));
-        size_t end = reply.find("\r\n\r\n");
-        if (wanted == std::string::npos && end != std::string::npos) {
-            size_t at = reply.find("Content-Length: ");
-            wanted = end + 4 + (at != std::string::npos && at < end ? std::stoul(reply.substr(at + 16)) : 0);
-        }
-    }
-    ::shutdown(fd, SHUT_RDWR);  // ends a sender the server stopped reading from
-    sender.join();
-    ::close(fd);
-    return reply.substr(0, wanted);
+    RawConnection c(port);
+    c.send(request);
+    return c.reply();
 }
 
 class LevelServer : public ::testing::Test {
@@ -310,17 +349,40 @@ TEST_F(LevelServer, BodiesOverTheCapAreRefusedWithoutBeingRead) {
     Answer too_big = post(upload, upload_body("Huge", 1, std::string(300 * 1024, '1')));
     EXPECT_EQ(too_big.status, 413);
     EXPECT_EQ(capital_os(too_big.body), 4) << "the game must show its error";
-    // A claimed length of 10 GB is answered at once, not read and discarded.
-    std::string reply = raw_exchange(port_, "POST " + played + " HTTP/1.1\r\nHost: x\r\nContent-Length: 10000000000\r\n\r\nid=1");
-    EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply;
+    // A claimed length of 10 GB is answered at once, not read and discarded, and the connection ends:
+    // what follows could not be told apart from a next request.
+    {
+        RawConnection c(port_);
+        c.send("POST " + played + " HTTP/1.1\r\nHost: x\r\nContent-Length: 10000000000\r\n\r\nid=1");
+        std::string reply = c.reply();
+        EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply;
+        c.send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(c.rest(), "") << "the connection stayed open after a refused body";
+    }
     // Chunked bodies carry no length up front; the cap applies as they arrive.
     std::string chunked = "POST " + played + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
     const std::string chunk(64 * 1024, 'a');
     for (int i = 0; i < 5; ++i) chunked += "10000\r\n" + chunk + "\r\n";
     chunked += "0\r\n\r\n";
-    reply = raw_exchange(port_, chunked);
+    std::string reply = raw_exchange(port_, chunked);
     EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply.substr(0, 200);
     EXPECT_EQ(post(newest, page_body(1)).status, 200) << "the server must still serve";
+}
+
+// A client may wait for "100 Continue" before it sends a body: the interim reply must go out at once,
+// not wait for the final one.
+TEST_F(LevelServer, AClientExpectingContinueGetsItBeforeSendingTheBody) {
+    const std::string body = upload_body("Patient", 2, level_text(300));
+    RawConnection c(port_);
+    ASSERT_TRUE(c.connected());
+    c.send("POST " + upload + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+           "Expect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    std::string interim = c.reply();
+    ASSERT_EQ(interim.rfind("HTTP/1.1 100", 0), 0u) << interim;
+    c.send(body);
+    std::string reply = c.reply();
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+    EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "OK 1");
 }
 
 TEST_F(LevelServer, MultipartBodiesAreRefused) {
