@@ -13,7 +13,8 @@ struct SDL_Renderer;
 
 namespace sdl {
 
-/// SDL and its subsystems, started once per process. `start_video` fails without a display.
+/// SDL and its subsystems, started once per process; canvases and the mixer go before it.
+/// `start_video` fails without a display.
 class SdlRuntime {
 public:
     SdlRuntime();
@@ -47,7 +48,8 @@ public:
     void line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) override;
     void rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) override;
 
-    /// Writes the last finished frame as a PNG. False with `error` set on failure.
+    /// Writes the last finished frame as a PNG. False with `error` set on failure. A window keeps
+    /// no copy of its frames: there it reads back what the renderer holds, so call it before end_frame.
     bool save_png(const std::string& path, std::string& error);
     /// Window only: toggles desktop fullscreen (F11).
     void toggle_fullscreen();
