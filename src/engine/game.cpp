@@ -131,10 +131,16 @@ void Game::enter_room(const std::string& name) {
 }
 
 void Game::frame() {
-    input.begin_frame();
-    services_.input->poll(frame_, input);
-    if (input.quit) quit();
-    if (on_input) on_input(*this);
+    raw_input_.begin_frame();
+    services_.input->poll(frame_, raw_input_);
+    if (raw_input_.quit) quit();
+    if (on_input) on_input(raw_input_);
+    if (dialogs.any_open()) {
+        overlay_.handle(dialogs, raw_input_, platform().language());
+        input = InputState{};
+    } else {
+        input = raw_input_;
+    }
 
     Room& r = *room_;
     const std::vector<Instance*>& all = r.instances();
@@ -208,6 +214,7 @@ void Game::draw_frame() {
                      [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     for (Instance* inst : draw_order_)
         if (!inst->destroyed && inst->visible) inst->on_draw();
+    if (canvas_->draws()) overlay_.draw(*canvas_, dialogs, platform().language());
     canvas_->end_frame();
 }
 

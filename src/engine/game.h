@@ -11,6 +11,7 @@
 
 #include "engine/audio.h"
 #include "engine/canvas.h"
+#include "engine/dialog_overlay.h"
 #include "engine/dialogs.h"
 #include "engine/draw.h"
 #include "engine/files.h"
@@ -49,6 +50,7 @@ public:
 
     Globals globals;
     Rng rng;
+    /// What the player does this frame, as the game's entities see it: nothing while a dialog is open.
     InputState input;
     Dialogs dialogs;
     Draw draw;
@@ -82,7 +84,7 @@ public:
     /// Runs once before the first room: the game's start-up sequence.
     std::function<void(Game&)> on_game_start;
     /// Runs after input is polled each frame (the keyboard standing in for touches).
-    std::function<void(Game&)> on_input;
+    std::function<void(InputState&)> on_input;
 
     /// Starts the game in a room. False when the room is unknown.
     bool start(const std::string& first_room);
@@ -125,6 +127,8 @@ private:
     std::optional<std::string> pending_room_;
     std::vector<std::string> warned_;
     std::vector<AsyncReply> replies_;
+    InputState raw_input_;  // the devices' input, before an open dialog takes it
+    DialogOverlay overlay_;
     std::vector<Instance*> draw_order_;
     long frame_ = 0;
     int64_t next_id_ = 100001;

@@ -7,6 +7,7 @@ void InputState::begin_frame() {
     for (Touch& t : touch) t.pressed = t.released = false;
     pressed.clear();
     released.clear();
+    text.clear();
 }
 
 void InputState::touch_down(int i, double x, double y) {
@@ -32,10 +33,12 @@ void InputState::touch_up(int i) {
 
 void InputState::key_down(int k) {
     if (held.insert(k).second) pressed.insert(k);
+    if (k == key::escape) key_down(key::back);  // Escape is the back key too
 }
 
 void InputState::key_up(int k) {
     if (held.erase(k)) released.insert(k);
+    if (k == key::escape) key_up(key::back);
 }
 
 }  // namespace engine

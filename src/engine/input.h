@@ -3,6 +3,7 @@
 
 #include <array>
 #include <set>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +13,7 @@ constexpr int touch_count = 5;
 namespace key {
 constexpr int back = 8;
 constexpr int enter = 13;
+constexpr int escape = 27;  ///< also arrives as the back key; dialogs read it as cancel
 constexpr int space = 32;
 constexpr int left = 37, up = 38, right = 39, down = 40;
 constexpr int f11 = 122;
@@ -29,6 +31,7 @@ struct Touch {
 struct InputState {
     std::array<Touch, touch_count> touch;
     std::set<int> held, pressed, released;
+    std::string text;   ///< characters typed this frame (UTF-8), for text fields
     bool quit = false;  ///< the window was closed
 
     bool key_pressed(int k) const { return pressed.count(k) > 0; }

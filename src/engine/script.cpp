@@ -125,7 +125,7 @@ int key_code_of(const std::string& name) {
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     }
     static const std::pair<const char*, int> named[] = {
-        {"back", key::back},   {"backspace", key::back}, {"escape", key::back}, {"enter", key::enter},
+        {"back", key::back},   {"backspace", key::back}, {"escape", key::escape}, {"enter", key::enter},
         {"space", key::space}, {"left", key::left},      {"up", key::up},       {"right", key::right},
         {"down", key::down},   {"f11", key::f11}};
     for (auto [n, code] : named)

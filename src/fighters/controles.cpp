@@ -113,8 +113,7 @@ void palanca_golpes::on_draw() {
     game->draw.sprite(sprite_index, 0, x, y, 1, 1, 0, engine::c_white, 0.5);
 }
 
-void teclado_como_toques(engine::Game& game) {
-    engine::InputState& in = game.input;
+void teclado_como_toques(engine::InputState& in) {
     double dx = (in.key_held(engine::key::right) ? 1 : 0) - (in.key_held(engine::key::left) ? 1 : 0);
     double dy = (in.key_held(engine::key::down) ? 1 : 0) - (in.key_held(engine::key::up) ? 1 : 0);
     engine::Touch& pad = in.touch[toque_flechas];

@@ -5,7 +5,7 @@
 #include "shell/kind_codes.h"
 
 namespace engine {
-class Game;
+struct InputState;
 }
 
 /// The movement pad: a touch anywhere in the left half of the view steers, by its direction from
@@ -30,4 +30,4 @@ struct palanca_golpes : engine::Instance {
 };
 
 /// Arrow keys hold a finger on the pad (touch 4) and Space or X one on the attack button (touch 3).
-void teclado_como_toques(engine::Game& game);
+void teclado_como_toques(engine::InputState& in);

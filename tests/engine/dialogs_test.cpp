@@ -1,0 +1,83 @@
+// Dialogs: answered by taps, keys or a script; modal while open; replies matched by handle.
+#include <gtest/gtest.h>
+
+#include "engine/dialog_overlay.h"
+#include "support/world.h"
+
+using namespace korbo_test;
+
+namespace {
+
+// Keeps every reply it is handed.
+struct listener : engine::Instance {
+    static constexpr int code_of = 903;
+    std::vector<engine::AsyncReply> got;
+    void on_async(const engine::AsyncReply& r) override { got.push_back(r); }
+};
+
+struct DialogsTest : ::testing::Test {
+    World w;
+    listener* l = nullptr;
+    void SetUp() override {
+        w.game().kinds().add<listener>("listener");
+        w.start_layout("vacia", {pieces({})});
+        l = w.room().create<listener>(0, 0);
+    }
+    std::string tap(const engine::DialogOverlay::Button& b) {
+        return std::to_string((b.x1 + b.x2) / 2) + " " + std::to_string((b.y1 + b.y2) / 2);
+    }
+};
+
+TEST_F(DialogsTest, ATapOnYesAnswersTheQuestionAndTheGameSeesNoneOfIt) {
+    int h = w.game().dialogs.show_question("Again?");
+    const auto& open = w.game().dialogs.open_dialogs().front();
+    w.input("touch 0 down " + tap(engine::DialogOverlay::first_button(open)));
+    w.step(1);
+    EXPECT_FALSE(w.game().input.touch[0].down) << "the game must not see taps on a dialog";
+    w.input("touch 0 up");
+    w.step(1);
+    EXPECT_FALSE(w.game().input.touch[0].released);
+    ASSERT_EQ(l->got.size(), 1u);
+    EXPECT_EQ(l->got[0].handle, h);
+    EXPECT_EQ(l->got[0].status, 1);
+    EXPECT_FALSE(w.game().dialogs.any_open());
+}
+
+TEST_F(DialogsTest, TypedTextBackspaceAndEnterConfirmTheTextInput) {
+    int h = w.game().dialogs.get_string("Name:", "Level 3");
+    w.step(1);
+    w.game().dialogs.open_dialogs();
+    for (int i = 0; i < 2; ++i) {
+        w.input("key back press");
+        w.step(1);
+        w.input("key back release");
+        w.step(1);
+    }
+    w.input("key enter press");
+    w.step(1);
+    ASSERT_EQ(l->got.size(), 1u);
+    EXPECT_EQ(l->got[0].handle, h);
+    EXPECT_EQ(l->got[0].status, 1);
+    EXPECT_EQ(l->got[0].text, "Level");
+}
+
+TEST_F(DialogsTest, EscapeCancelsAndAScriptReplyAnswersTheOldestFirst) {
+    int first = w.game().dialogs.get_string("Name:", "x");
+    int second = w.game().dialogs.show_message("Saved!");
+    w.input("key escape press");
+    w.step(1);
+    w.input("reply 1 ignored");
+    w.step(1);
+    ASSERT_EQ(l->got.size(), 2u);
+    EXPECT_EQ(l->got[0].handle, first);
+    EXPECT_EQ(l->got[0].status, 0);
+    EXPECT_EQ(l->got[1].handle, second);
+}
+
+TEST(WrapText, BreaksAtBlanksAndKeepsLineBreaks) {
+    EXPECT_EQ(engine::wrap_text("one two three four", 9), "one two\nthree\nfour");
+    EXPECT_EQ(engine::wrap_text("Saved!\r\n    Play it", 40), "Saved!\nPlay it");
+    EXPECT_EQ(engine::wrap_text("averyveryverylongword x", 5), "averyveryverylongword\nx");
+}
+
+}  // namespace
