@@ -5,6 +5,7 @@
 
 #include "app/game_setup.h"
 #include "app/runners.h"
+#include "engine/curl_http.h"
 #include "engine/dump.h"
 #include "engine/script.h"
 #include "sdl/sdl_backends.h"
@@ -32,6 +33,7 @@ int run_headless(const Options& o) {
     }
 
     engine::Services services;
+    services.http = std::make_unique<engine::CurlHttp>();
     engine::ScriptInput* script_input = nullptr;
     if (script) {
         auto in = std::make_unique<engine::ScriptInput>(std::move(*script));

@@ -5,6 +5,7 @@
 
 #include "app/game_setup.h"
 #include "app/runners.h"
+#include "engine/curl_http.h"
 #include "sdl/sdl_backends.h"
 #include "shell/korbo.h"
 
@@ -23,6 +24,7 @@ int run_window(const Options& o) {
         return 1;
     }
     engine::Services services;
+    services.http = std::make_unique<engine::CurlHttp>();
     if (runtime.start_audio(error)) {
         if (auto audio = sdl::SdlAudio::open(error)) services.audio = std::move(audio);
     }
