@@ -29,6 +29,11 @@ void Globals::fields(FieldVisitor& v) {
     v.field("tipo_lucha", tipo_lucha);
     v.field("direccion", direccion);
     v.field("zoom", zoom);
+    v.field("recibe_name", recibe_name);
+    v.field("enviar_id", enviar_id);
+    v.field("enviar_jugado", enviar_jugado);
+    v.field("enviar_puntuacion", enviar_puntuacion);
+    v.field("level_original", level_original);
 }
 
 }  // namespace engine

@@ -48,6 +48,13 @@ struct Globals {
     double zoom = 1;
     std::optional<std::string> str;
 
+    // level server: the handle of the latest request of each kind (-1 = none); only its reply is acted on
+    int recibe_name = -1;        ///< the latest list request
+    int enviar_id = -1;          ///< the latest download
+    int enviar_jugado = -1;      ///< the latest play count
+    int enviar_puntuacion = -1;  ///< the latest rating
+    std::string level_original;  ///< the downloaded level text; empty = none
+
     void fields(FieldVisitor& v);
 };
 

@@ -1,0 +1,141 @@
+// Requests to the level server, their handles, and the game's answer to every reply status.
+#include "community/servidor_niveles.h"
+
+#include <string>
+
+#include "community/textos.h"
+#include "engine/game.h"
+
+namespace {
+
+constexpr Textos texto_error{
+    "Ha ocurrido un error, asegurese de estar conectado a internet y vuelva a intentarlo !",
+    "Ocorreu um erro, certifique-se de estar conectado à Internet e tente novamente!",
+    "Si è verificato un errore, assicurarsi di essere connessi a Internet e provare di nuovo!",
+    "Une erreur est survenue, assurez-vous d'être connecté à Internet et essayez à nouveau!",
+    "An error has occurred, make sure you are connected to the network and try again!",
+};
+
+constexpr Textos texto_nivel_compartido{
+    "Se ha compartido correctamente tu nivel!",
+    "Você compartilhou com êxito o seu nível!",
+    "Hai condiviso con successo il tuo livello!",
+    "Vous avez partagé avec succès votre niveau!",
+    "You have successfully shared your level!",
+};
+
+constexpr Textos texto_puntuacion{
+    "Puntuación concretada!",
+    "Avaliação registrada!",
+    "Valutazione registrata!",
+    "Note enregistrée!",
+    "Rating saved!",
+};
+
+void mostrar(engine::Game& game, const Textos& t) {
+    game.dialogs.show_message(en_idioma(t, game.platform().language()));
+}
+
+int enviar(engine::Game& game, std::string_view ruta, const std::string& cuerpo) {
+    std::string url = game.server_url();
+    if (!url.empty() && url.back() == '/') url.pop_back();  // a base written with its slash still works
+    url += ruta;
+    game.globals.jugabilidad = 0;
+    return game.http().post(url, cuerpo);
+}
+
+/// The reply to the request whose handle was kept; replies to dialogs share the numbers, not the meaning.
+bool es_respuesta(const engine::AsyncReply& reply, int guardado) {
+    return reply.source == engine::AsyncReply::Source::http && guardado >= 0 && reply.handle == guardado;
+}
+
+bool fallo(const engine::AsyncReply& reply) { return reply.status < 0; }
+bool completa(const engine::AsyncReply& reply) { return reply.status == 0; }
+
+std::string_view ruta_de(ListaNiveles lista) {
+    switch (lista) {
+        case ListaNiveles::nuevos: return "/korbo_recibir_niveles_nuevos.php";
+        case ListaNiveles::mejores: return "/korbo_recibir_niveles_mejores.php";
+        case ListaNiveles::mas_jugados: return "/korbo_recibir_niveles_masjugados.php";
+        case ListaNiveles::buscados: break;
+    }
+    return "/korbo_recibir_niveles_buscados.php";
+}
+
+}  // namespace
+
+int pedir_niveles(engine::Game& game, ListaNiveles lista, int pagina, std::string_view busqueda) {
+    std::string cuerpo = "cantidad=" + std::to_string(filas_por_pagina) + "&pagina=" + std::to_string(pagina);
+    if (lista == ListaNiveles::buscados) (cuerpo += "&busqueda=") += busqueda;
+    return game.globals.recibe_name = enviar(game, ruta_de(lista), cuerpo);
+}
+
+int pedir_datos_nivel(engine::Game& game, std::string_view id) {
+    return game.globals.enviar_id = enviar(game, "/korbo_recibir_datos.php", "id=" + std::string(id));
+}
+
+int enviar_nivel(engine::Game& game, std::string_view nombre, int fondo, std::string_view datos) {
+    // The server keeps its own score and play count; a new level always claims none and one.
+    std::string cuerpo = "nombre=" + std::string(nombre) + "&fondo=" + std::to_string(fondo) +
+                         "&puntuacion=0&jugado=1&datos=" + std::string(datos);
+    return enviar(game, "/korbo_enviar_nivel.php", cuerpo);
+}
+
+int enviar_jugado_nivel(engine::Game& game, std::string_view id) {
+    return game.globals.enviar_jugado = enviar(game, "/korbo_enviar_jugado.php", "id=" + std::string(id));
+}
+
+int enviar_puntuacion_nivel(engine::Game& game, std::string_view id, int estrellas) {
+    std::string cuerpo = "id=" + std::string(id) + "&puntuacion=" + std::to_string(estrellas);
+    return game.globals.enviar_puntuacion = enviar(game, "/korbo_enviar_puntuacion.php", cuerpo);
+}
+
+bool recibir_niveles(engine::Game& game, const engine::AsyncReply& reply, PaginaNiveles& filas) {
+    if (!es_respuesta(reply, game.globals.recibe_name)) return false;
+    game.globals.jugabilidad = 1;
+    if (fallo(reply)) var_recibir_niveles(filas);  // silently: the player just sees an empty page
+    if (completa(reply)) filas = leer_lista_niveles(reply.text);
+    return true;
+}
+
+bool recibir_datos_nivel(engine::Game& game, const engine::AsyncReply& reply) {
+    if (!es_respuesta(reply, game.globals.enviar_id)) return false;
+    game.globals.jugabilidad = 1;
+    if (fallo(reply)) mostrar(game, texto_error);
+    if (completa(reply)) {
+        game.globals.level_original = texto_de_nivel(reply.text);
+        // Until the shared-level room is part of the room order, the text waits here for whoever opens it.
+        if (game.room_exists("nivel_comunidad")) game.goto_room("nivel_comunidad");
+    }
+    return true;
+}
+
+bool recibir_nivel_enviado(engine::Game& game, const engine::AsyncReply& reply, int enviar_datos) {
+    if (!es_respuesta(reply, enviar_datos)) return false;
+    game.globals.jugabilidad = 1;
+    if (fallo(reply)) mostrar(game, texto_error);
+    if (completa(reply)) {
+        VeredictoEnvio v = veredicto_envio(reply.text);
+        if (v == VeredictoEnvio::guardado) mostrar(game, texto_nivel_compartido);
+        if (v == VeredictoEnvio::rechazado) mostrar(game, texto_error);
+    }
+    return true;
+}
+
+bool recibir_jugado(engine::Game& game, const engine::AsyncReply& reply) {
+    if (!es_respuesta(reply, game.globals.enviar_jugado)) return false;
+    game.globals.jugabilidad = 1;
+    return true;
+}
+
+bool recibir_puntuacion(engine::Game& game, const engine::AsyncReply& reply) {
+    if (!es_respuesta(reply, game.globals.enviar_puntuacion)) return false;
+    game.globals.jugabilidad = 1;
+    if (fallo(reply)) mostrar(game, texto_error);
+    if (completa(reply)) {
+        // As with the download: the browser room may not be in the room order yet.
+        if (game.room_exists("comunidad")) game.goto_room("comunidad");
+        mostrar(game, texto_puntuacion);
+    }
+    return true;
+}
