@@ -54,14 +54,17 @@ public:
     }
 };
 
-World::World(uint64_t seed, const std::string& workdir) {
-    if (workdir.empty()) {
+World::World(uint64_t seed, const std::string& workdir) : World(WorldOptions{seed, workdir, nullptr, ""}) {}
+
+World::World(WorldOptions o) {
+    if (o.workdir.empty()) {
         own_dir_ = std::make_unique<TempDir>();
         workdir_ = own_dir_->path();
     } else {
-        workdir_ = workdir;
+        workdir_ = o.workdir;
     }
     engine::Services s;
+    if (o.http) s.http = std::move(o.http);
     auto audio = std::make_unique<engine::RecordingAudio>();
     audio_ = audio.get();
     s.audio = std::move(audio);
@@ -70,7 +73,8 @@ World::World(uint64_t seed, const std::string& workdir) {
     s.input = std::move(feed);
     engine::GameConfig c;
     c.workdir = workdir_;
-    c.seed = seed;
+    c.seed = o.seed;
+    c.server_url = o.server_url;
     game_ = std::make_unique<engine::Game>(c, std::move(s));
     feed_->game = game_.get();
     preparar_juego(*game_);

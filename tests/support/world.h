@@ -29,10 +29,19 @@ private:
     std::string path_;
 };
 
+/// What a world may be given beyond the headless defaults.
+struct WorldOptions {
+    uint64_t seed = 1;
+    std::string workdir;                 ///< empty = a fresh temporary directory
+    std::unique_ptr<engine::Http> http;  ///< null = no network: every request fails
+    std::string server_url;              ///< empty = the build setting
+};
+
 /// A game on headless services (recording audio, scripted input) with seed 1 unless told otherwise.
 class World {
 public:
     explicit World(uint64_t seed = 1, const std::string& workdir = "");
+    explicit World(WorldOptions options);
     ~World();
 
     engine::Game& game() { return *game_; }
