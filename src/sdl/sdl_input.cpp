@@ -72,6 +72,9 @@ void SdlInput::poll(long /*frame*/, engine::InputState& state) {
                 state.key_down(k);
                 break;
             }
+            case SDL_TEXTINPUT:
+                state.text += e.text.text;
+                break;
             case SDL_KEYUP: {
                 const int k = game_key(e.key.keysym.sym, e.key.keysym.scancode);
                 if (k >= 0) state.key_up(k);

@@ -18,8 +18,8 @@ int game_key(SDL_Keycode key, SDL_Scancode scancode) {
     switch (key) {
         case SDLK_KP_0: return '0';
         case SDLK_BACKSPACE:
-        case SDLK_ESCAPE:
         case SDLK_AC_BACK: return engine::key::back;
+        case SDLK_ESCAPE: return engine::key::escape;  // the input state makes it the back key too
         case SDLK_RETURN:
         case SDLK_RETURN2:
         case SDLK_KP_ENTER: return engine::key::enter;

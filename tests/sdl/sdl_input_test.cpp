@@ -2,9 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"keypad_five", SDLK_KP_5, SDL_SCANCODE_KP_5, '5'},
                       KeyCase{"keypad_zero", SDLK_KP_0, SDL_SCANCODE_KP_0, '0'},
                       KeyCase{"backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
-                      KeyCase{"escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 8},
+                      KeyCase{"escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
                       KeyCase{"phone_back", SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, 8},
                       KeyCase{"phone_back_scancode_only", SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK, 8},
                       KeyCase{"return", SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
@@ -217,8 +217,9 @@ TEST_F(InputTest, KeysPressHoldAndRelease) {
     key(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
     frame();
     EXPECT_TRUE(state.key_pressed('A'));
-    EXPECT_TRUE(state.key_pressed(engine::key::back));
-    EXPECT_EQ(state.held.size(), 2u) << "Tab has no game code";
+    EXPECT_TRUE(state.key_pressed(engine::key::back)) << "Escape is the back key too";
+    EXPECT_TRUE(state.key_pressed(engine::key::escape));
+    EXPECT_EQ(state.held.size(), 3u) << "Tab has no game code";
     key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
     frame();
     EXPECT_TRUE(state.key_released('A'));
@@ -336,3 +337,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(InputTest, TypedTextArrivesForTheFrameItWasTypedIn) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window_id;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "ñ1");
+    push(e);
+    frame();
+    EXPECT_EQ(state.text, "ñ1");
+    frame();
+    EXPECT_EQ(state.text, "") << "typed text lasts one frame";
+}
