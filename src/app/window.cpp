@@ -12,14 +12,9 @@
 int run_window(const Options& o) {
     sdl::SdlRuntime runtime;
     std::string error;
-    if (!runtime.start_video(error)) {
-        std::fprintf(stderr, "korbo: no window can be opened here (%s); run 'korbo --headless' to play without one\n",
-                     error.c_str());
-        return 1;
-    }
-    auto canvas = sdl::SdlCanvas::open_window(error);
-    if (!canvas) {
-        std::fprintf(stderr, "korbo: cannot open the window (%s); run 'korbo --headless' to play without one\n",
+    std::unique_ptr<sdl::SdlCanvas> canvas;
+    if (!runtime.start_video(error) || !(canvas = sdl::SdlCanvas::open_window(error))) {
+        std::fprintf(stderr, "korbo: cannot open a window (%s); 'korbo --headless' plays without one\n",
                      error.c_str());
         return 1;
     }

@@ -39,7 +39,7 @@ SdlRuntime::~SdlRuntime() {
 bool SdlRuntime::start_video(std::string& error) {
     // An explicitly chosen driver (dummy, offscreen, kmsdrm) needs no display server.
     if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
-        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (run with --headless, or set SDL_VIDEODRIVER)";
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
