@@ -31,12 +31,19 @@ const char* const storage_down = "the level store is not available, try again la
 LevelService::LevelService(Storage& storage, ServiceOptions options)
     : storage_(storage),
       options_(std::move(options)),
+      texts_(options_.text_cache_bytes),
       upload_limiter_(options_.upload_limit, options_.clock),
       rating_limiter_(options_.rating_limit, options_.clock) {
     storage_.for_each_summary([&](const LevelSummary& l) { cache_.add(l); });
     writes_ = std::make_unique<WriteQueue>(
         storage_,
-        [this](std::span<const WriteOp> batch, std::span<const WriteResult> results) { cache_.apply(batch, results); },
+        [this](std::span<const WriteOp> batch, std::span<const WriteResult> results) {
+            cache_.apply(batch, results);
+            // A new level is about to be asked for by whoever browses the newest ones.
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                if (batch[i].kind == WriteOp::Kind::upload && results[i].found)
+                    texts_.put(results[i].id, std::make_shared<const std::string>(download_body(batch[i].text)));
+        },
         [this](const std::string& error) {
             std::lock_guard g(health_mutex_);
             last_error_ = error;
@@ -106,9 +113,12 @@ Reply LevelService::search(const Form& form) const {
 Reply LevelService::download(const Form& form) {
     auto id = parse_id(form.get("id").value_or(""));
     if (!id) return download_refusal(400, "bad id");
+    if (auto hit = texts_.find(*id)) return {200, *hit};
     auto text = storage_.level_text(*id);
     if (!text) return download_refusal(404, "no such level");
-    return {200, download_body(*text)};
+    auto body = std::make_shared<const std::string>(download_body(*text));
+    texts_.put(*id, body);
+    return {200, *body};
 }
 
 Reply LevelService::upload(const Form& form, std::string_view address) {

@@ -11,6 +11,7 @@
 #include "protocol.h"
 #include "rate_limit.h"
 #include "storage.h"
+#include "text_cache.h"
 #include "write_queue.h"
 
 namespace level_server {
@@ -20,6 +21,7 @@ struct ServiceOptions {
     RateLimit rating_limit{60, 30};  ///< per client address
     std::int64_t max_page_size = 100;  ///< the largest `cantidad` served
     RateLimiter::Clock clock;          ///< for the rate limits; the steady clock when empty
+    std::size_t text_cache_bytes = 64u << 20;  ///< download replies kept in memory; 0 keeps none
 };
 
 struct Reply {
@@ -63,6 +65,7 @@ private:
     Storage& storage_;
     ServiceOptions options_;
     PageCache cache_;
+    TextCache texts_;
     RateLimiter upload_limiter_;
     RateLimiter rating_limiter_;
     mutable std::mutex health_mutex_;

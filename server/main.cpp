@@ -45,7 +45,8 @@ int serve(const Options& o) {
     try {
         // A reader per worker thread: a download never waits for another's connection.
         SqliteStorage storage(o.db, o.threads);
-        LevelService service(storage, ServiceOptions{o.upload_limit, o.rating_limit, 100, {}});
+        LevelService service(storage, ServiceOptions{o.upload_limit, o.rating_limit, 100, {},
+                                                     static_cast<std::size_t>(o.text_cache_mb) << 20});
         RequestLog log(log_fd);
         HttpServer http(service, log,
                         HttpOptions{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024});

@@ -22,6 +22,7 @@ usage: korbo-levels --db PATH [options]
                        Over the limit the reply is 429.
   --timeout S          read and write time-out of a connection in seconds (default 5).
   --keep-alive S       how long an idle connection stays open, in seconds (default 5).
+  --text-cache MB      memory for the texts of recently downloaded levels (default 64; 0 = none).
   --log PATH|-|off     the request log: one line per request (UTC time, method, path,
                        status, milliseconds), never a body. Default "-", standard error.
   --help               this text.
@@ -88,6 +89,8 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
         } else if (a == "--keep-alive") {
             if (!parse_int(v, 1, 3600, o.keep_alive_seconds))
                 return "--keep-alive wants 1 to 3600 seconds, got '" + v + "'";
+        } else if (a == "--text-cache") {
+            if (!parse_int(v, 0, 65536, o.text_cache_mb)) return "--text-cache wants 0 to 65536 MB, got '" + v + "'";
         } else if (a == "--log") {
             if (v.empty()) return "--log wants a file path, - or off";
             o.log = v;

@@ -18,6 +18,7 @@ struct Options {
     RateLimit rating_limit{60, 30};
     int timeout_seconds = 5;
     int keep_alive_seconds = 5;
+    int text_cache_mb = 64;
     std::string log = "-";  ///< "-" is standard error, "off" discards
     bool help = false;
 };

@@ -34,7 +34,7 @@ const std::string upload = "/korbo_enviar_nivel.php";
 const std::string played = "/korbo_enviar_jugado.php";
 const std::string rate = "/korbo_enviar_puntuacion.php";
 
-ServiceOptions no_limits() { return ServiceOptions{RateLimit{}, RateLimit{}, 100, {}}; }
+ServiceOptions no_limits() { return ServiceOptions{RateLimit{}, RateLimit{}, 100, {}, 1u << 20}; }
 
 // The body the game sends for an upload, values unescaped, in the game's field order.
 std::string upload_body(const std::string& name, int background, const std::string& text) {

@@ -118,7 +118,7 @@ TEST(Binary, HelpDocumentsEveryOption) {
     EXPECT_EQ(p.wait(), 0);
     std::string text = p.all_stdout();
     for (const char* option : {"--listen", "--db", "--threads", "--upload-limit", "--rating-limit", "--timeout",
-                               "--keep-alive", "--log", "--help", "SIGTERM", "/health"})
+                               "--keep-alive", "--text-cache", "--log", "--help", "SIGTERM", "/health"})
         EXPECT_NE(text.find(option), std::string::npos) << option << " is not documented";
 }
 
