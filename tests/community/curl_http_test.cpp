@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <map>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

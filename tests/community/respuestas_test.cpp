@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     Records, Record,
     ::testing::Values(
         RecordCase{"usual", "12.3,4.5:7_Name", fila("12", 3, 4.5, 7, "Name")},
-        RecordCase{"zero_score_and_two_decimals", "7.1,0:1_x", fila("7", 1, 0, 1, "x")},
+        RecordCase{"zero_score", "7.1,0:1_x", fila("7", 1, 0, 1, "x")},
         RecordCase{"score_with_two_decimals", "7.5,4.33:1000_Big", fila("7", 5, 4.33, 1000, "Big")},
         RecordCase{"letters_in_the_id", "ab12.2,1:1_N", fila("ab12", 2, 1, 1, "N")},
         RecordCase{"no_dot", "123,4:7_N", std::nullopt},
