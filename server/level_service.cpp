@@ -1,6 +1,11 @@
 // The eight requests of the game, the rate limits and the health report.
 #include "level_service.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
 #include "validation.h"
 
 namespace level_server {
@@ -26,6 +31,15 @@ Reply upload_refusal(int status, std::string_view reason) { return {status, uplo
 
 const char* const storage_down = "the level store is not available, try again later";
 
+void report_read_failure(const char* what) {
+    static std::atomic<std::int64_t> last_second{0};
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::int64_t last = last_second.load();
+    if (now != last && last_second.compare_exchange_strong(last, now))
+        std::fprintf(stderr, "korbo-levels: a download failed: %s\n", what);
+}
+
 }  // namespace
 
 LevelService::LevelService(Storage& storage, ServiceOptions options)
@@ -46,6 +60,9 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
         },
         [this](const std::string& error) {
             std::lock_guard g(health_mutex_);
+            // Told once when writes start failing and once when they work again, not at every batch.
+            if (error != last_error_ && !error.empty()) std::fprintf(stderr, "korbo-levels: writes fail: %s\n", error.c_str());
+            if (error.empty() && !last_error_.empty()) std::fprintf(stderr, "korbo-levels: writes work again\n");
             last_error_ = error;
         });
 }
@@ -60,6 +77,9 @@ Reply LevelService::body_too_large(std::string_view path) {
 }
 
 std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
+    static const std::string_view known[] = {path_newest, path_best,   path_most_played, path_search,
+                                             path_download, path_upload, path_play,        path_rate};
+    if (std::find(std::begin(known), std::end(known), path) == std::end(known)) return std::nullopt;
     auto form = parse_form(body);
     if (!form) {
         if (path == path_upload) return upload_refusal(400, "malformed form body");
@@ -74,14 +94,15 @@ std::optional<Reply> LevelService::post(std::string_view path, std::string_view 
         if (path == path_download) return download(*form);
         if (path == path_upload) return upload(*form, address);
         if (path == path_play) return play(*form);
-        if (path == path_rate) return rate(*form, address);
-    } catch (const StorageError&) {
-        // The writer reports the cause to health and the operator's log; the client only learns to retry.
+        return rate(*form, address);
+    } catch (const StorageError& e) {
+        // Write failures reach the operator through the writer; a read failure is told here, at most
+        // once a second. The client only learns to retry.
+        if (path == path_download) report_read_failure(e.what());
         if (path == path_upload) return upload_refusal(503, storage_down);
         if (path == path_download) return download_refusal(503, storage_down);
         return Reply{503, storage_down};
     }
-    return std::nullopt;
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> LevelService::paging(const Form& form) const {
