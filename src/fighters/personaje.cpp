@@ -184,7 +184,7 @@ void personaje::on_step() {
 
     // 9. Beams belong to three styles; a live beam kills one other fighter on it each frame.
     if (tipo_lucha != 10 && tipo_lucha != 15 && tipo_lucha != 19) r.destroy(inst_laser);
-    if ((laser == 1 || laser == 3)) {
+    if (laser == 1 || laser == 3) {
         if (engine::Instance* fin = r.get(inst_laser)) {
             if (engine::Instance* victima = r.collision_line(lx, ly, fin->x, fin->y, codigo::personaje, this))
                 victima->destroy();
