@@ -71,3 +71,38 @@ TEST(LevelString, PiecesRoundTripAndRefuseBadShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mutations of a good line (cut, flipped and inserted characters) are read back or refused, never
+// misread: whatever is accepted writes back to a line that reads the same.
+TEST(LevelString, MutatedLinesAreRefusedOrReadConsistently) {
+    const std::string good = level::write({0.0, 48.0, -672.5, std::string("a\"b"), 1e-7});
+    const std::string alphabet = "[]\",.-+e0123456789\\x ";
+    uint64_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>(seed >> 33);
+    };
+    int accepted = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::string s = good;
+        for (int m = 0, n = 1 + static_cast<int>(next() % 3); m < n; ++m) {
+            size_t at = next() % (s.size() + 1);
+            switch (next() % 3) {
+                case 0: s.erase(at, 1); break;
+                case 1: s.insert(at, 1, alphabet[next() % alphabet.size()]); break;
+                default: if (at < s.size()) s[at] = alphabet[next() % alphabet.size()];
+            }
+        }
+        auto list = level::read(s);
+        if (!list) continue;
+        ++accepted;
+        auto again = level::read(level::write(*list));
+        ASSERT_TRUE(again) << s;
+        EXPECT_EQ(level::write(*again), level::write(*list)) << s;
+    }
+    EXPECT_GT(accepted, 0) << "some mutations (a digit changed) must still read";
+}
+
+}  // namespace
