@@ -6,19 +6,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "level/server_paths.h"
 #include "validation.h"
 
 namespace level_server {
 namespace {
 
-const std::string_view path_newest = "/korbo_recibir_niveles_nuevos.php";
-const std::string_view path_best = "/korbo_recibir_niveles_mejores.php";
-const std::string_view path_most_played = "/korbo_recibir_niveles_masjugados.php";
-const std::string_view path_search = "/korbo_recibir_niveles_buscados.php";
-const std::string_view path_download = "/korbo_recibir_datos.php";
-const std::string_view path_upload = "/korbo_enviar_nivel.php";
-const std::string_view path_play = "/korbo_enviar_jugado.php";
-const std::string_view path_rate = "/korbo_enviar_puntuacion.php";
+namespace paths = level::paths;
 
 // List refusals hold no ';', so the game reads them as an empty page.
 Reply list_refusal(std::string text) { return {400, std::move(text)}; }
@@ -69,7 +63,7 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
 
 LevelService::~LevelService() = default;
 
-bool LevelService::is_upload_path(std::string_view path) { return path == path_upload; }
+bool LevelService::is_upload_path(std::string_view path) { return path == paths::upload; }
 
 Reply LevelService::body_too_large(std::string_view path) {
     if (is_upload_path(path)) return upload_refusal(413, "the level is too large");
@@ -77,30 +71,30 @@ Reply LevelService::body_too_large(std::string_view path) {
 }
 
 std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
-    static const std::string_view known[] = {path_newest, path_best,   path_most_played, path_search,
-                                             path_download, path_upload, path_play,        path_rate};
+    static const std::string_view known[] = {paths::newest, paths::best,   paths::most_played, paths::search,
+                                             paths::download, paths::upload, paths::play,        paths::rate};
     if (std::find(std::begin(known), std::end(known), path) == std::end(known)) return std::nullopt;
     auto form = parse_form(body);
     if (!form) {
-        if (path == path_upload) return upload_refusal(400, "malformed form body");
-        if (path == path_download) return download_refusal(400, "malformed form body");
+        if (path == paths::upload) return upload_refusal(400, "malformed form body");
+        if (path == paths::download) return download_refusal(400, "malformed form body");
         return Reply{400, "malformed form body"};
     }
     try {
-        if (path == path_newest) return list(*form, Order::newest);
-        if (path == path_best) return list(*form, Order::best);
-        if (path == path_most_played) return list(*form, Order::most_played);
-        if (path == path_search) return search(*form);
-        if (path == path_download) return download(*form);
-        if (path == path_upload) return upload(*form, address);
-        if (path == path_play) return play(*form);
+        if (path == paths::newest) return list(*form, Order::newest);
+        if (path == paths::best) return list(*form, Order::best);
+        if (path == paths::most_played) return list(*form, Order::most_played);
+        if (path == paths::search) return search(*form);
+        if (path == paths::download) return download(*form);
+        if (path == paths::upload) return upload(*form, address);
+        if (path == paths::play) return play(*form);
         return rate(*form, address);
     } catch (const StorageError& e) {
         // Write failures reach the operator through the writer; a read failure is told here, at most
         // once a second. The client only learns to retry.
-        if (path == path_download) report_read_failure(e.what());
-        if (path == path_upload) return upload_refusal(503, storage_down);
-        if (path == path_download) return download_refusal(503, storage_down);
+        if (path == paths::download) report_read_failure(e.what());
+        if (path == paths::upload) return upload_refusal(503, storage_down);
+        if (path == paths::download) return download_refusal(503, storage_down);
         return Reply{503, storage_down};
     }
 }

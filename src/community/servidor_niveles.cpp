@@ -5,6 +5,7 @@
 
 #include "community/textos.h"
 #include "engine/game.h"
+#include "level/server_paths.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ bool completa(const engine::AsyncReply& reply) { return reply.status == 0; }
 
 std::string_view ruta_de(ListaNiveles lista) {
     switch (lista) {
-        case ListaNiveles::nuevos: return "/korbo_recibir_niveles_nuevos.php";
-        case ListaNiveles::mejores: return "/korbo_recibir_niveles_mejores.php";
-        case ListaNiveles::mas_jugados: return "/korbo_recibir_niveles_masjugados.php";
+        case ListaNiveles::nuevos: return level::paths::newest;
+        case ListaNiveles::mejores: return level::paths::best;
+        case ListaNiveles::mas_jugados: return level::paths::most_played;
         case ListaNiveles::buscados: break;
     }
-    return "/korbo_recibir_niveles_buscados.php";
+    return level::paths::search;
 }
 
 }  // namespace
@@ -71,23 +72,23 @@ int pedir_niveles(engine::Game& game, ListaNiveles lista, int pagina, std::strin
 }
 
 int pedir_datos_nivel(engine::Game& game, std::string_view id) {
-    return game.globals.enviar_id = enviar(game, "/korbo_recibir_datos.php", "id=" + std::string(id));
+    return game.globals.enviar_id = enviar(game, level::paths::download, "id=" + std::string(id));
 }
 
 int enviar_nivel(engine::Game& game, std::string_view nombre, int fondo, std::string_view datos) {
     // The server keeps its own score and play count; a new level always claims none and one.
     std::string cuerpo = "nombre=" + std::string(nombre) + "&fondo=" + std::to_string(fondo) +
                          "&puntuacion=0&jugado=1&datos=" + std::string(datos);
-    return enviar(game, "/korbo_enviar_nivel.php", cuerpo);
+    return enviar(game, level::paths::upload, cuerpo);
 }
 
 int enviar_jugado_nivel(engine::Game& game, std::string_view id) {
-    return game.globals.enviar_jugado = enviar(game, "/korbo_enviar_jugado.php", "id=" + std::string(id));
+    return game.globals.enviar_jugado = enviar(game, level::paths::play, "id=" + std::string(id));
 }
 
 int enviar_puntuacion_nivel(engine::Game& game, std::string_view id, int estrellas) {
     std::string cuerpo = "id=" + std::string(id) + "&puntuacion=" + std::to_string(estrellas);
-    return game.globals.enviar_puntuacion = enviar(game, "/korbo_enviar_puntuacion.php", cuerpo);
+    return game.globals.enviar_puntuacion = enviar(game, level::paths::rate, cuerpo);
 }
 
 bool recibir_niveles(engine::Game& game, const engine::AsyncReply& reply, PaginaNiveles& filas) {

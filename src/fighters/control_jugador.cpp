@@ -64,9 +64,7 @@ void controlar_jugador(personaje& p) {
             p.salto = 1;
             p.set_timer(0, 20);
             if (g.globals.musica == 1) {
-                g.audio().stop(p.son_correr);
-                p.son_correr = -1;
-                p.contr_sonido_correr = 0;
+                parar_correr(p);
                 g.play_sound("saltar");
             }
         }

@@ -51,6 +51,12 @@ void parar_sonidos_armas(personaje& p) {
     }
 }
 
+void parar_correr(personaje& p) {
+    p.game->audio().stop(p.son_correr);
+    p.son_correr = -1;
+    p.contr_sonido_correr = 0;
+}
+
 void recibir_golpe(personaje& p, double danio, double direccion) {
     p.vida -= danio;
     p.dir_recibe_golpe = static_cast<int>(std::floor(direccion));
@@ -126,11 +132,7 @@ void personaje::on_step() {
         } else {
             contr_sprite_parado(*this);
             image_speed = 0.4;
-            if (gl.musica == 1) {
-                g.audio().stop(son_correr);
-                son_correr = -1;
-                contr_sonido_correr = 0;
-            }
+            if (gl.musica == 1) parar_correr(*this);
         }
     } else {
         int antes = sprite_index;
@@ -215,8 +217,7 @@ void personaje::on_destroy() {
     r.destroy(espada);
     r.destroy(inst_laser);
     if (game->globals.musica == 1) {
-        game->audio().stop(son_correr);
-        son_correr = -1;
+        parar_correr(*this);
         parar_sonidos_armas(*this);
         game->play_sound("morir");
     }

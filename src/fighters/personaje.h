@@ -68,3 +68,6 @@ void recibir_golpe(personaje& p, double danio, double direccion);
 
 /// Stops the fighter's looping weapon sounds.
 void parar_sonidos_armas(personaje& p);
+
+/// Stops the fighter's running-steps loop.
+void parar_correr(personaje& p);
