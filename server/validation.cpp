@@ -2,10 +2,10 @@
 #include "validation.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 
+#include "level/kind_codes.h"
 #include "level/level_string.h"
 
 namespace level_server {
@@ -31,11 +31,7 @@ std::string coordinate(double v) {
 
 }  // namespace
 
-bool level_piece_code(int code) {
-    static constexpr std::array codes{0,  1,  2,  7,  11, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25,
-                                      26, 27, 28, 30, 31, 32, 34, 36, 38, 39, 40, 41, 42, 48};
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
+bool level_piece_code(int code) { return level::stored_in_levels(code); }
 
 bool valid_name(std::string_view name) { return alnum_word(name, 15); }
 

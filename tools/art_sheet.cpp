@@ -1,4 +1,4 @@
-// Preview tool: PNG contact sheets of every sprite (plain and slot-tinted), test scenes, and WAVs of every sound.
+// Preview tool: PNG contact sheets of every sprite (plain and slot-tinted), every kind, test scenes, and WAVs of every sound.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "art/art.h"
+#include "engine/kinds.h"
+#include "game/hoja_tipos.h"
+#include "game/korbo.h"
 
 namespace {
 
@@ -186,6 +189,30 @@ void other_sheets(const fs::path& dir) {
     }
 }
 
+/// Every registered kind by its palette icon or its own sprite, first frame, in registration order.
+void kinds_sheet(const fs::path& dir) {
+    engine::KindRegistry kinds;
+    registrar_tipos(kinds);
+    std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
+    const auto& t = art::sprites();
+    constexpr int cell = 140, cols = 8;
+    int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
+    Sheet sh(cols * cell + 4, std::max(rows, 1) * cell + 4, 0xff59606c);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const EntradaHoja& e = list[i];
+        int x = 4 + static_cast<int>(i % cols) * cell, y = 4 + static_cast<int>(i / cols) * cell;
+        if (e.sprite < 0) {
+            std::printf("kind %-20s has no sprite to show\n", e.nombre.c_str());
+            continue;
+        }
+        const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
+        sh.checker(x, y, std::min(s.width, cell - 4), std::min(s.height, cell - 4));
+        sh.put(art::draw_sprite_frame(e.sprite, 0), x, y);
+        std::printf("kind %-20s %-14s sprite %s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str());
+    }
+    sh.save(dir / "kinds.png");
+}
+
 /// Every frame of one sprite, enlarged, for a close look.
 void zoom_sheet(const fs::path& dir, const std::string& name, int scale) {
     int id = art::sprite_id(name);
@@ -231,6 +258,7 @@ int main(int argc, char** argv) {
     }
     family_sheets(dir);
     other_sheets(dir);
+    kinds_sheet(dir);
     std::printf("sheets written to %s\n", dir.string().c_str());
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "engine/dump.h"
 #include "engine/script.h"
 #include "sdl/sdl_backends.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int run_headless(const Options& o) {
     engine::Game game(config, std::move(services));
     preparar_juego(game);
 
-    std::string room = o.room.empty() ? sala_inicial : o.room;
+    std::string room = o.room.empty() ? std::string(nombre_sala(sala_inicial)) : o.room;
     if (!game.room_exists(room)) return fail("unknown room '" + room + "'");
     for (const std::string& k : o.dump_kinds)
         if (!game.kinds().by_name(k)) return fail("unknown kind '" + k + "' in --dump-kinds");

@@ -7,7 +7,7 @@
 #include "app/runners.h"
 #include "engine/curl_http.h"
 #include "sdl/sdl_backends.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 int run_window(const Options& o) {
     sdl::SdlRuntime runtime;
@@ -31,7 +31,7 @@ int run_window(const Options& o) {
 
     engine::Game game(config_from(o), std::move(services));
     preparar_juego(game);
-    std::string room = o.room.empty() ? sala_inicial : o.room;
+    std::string room = o.room.empty() ? std::string(nombre_sala(sala_inicial)) : o.room;
     if (!game.start(room)) {
         std::fprintf(stderr, "korbo: unknown room '%s'\n", room.c_str());
         return 2;

@@ -25,7 +25,7 @@ bool en(int estilo, std::initializer_list<int> lista) {
 }  // namespace
 
 void palanca_mov::on_create() {
-    sprite_index = art::sprite_id("palanca_mov");
+    sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     depth = -1000;
 }
@@ -62,7 +62,7 @@ void palanca_mov::on_draw() {
 }
 
 void palanca_golpes::on_create() {
-    sprite_index = art::sprite_id("palanca_golpes");
+    sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     depth = -1000;
 }

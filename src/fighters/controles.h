@@ -2,7 +2,8 @@
 #pragma once
 
 #include "engine/instance.h"
-#include "shell/kind_codes.h"
+#include "engine/kinds.h"
+#include "level/kind_codes.h"
 
 namespace engine {
 struct InputState;
@@ -11,7 +12,8 @@ struct InputState;
 /// The movement pad: a touch anywhere in the left half of the view steers, by its direction from
 /// the pad's centre, into the global `direccion`.
 struct palanca_mov : engine::Instance {
-    static constexpr int code_of = codigo::palanca_mov;
+    static constexpr int code_of = level::code(level::Kind::palanca_mov);
+    static constexpr engine::KindTraits rasgos{"palanca_mov"};
     void on_create() override;
     void on_step() override;
     void on_draw() override;
@@ -20,7 +22,8 @@ struct palanca_mov : engine::Instance {
 /// The attack button: a touch in the lower right quarter starts an attack of the player's fighter
 /// and times it by the fighter's style.
 struct palanca_golpes : engine::Instance {
-    static constexpr int code_of = codigo::palanca_golpes;
+    static constexpr int code_of = level::code(level::Kind::palanca_golpes);
+    static constexpr engine::KindTraits rasgos{"palanca_golpes"};
     int contr_golpe = 1;  ///< 1 = armed
     void on_create() override;
     void on_step() override;

@@ -10,8 +10,8 @@
 #include "engine/game.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
-#include "match/contr_juego.h"
-#include "shell/texto_contorno.h"
+#include "ui/salas.h"
+#include "ui/texto_contorno.h"
 
 namespace {
 
@@ -27,17 +27,6 @@ engine::BodySpec cuerpo_personaje() {
     b.angular_damping = 0;
     b.fixed_rotation = true;
     return b;
-}
-
-bool es_contacto_mortal(int code) {
-    switch (code) {
-        case codigo::bloque_pinche: case codigo::pinche2:
-        case codigo::pelota_gigante_izq: case codigo::pelota_grande_der: case codigo::pelota_chica:
-        case codigo::explosion: case codigo::cuchilla: case codigo::cuchilla2: case codigo::cierra:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -65,7 +54,7 @@ void recibir_golpe(personaje& p, double danio, double direccion) {
 }
 
 void personaje::on_create() {
-    sprite_index = art::sprite_id("pers_parado");
+    sprite_index = art::sprite_id(rasgos.sprite);
     mask_index = sprite_index;
     image_speed = 0.4;
     lx = x;
@@ -188,7 +177,7 @@ void personaje::on_step() {
     if (tipo_lucha != 10 && tipo_lucha != 15 && tipo_lucha != 19) r.destroy(inst_laser);
     if (laser == 1 || laser == 3) {
         if (engine::Instance* fin = r.get(inst_laser)) {
-            if (engine::Instance* victima = r.collision_line(lx, ly, fin->x, fin->y, codigo::personaje, this))
+            if (engine::Instance* victima = r.collision_line(lx, ly, fin->x, fin->y, code_of, this))
                 victima->destroy();
         }
     }
@@ -208,7 +197,7 @@ void personaje::on_step() {
 }
 
 void personaje::on_contact(engine::Instance& other) {
-    if (es_contacto_mortal(other.code)) destroy();
+    if (game->kinds().lethal(other.code)) destroy();
 }
 
 void personaje::on_destroy() {

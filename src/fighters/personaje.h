@@ -6,10 +6,12 @@
 
 #include "engine/audio.h"
 #include "engine/instance.h"
-#include "shell/kind_codes.h"
+#include "engine/kinds.h"
+#include "level/kind_codes.h"
 
 struct personaje : engine::Instance {
-    static constexpr int code_of = codigo::personaje;
+    static constexpr int code_of = level::code(level::Kind::personaje);
+    static constexpr engine::KindTraits rasgos{"pers_parado"};
 
     std::optional<int> num;            ///< slot 0..3, set at spawn
     int jugador = 0;                   ///< 1 for the player's fighter

@@ -41,7 +41,7 @@ struct box : engine::Instance {
     static constexpr int code_of = 902;
     int contacts = 0;
     void on_create() override { body = room->physics().create_body(*this, engine::BodySpec::box(-10, -10, 10, 10)); }
-    void on_contact(engine::Instance& other) override { contacts += other.code == codigo::bloque_normal; }
+    void on_contact(engine::Instance& other) override { contacts += other.code == bloque_normal::code_of; }
 };
 
 struct Runtime : ::testing::Test {
@@ -158,12 +158,12 @@ TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {
     EXPECT_TRUE(w.room().point_free(144, 120)) << "right edges are exclusive";
     EXPECT_FALSE(w.room().place_free(*p, 120, 80)) << "the probe's block-sized box would overlap";
     EXPECT_TRUE(w.room().place_free(*p, 120, 40));
-    auto* hit = w.room().collision_line(0, 120, 1000, 120, codigo::bloque_normal);
+    auto* hit = w.room().collision_line(0, 120, 1000, 120, bloque_normal::code_of);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->x, 96) << "the instance nearest the segment's start";
-    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, codigo::bloque_normal), nullptr);
-    EXPECT_EQ(w.room().nearest(500, 100, codigo::bloque_normal), far);
-    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, codigo::bloque_normal), nullptr);
+    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, bloque_normal::code_of), nullptr);
+    EXPECT_EQ(w.room().nearest(500, 100, bloque_normal::code_of), far);
+    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, bloque_normal::code_of), nullptr);
 }
 
 }  // namespace

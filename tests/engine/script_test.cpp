@@ -52,7 +52,7 @@ TEST(Script, SetReachesGlobalsInstancesByKindAndByIdAndRefusesUnknownFields) {
     EXPECT_EQ(w.g().cant_enemigos, 3);
     EXPECT_TRUE(engine::set_field(w.game(), "global", "ganador", "null", error)) << error;
     EXPECT_TRUE(engine::set_field(w.game(), "personaje#1", "vida", "2.5", error)) << error;
-    personaje* second = static_cast<personaje*>(w.room().nth(codigo::personaje, 1));
+    personaje* second = static_cast<personaje*>(w.room().nth(personaje::code_of, 1));
     EXPECT_EQ(second->vida, 2.5);
     EXPECT_TRUE(engine::set_field(w.game(), std::to_string(second->id), "color", "1,2,3", error)) << error;
     EXPECT_EQ(second->color, (engine::Color{1, 2, 3}));

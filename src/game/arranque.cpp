@@ -1,5 +1,5 @@
 // The start-up sequence and the match reset.
-#include "shell/arranque.h"
+#include "game/arranque.h"
 
 #include <cmath>
 

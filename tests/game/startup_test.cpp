@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "engine/ini.h"
-#include "shell/arranque.h"
+#include "game/arranque.h"
 #include "support/world.h"
 
 using namespace korbo_test;
