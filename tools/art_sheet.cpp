@@ -195,7 +195,10 @@ void kinds_sheet(const fs::path& dir) {
     registrar_tipos(kinds);
     std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
     const auto& t = art::sprites();
-    constexpr int cell = 140, cols = 8;
+    int cell = 0;  // the largest kind sets the cell size
+    for (const EntradaHoja& e : list)
+        if (e.sprite >= 0) cell = std::max({cell, t[static_cast<size_t>(e.sprite)].width + 8, t[static_cast<size_t>(e.sprite)].height + 8});
+    constexpr int cols = 5;
     int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
     Sheet sh(cols * cell + 4, std::max(rows, 1) * cell + 4, 0xff59606c);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -206,7 +209,7 @@ void kinds_sheet(const fs::path& dir) {
             continue;
         }
         const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
-        sh.checker(x, y, std::min(s.width, cell - 4), std::min(s.height, cell - 4));
+        sh.checker(x, y, s.width, s.height);
         sh.put(art::draw_sprite_frame(e.sprite, 0), x, y);
         std::printf("kind %-20s %-14s sprite %s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str());
     }
