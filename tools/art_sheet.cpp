@@ -1,4 +1,4 @@
-// Preview tool: PNG contact sheets of every sprite (plain and slot-tinted), every kind, test scenes, WAVs of every sound.
+// Preview tool: PNG contact sheets of every sprite (plain and tinted) and every kind, test scenes, WAVs of every sound.
 #include <SDL.h>
 #include <SDL_image.h>
 

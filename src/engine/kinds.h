@@ -16,7 +16,7 @@ namespace engine {
 /// Where a kind sits in the level editor's palette.
 struct PaletteEntry {
     int index = -1;          ///< palette position from 0; 14 cells a page
-    std::string_view label;  ///< the name shown to the player
+    std::string_view label;  ///< display name, in English: the palette itself shows the icon
     std::string_view icon;   ///< sprite of the palette cell
     double dx = 0, dy = 0;   ///< created at the touched cell's corner moved by this much
 
@@ -24,8 +24,8 @@ struct PaletteEntry {
         : index(index_), label(label_), icon(icon_), dx(dx_), dy(dy_) {}
 };
 
-/// What a kind says of itself in its header:
-/// `static constexpr engine::KindTraits rasgos = engine::KindTraits("bloque_pinche").lethal().in_palette({...});`
+/// What a kind says of itself in its header, e.g.
+/// `engine::KindTraits("bloque_pinche").lethal().in_palette({3, "Spikes", "bloque_pinche"})`.
 struct KindTraits {
     /// The sprite it shows from creation on; empty for kinds that draw none of their own (controllers).
     std::string_view sprite;
@@ -60,13 +60,12 @@ class KindRegistry {
 public:
     /// Registers a kind; codes and names must be unique (asserted).
     void add(KindInfo kind);
-    /// A kind with nothing but a name and its code (`T::code_of`), as tests define them.
+    /// A kind with nothing but a name and its code (`T::code_of`) and no traits, as tests define them.
     template <Kind T>
     void add(std::string name) {
         KindInfo k;
         k.name = std::move(name);
         k.code = T::code_of;
-        if constexpr (requires { T::rasgos; }) k.traits = T::rasgos;
         k.make = [] { return std::make_unique<T>(); };
         add(std::move(k));
     }
