@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fighters/personaje.h"
+#include "fighters/personaje_comun.h"
 #include "support/world.h"
 
 using namespace korbo_test;
@@ -21,7 +22,7 @@ struct FlatGround : ::testing::Test {
         p->jugador = 1;
         w.g().jugador[0] = engine::Room::ref(p);
         w.step(30);  // falls onto the floor and settles
-        ASSERT_FALSE(p->en_el_aire()) << "the fighter should be standing on the floor";
+        ASSERT_FALSE(en_el_aire(*p)) << "the fighter should be standing on the floor";
     }
 };
 
@@ -46,7 +47,7 @@ TEST_F(FlatGround, AJumpRisesOneToTwoHundredPixelsAndLandsWithinTwentyToFortyFra
     for (int f = 1; f <= 80 && landed_after < 0; ++f) {
         w.step(1);
         top = std::min(top, p->y);
-        if (f > 3 && !p->en_el_aire()) landed_after = f;
+        if (f > 3 && !en_el_aire(*p)) landed_after = f;
     }
     double rise = ground_y - top;
     EXPECT_GE(rise, 100.0) << "jump impulse too weak, or gravity too strong";
