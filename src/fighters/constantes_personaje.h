@@ -5,9 +5,11 @@
 /// are in pixels per frame; y grows downward, so "up" is a negative y.
 namespace constantes_personaje {
 
-// The body, whose mass sets what the pushes below make of it.
-constexpr double masa = 55.6;                 ///< kg: with the world gravity a jump rises ~130 px, a walk ~5 px/frame
-constexpr double friccion = 0.08;             ///< against the blocks' 0.5 this mixes to 0.2
+// The body, whose mass sets what the pushes below make of it: light enough for a brisk walk, while
+// the world's strong gravity keeps the jump at about two and a half cells and brings it down fast.
+constexpr double masa = 40;                   ///< kg: with the world gravity a jump rises ~130 px, a walk ~6.3 px/frame
+constexpr double friccion = 0.0434;           ///< against the blocks' 0.5 this mixes to 0.147, whose grip
+                                              ///< with the world gravity brakes 16 m/s², a chase's 5 px/frame holds
 
 // Pushes.
 constexpr double impulso_salto = 3000;        ///< N·s upward, once per jump
