@@ -1,0 +1,105 @@
+// A level file played as a bout: the file's pieces, the bout controller and the touch controls.
+#include "match/nivel_archivo.h"
+
+#include <cmath>
+#include <fstream>
+#include <variant>
+
+#include "engine/game.h"
+#include "engine/kinds.h"
+#include "level/level_string.h"
+#include "shell/kind_codes.h"
+
+bool codigo_de_nivel(int c) {
+    switch (c) {
+        case codigo::bloque_normal: case codigo::bloque_normal2: case codigo::bloque_romper_armas:
+        case codigo::bloque_romper: case codigo::bloque_pinche: case codigo::pinche2: case codigo::cajas:
+        case codigo::laser_mov: case codigo::bloque_laser: case codigo::laser_fijo: case codigo::trampa_fuego:
+        case codigo::pelota_gigante_izq: case codigo::pelota_grande_der: case codigo::pelota_chica:
+        case codigo::arbol_chico: case codigo::arbol_grande: case codigo::bloque_explosivos:
+        case codigo::explosivos: case codigo::arma_disparo: case codigo::arma_disparo2:
+        case codigo::arma_lanzallamas: case codigo::ballesta: case codigo::arma_misil: case codigo::trampa_cae:
+        case codigo::cuchilla: case codigo::cuchilla2: case codigo::cierra: case codigo::cierra2:
+        case codigo::contr_pos_jugadores:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<std::string> leer_archivo_nivel(const std::string& ruta, std::string& error) {
+    std::ifstream in(ruta, std::ios::binary);
+    if (!in) {
+        error = "cannot read the level file " + ruta;
+        return std::nullopt;
+    }
+    std::string linea;
+    std::getline(in, linea);
+    if (in.bad()) {
+        error = "cannot read the level file " + ruta;
+        return std::nullopt;
+    }
+    while (!linea.empty() && (linea.back() == '\r' || linea.back() == ' ' || linea.back() == '\t')) linea.pop_back();
+    if (linea.find_first_not_of(" \t") == std::string::npos) {
+        error = "the level file " + ruta + " is empty";
+        return std::nullopt;
+    }
+    return linea;
+}
+
+std::optional<std::vector<std::string>> sala_de_nivel(const std::string& texto, const engine::KindRegistry& tipos,
+                                                       std::string& error, std::vector<std::string>& avisos) {
+    // Say what is wrong in the player's terms before taking the pieces.
+    auto lista = level::read(texto);
+    if (!lista) {
+        error = "not a level string";
+        return std::nullopt;
+    }
+    if (lista->size() % 3 != 0) {
+        error = "the last piece is cut short (" + std::to_string(lista->size()) + " numbers, not a multiple of 3)";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < lista->size(); ++i) {
+        const double* v = std::get_if<double>(&(*lista)[i]);
+        if (!v) {
+            error = "a text where a number belongs (item " + std::to_string(i + 1) + ")";
+            return std::nullopt;
+        }
+        if (i % 3 == 0 && (!std::isfinite(*v) || *v != std::floor(*v))) {
+            error = "a kind code that is not a whole number (item " + std::to_string(i + 1) + ")";
+            return std::nullopt;
+        }
+    }
+    auto piezas = level::read_pieces(texto);
+    if (!piezas) {
+        error = "not a level string";
+        return std::nullopt;
+    }
+
+    std::vector<level::Piece> guardadas;
+    for (const level::Piece& p : *piezas) {
+        if (!codigo_de_nivel(p.code)) continue;  // not a piece of a level: skipped as the editor's loader does
+        if (!tipos.by_code(p.code)) {
+            std::string aviso = "kind " + std::to_string(p.code) + " is not in this build yet; its pieces are left out";
+            bool dicho = false;
+            for (const std::string& a : avisos) dicho = dicho || a == aviso;
+            if (!dicho) avisos.push_back(aviso);
+            continue;
+        }
+        guardadas.push_back(p);
+    }
+    // The controller and the controls where the arenas of data/rooms place them, then the level.
+    return std::vector<std::string>{
+        level::write_pieces({{codigo::contr_juego, 0, 0}, {codigo::palanca_mov, 140, 610},
+                             {codigo::palanca_golpes, 1140, 610}}),
+        level::write_pieces(guardadas)};
+}
+
+bool preparar_nivel_archivo(engine::Game& game, const std::string& texto, std::string& error) {
+    std::vector<std::string> avisos;
+    auto sala = sala_de_nivel(texto, game.kinds(), error, avisos);
+    if (!sala) return false;
+    for (const std::string& a : avisos) game.warn("korbo: " + a);
+    game.add_room(sala_nivel_archivo, std::move(*sala));
+    return true;
+}
