@@ -36,6 +36,10 @@ bool read_level(Options& o, std::string& error) {
     if (o.level.empty()) return true;
     auto text = leer_archivo_nivel(o.level, error);
     if (!text) return false;
+    if (!nivel_legible(*text, error)) {
+        error = "the level file " + o.level + ": " + error;
+        return false;
+    }
     o.level_text = std::move(*text);
     return true;
 }

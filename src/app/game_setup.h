@@ -17,7 +17,8 @@ std::unique_ptr<engine::Platform> platform_from(const Options& o);
 /// Fills in what the command line leaves open from a recorded script's header; the command line wins.
 void apply_header(Options& o, const engine::Script::Header& h);
 
-/// Reads the --level file into `o.level_text`. False with a reason when it cannot be played.
+/// Reads the --level file into `o.level_text`. False with a reason when it is missing, unreadable,
+/// empty or not a level; this needs no game, so the window need not open to say so.
 bool read_level(Options& o, std::string& error);
 
 /// Wraps `input` in a recorder writing to --record, headed with what replays this run.

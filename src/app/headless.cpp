@@ -39,6 +39,7 @@ int run_headless(const Options& given) {
         script = engine::Script::parse(text.str(), error);
         if (!script) return fail(error);
         if (script->header) apply_header(o, *script->header);
+        if (!o.frames && script->end) o.frames = *script->end;
     }
     if (!read_level(o, error)) return fail(error);
 

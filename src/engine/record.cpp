@@ -56,13 +56,12 @@ RecordingInput::RecordingInput(std::unique_ptr<Input> inner, std::FILE* out, std
     : inner_(std::move(inner)), out_(out), header_(std::move(header)) {}
 
 RecordingInput::~RecordingInput() {
-    if (last_frame_ >= 0 && !quit_written_) note(last_frame_, "quit");
+    if (last_frame_ >= 0) note(last_frame_ + 1, "end");
     std::fclose(out_);
 }
 
 void RecordingInput::note(long frame, const std::string& event) {
     std::fprintf(out_, "%ld %s\n", frame, event.c_str());
-    if (event == "quit") quit_written_ = true;
 }
 
 void RecordingInput::poll(long frame, InputState& state) {

@@ -13,8 +13,8 @@ namespace engine {
 /// script lines (`FRAME touch ...`, `key ...`, `text ...`, `quit`). It sits before the game's own
 /// input hooks, so a replay feeds the game the same raw input. The script starts with `header`
 /// (written at the first poll, so a run refused before its first frame leaves an empty file) and
-/// ends, when the recorder goes, with a `quit` at the last frame polled, so that the script alone
-/// stops where the session stopped. Lines are flushed after every frame that has any.
+/// ends, when the recorder goes, with `N end`, N the number of frames polled, so that the script
+/// alone stops where the session stopped. Lines are flushed after every frame that has any.
 class RecordingInput final : public Input {
 public:
     /// Writes to `out` and closes it at the end. `header` is the script's first line.
@@ -31,7 +31,6 @@ private:
     std::FILE* out_;
     std::string header_;
     long last_frame_ = -1;
-    bool quit_written_ = false;
 };
 
 }  // namespace engine

@@ -326,6 +326,11 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             e.rest = std::move(typed);
         } else if (e.verb == "quit") {
             if (!no_more()) return fail("too many words");
+        } else if (e.verb == "end") {
+            if (!no_more()) return fail("too many words");
+            if (script.end) return fail("a script ends once");
+            script.end = e.frame;
+            continue;
         } else if (e.verb == "reply") {
             if (!take(1) || !parse_int(e.args[0], whole)) return fail("reply needs a whole-number status");
             e.rest = rest_of_line();

@@ -15,7 +15,7 @@ namespace engine {
 class Game;
 
 /// A parsed script. Verbs: touch I down X Y | touch I move X Y | touch I up | key NAME press|release |
-/// text "TYPED" | quit | reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM.
+/// text "TYPED" | quit | end | reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM.
 /// Lines starting with '#' and blank lines are ignored. A recorded session starts with its header
 /// line, `replay seed=N [lang=CODE] [room=NAME | level=LEVEL-STRING]`, before any event.
 struct Script {
@@ -36,6 +36,8 @@ struct Script {
         std::string rest;  ///< the text after the verb's fixed arguments (reply TEXT, set VALUE)
     };
     std::vector<Event> events;  ///< in frame order, then file order
+    /// `N end`: the session stopped after N frames (0 .. N-1), so a replay runs that many.
+    std::optional<long> end;
 
     /// Parses a whole script. On a malformed line returns nothing and says which line and why.
     static std::optional<Script> parse(const std::string& text, std::string& error);

@@ -2,6 +2,7 @@
 #include "match/nivel_archivo.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <variant>
 
@@ -28,8 +29,13 @@ bool codigo_de_nivel(int c) {
 }
 
 std::optional<std::string> leer_archivo_nivel(const std::string& ruta, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(ruta, ec)) {
+        error = "there is no level file " + ruta;
+        return std::nullopt;
+    }
     std::ifstream in(ruta, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(ruta, ec)) {
         error = "cannot read the level file " + ruta;
         return std::nullopt;
     }
@@ -47,34 +53,39 @@ std::optional<std::string> leer_archivo_nivel(const std::string& ruta, std::stri
     return linea;
 }
 
-std::optional<std::vector<std::string>> sala_de_nivel(const std::string& texto, const engine::KindRegistry& tipos,
-                                                       std::string& error, std::vector<std::string>& avisos) {
-    // Say what is wrong in the player's terms before taking the pieces.
+bool nivel_legible(const std::string& texto, std::string& error) {
+    // Say what is wrong in the player's terms; read_pieces only says that something is.
     auto lista = level::read(texto);
     if (!lista) {
         error = "not a level string";
-        return std::nullopt;
+        return false;
     }
     if (lista->size() % 3 != 0) {
         error = "the last piece is cut short (" + std::to_string(lista->size()) + " numbers, not a multiple of 3)";
-        return std::nullopt;
+        return false;
     }
     for (size_t i = 0; i < lista->size(); ++i) {
         const double* v = std::get_if<double>(&(*lista)[i]);
         if (!v) {
             error = "a text where a number belongs (item " + std::to_string(i + 1) + ")";
-            return std::nullopt;
+            return false;
         }
         if (i % 3 == 0 && (!std::isfinite(*v) || *v != std::floor(*v))) {
             error = "a kind code that is not a whole number (item " + std::to_string(i + 1) + ")";
-            return std::nullopt;
+            return false;
         }
     }
-    auto piezas = level::read_pieces(texto);
-    if (!piezas) {
+    if (!level::read_pieces(texto)) {
         error = "not a level string";
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<std::vector<std::string>> sala_de_nivel(const std::string& texto, const engine::KindRegistry& tipos,
+                                                       std::string& error, std::vector<std::string>& avisos) {
+    if (!nivel_legible(texto, error)) return std::nullopt;
+    auto piezas = level::read_pieces(texto);
 
     std::vector<level::Piece> guardadas;
     for (const level::Piece& p : *piezas) {

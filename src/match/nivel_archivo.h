@@ -20,6 +20,10 @@ bool codigo_de_nivel(int codigo);
 /// or holds no level.
 std::optional<std::string> leer_archivo_nivel(const std::string& ruta, std::string& error);
 
+/// Whether a text is a level: a level string of (code, x, y) triplets of numbers, whole codes.
+/// False with the reason in the player's terms.
+bool nivel_legible(const std::string& texto, std::string& error);
+
 /// The room's layout lines: the bout controller and the touch controls, then the level's pieces in
 /// file order, those of kinds no level holds left out. Nothing, with a reason, for a malformed level.
 /// `avisos` gets one line per kind that levels hold but this build lacks.

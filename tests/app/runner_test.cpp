@@ -16,11 +16,13 @@ namespace {
 struct Outcome {
     int status = -1;
     std::string out;
+    std::string err;
 };
 
 Outcome run(const std::string& args) {
     Outcome r;
-    std::string cmd = std::string(KORBO_BINARY) + " " + args + " 2>/dev/null";
+    TempDir errors;
+    std::string cmd = std::string(KORBO_BINARY) + " " + args + " 2>" + errors.file("stderr");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
@@ -28,6 +30,7 @@ Outcome run(const std::string& args) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = errors.read("stderr");
     return r;
 }
 
