@@ -1,4 +1,4 @@
-// Scripted input for headless runs: one event a line, "FRAME VERB ARGS".
+// Scripted input: one event a line, "FRAME VERB ARGS", played into a game frame by frame.
 #pragma once
 
 #include <cstdint>
