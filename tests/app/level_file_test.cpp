@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,12 +42,27 @@ struct Seen {
     std::string fields;
 };
 
-// The instances of one dump line, in their order.
+// The text after `"key":` up to the next `,` or `}` at the same level.
+std::string value_after(const std::string& text, const std::string& key, size_t from = 0) {
+    size_t at = text.find("\"" + key + "\":", from);
+    if (at == std::string::npos) return "";
+    at += key.size() + 3;
+    size_t end = text.find_first_of(",}", at);
+    return text.substr(at, end - at);
+}
+
+// The instances of one dump line, in their order (their fields hold no braces of their own).
 std::vector<Seen> instances(const std::string& line) {
-    static const std::regex one(R"re(\{"id":\d+,"kind":"(\w+)","x":([-0-9.e]+),"y":([-0-9.e]+),"fields":\{([^}]*)\})re");
     std::vector<Seen> all;
-    for (std::sregex_iterator it(line.begin(), line.end(), one), end; it != end; ++it)
-        all.push_back({(*it)[1], std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+    const std::string tag = "{\"id\":";
+    for (size_t at = line.find(tag); at != std::string::npos; at = line.find(tag, at + 1)) {
+        std::string kind = value_after(line, "kind", at);
+        size_t f = line.find("\"fields\":{", at);
+        if (kind.size() < 2 || f == std::string::npos) break;
+        f += 10;
+        all.push_back({kind.substr(1, kind.size() - 2), std::stod(value_after(line, "x", at)),
+                       std::stod(value_after(line, "y", at)), line.substr(f, line.find('}', f) - f)});
+    }
     return all;
 }
 
@@ -63,9 +77,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 long global_of(const std::string& line, const std::string& name) {
-    std::smatch m;
-    if (!std::regex_search(line, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -999999;
-    return std::stol(m[1]);
+    std::string v = value_after(line, name);
+    return v.empty() || v == "null" ? -999999 : std::stol(v);
 }
 
 // Blocks on the floor, one triplet of a kind no level holds (4, the bout controller), and two markers.
