@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,9 +157,11 @@ TEST(LevelFile, UnplayableFilesAreOneClearMessageAndExitTwo) {
         const char* name;
         const char* content;  // null: no file at all
         const char* says;
+        bool folder = false;  // the path names a folder
     };
     const Case cases[] = {
         {"missing", nullptr, "there is no level file"},
+        {"a_folder", nullptr, "cannot read the level file", true},
         {"empty", "", "is empty"},
         {"blank_line", "\n\n", "is empty"},
         {"not_a_level_string", "hello world\n", "not a level string"},
@@ -170,6 +173,7 @@ TEST(LevelFile, UnplayableFilesAreOneClearMessageAndExitTwo) {
         SCOPED_TRACE(c.name);
         TempDir d;
         if (c.content) d.write("level.txt", c.content);
+        if (c.folder) std::filesystem::create_directory(d.file("level.txt"));
         for (const char* mode : {"--headless --frames 5", "--frames 5"}) {
             Outcome r = korbo(std::string(mode) + " --workdir " + d.path() + " --level " + d.file("level.txt"));
             EXPECT_EQ(r.status, 2) << mode;
