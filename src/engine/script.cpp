@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "engine/game.h"
@@ -116,6 +117,76 @@ bool set_instance_basics(Instance& inst, const std::string& field, const std::st
     return true;
 }
 
+// The `text` verb's argument: a quoted text with \\, \", \n, \t and \xHH escapes.
+bool unquote_text(const std::string& q, std::string& out) {
+    if (q.size() < 2 || q.front() != '"' || q.back() != '"') return false;
+    out.clear();
+    for (size_t i = 1; i + 1 < q.size(); ++i) {
+        char c = q[i];
+        if (c == '"') return false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i + 1 >= q.size()) return false;
+        char n = q[i];
+        if (n == '\\' || n == '"') out += n;
+        else if (n == 'n') out += '\n';
+        else if (n == 't') out += '\t';
+        else if (n == 'x' && i + 3 < q.size()) {
+            int v = 0;
+            auto r = std::from_chars(q.data() + i + 1, q.data() + i + 3, v, 16);
+            if (r.ec != std::errc() || r.ptr != q.data() + i + 3) return false;
+            out += static_cast<char>(v);
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The words after "replay": seed=N lang=CODE room=NAME level=LEVEL-STRING, each at most once.
+bool parse_header(std::istringstream& words, Script::Header& h, std::string& error) {
+    std::string w;
+    std::set<std::string> seen;
+    while (words >> w) {
+        size_t eq = w.find('=');
+        std::string k = w.substr(0, eq), v = eq == std::string::npos ? "" : w.substr(eq + 1);
+        if (eq == std::string::npos || v.empty()) {
+            error = "the replay header takes KEY=VALUE words, not '" + w + "'";
+            return false;
+        }
+        if (!seen.insert(k).second) {
+            error = "the replay header gives " + k + " twice";
+            return false;
+        }
+        if (k == "seed") {
+            uint64_t n;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "the replay seed is not a whole number";
+                return false;
+            }
+            h.seed = n;
+        } else if (k == "lang") {
+            h.lang = v;
+        } else if (k == "room") {
+            h.room = v;
+        } else if (k == "level") {
+            h.level = v;
+        } else {
+            error = "the replay header has no key '" + k + "'";
+            return false;
+        }
+    }
+    if (!h.room.empty() && !h.level.empty()) {
+        error = "the replay header names both a room and a level";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int key_code_of(const std::string& name) {
@@ -133,11 +204,59 @@ int key_code_of(const std::string& name) {
     return -1;
 }
 
+std::string key_name_of(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+    switch (code) {
+        case key::back: return "back";
+        case key::escape: return "escape";
+        case key::enter: return "enter";
+        case key::space: return "space";
+        case key::left: return "left";
+        case key::up: return "up";
+        case key::right: return "right";
+        case key::down: return "down";
+        case key::f11: return "f11";
+        default: return "";
+    }
+}
+
+std::string write_header(const Script::Header& h) {
+    std::string line = "replay";
+    if (h.seed) line += " seed=" + std::to_string(*h.seed);
+    if (!h.lang.empty()) line += " lang=" + h.lang;
+    if (!h.room.empty()) line += " room=" + h.room;
+    if (!h.level.empty()) line += " level=" + h.level;
+    return line;
+}
+
+std::string quote_text(const std::string& utf8) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);  // UTF-8 beyond ASCII stays as it is
+        }
+    }
+    return out + '"';
+}
+
 std::optional<Script> Script::parse(const std::string& text, std::string& error) {
     Script script;
     std::istringstream in(text);
     std::string raw;
     int line_no = 0;
+    bool first_line = true;
     while (std::getline(in, raw)) {
         ++line_no;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -151,7 +270,15 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         std::string frame_text;
         Event e;
         e.line = line_no;
-        words >> frame_text >> e.verb;
+        words >> frame_text;
+        const bool is_first = first_line;
+        first_line = false;
+        if (frame_text == "replay") {
+            if (!is_first) return fail("the replay header must be the first line");
+            if (!parse_header(words, script.header.emplace(), error)) return fail(error);
+            continue;
+        }
+        words >> e.verb;
         if (!parse_int(frame_text, e.frame) || e.frame < 0) return fail("the frame is not a whole number");
 
         auto take = [&](int n) {
@@ -191,6 +318,19 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (!take(2) || key_code_of(e.args[0]) < 0) return fail("key needs a known key name");
             if (e.args[1] != "press" && e.args[1] != "release") return fail("key takes press or release");
             if (!no_more()) return fail("too many words");
+        } else if (e.verb == "text") {
+            std::string typed;
+            std::string quoted = rest_of_line();
+            while (!quoted.empty() && (quoted.back() == ' ' || quoted.back() == '\t')) quoted.pop_back();
+            if (!unquote_text(quoted, typed)) return fail("text needs one quoted text");
+            e.rest = std::move(typed);
+        } else if (e.verb == "quit") {
+            if (!no_more()) return fail("too many words");
+        } else if (e.verb == "end") {
+            if (!no_more()) return fail("too many words");
+            if (script.end) return fail("a script ends once");
+            script.end = e.frame;
+            continue;
         } else if (e.verb == "reply") {
             if (!take(1) || !parse_int(e.args[0], whole)) return fail("reply needs a whole-number status");
             e.rest = rest_of_line();
@@ -272,7 +412,16 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
         else state.key_up(k);
         return;
     }
+    if (e.verb == "text") {
+        state.text += e.rest;
+        return;
+    }
+    if (e.verb == "quit") {
+        state.quit = true;
+        return;
+    }
     if (!game_) return;
+    if (on_game_event) on_game_event(e.frame, e);
     if (e.verb == "reply") {
         long status;
         parse_int(e.args[0], status);

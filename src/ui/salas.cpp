@@ -47,6 +47,7 @@ const Navegacion navegacion[] = {
     {S::comunidad, "comunidad", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio, true},
     {S::nivel_comunidad, "nivel_comunidad", C::pantalla, S::comunidad, T::a_sala, S::comunidad, true},
     {S::sel_color, "sel_color", C::pantalla, S::nivel_principio, T::ninguna},
+    pelea(S::nivel_archivo, "nivel_archivo"),
 };
 
 const int cantidad_salas = static_cast<int>(std::size(navegacion));

@@ -26,6 +26,7 @@ enum class Sala {
     comunidad,         ///< the shared-levels browser
     nivel_comunidad,   ///< a shared level
     sel_color,         ///< colours and skins
+    nivel_archivo,     ///< a level file played as a bout; built at start-up, after the room order
 };
 
 /// What a room is to the bout controller and the screens.

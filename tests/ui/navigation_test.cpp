@@ -5,6 +5,7 @@
 #include <string>
 
 #include "level/kind_codes.h"
+#include "match/nivel_archivo.h"
 #include "support/world.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
@@ -24,7 +25,8 @@ TEST(Navigation, OneRowPerRoomInTheListsOrderUnderItsOwnName) {
         EXPECT_TRUE(nombres.insert(n.nombre).second) << n.nombre << " twice";
         EXPECT_EQ(sala_de(n.nombre), n.sala);
     }
-    EXPECT_EQ(cantidad_salas, static_cast<int>(Sala::sel_color) + 1);
+    EXPECT_EQ(cantidad_salas, static_cast<int>(Sala::nivel_archivo) + 1);
+    EXPECT_TRUE(es_sala(sala_nivel_archivo, Sala::nivel_archivo)) << "the level file's room is a room of the list";
     EXPECT_EQ(nombre_sala(Sala::nivel40), "nivel40");
     EXPECT_EQ(static_cast<int>(Sala::nivel40) - static_cast<int>(Sala::nivel1), 39) << "the sequence runs in order";
     EXPECT_FALSE(sala_de("nivel41").has_value());
@@ -37,7 +39,7 @@ struct PasoCase {
 
 TEST(Navigation, WalkThroughRooms) {
     const PasoCase cases[] = {{"nivel_principio", true}, {"nivel_principio2", true}, {"nivel_final", true},
-                              {"nivel_principio_2", false}, {"nivel1", false},  {"menu", false},
+                              {"nivel_principio_2", false}, {"nivel1", false},  {"menu", false}, {"nivel_archivo", false},
                               {"editor", false},          {"una_sala_de_prueba", false}};
     for (const PasoCase& c : cases) EXPECT_EQ(es_sala_de_paso(c.sala), c.de_paso) << c.sala;
 }
