@@ -38,9 +38,11 @@ struct PasoCase {
 };
 
 TEST(Navigation, WalkThroughRooms) {
-    const PasoCase cases[] = {{"nivel_principio", true}, {"nivel_principio2", true}, {"nivel_final", true},
-                              {"nivel_principio_2", false}, {"nivel1", false},  {"menu", false}, {"nivel_archivo", false},
-                              {"editor", false},          {"una_sala_de_prueba", false}};
+    const PasoCase cases[] = {
+        {"nivel_principio", true}, {"nivel_principio2", true},   {"nivel_final", true},
+        {"nivel_principio_2", false}, {"nivel1", false},         {"menu", false},
+        {"nivel_archivo", false},  {"editor", false},            {"una_sala_de_prueba", false},
+    };
     for (const PasoCase& c : cases) EXPECT_EQ(es_sala_de_paso(c.sala), c.de_paso) << c.sala;
 }
 
