@@ -8,6 +8,7 @@
 #include "engine/dump.h"
 #include "game/hoja_tipos.h"
 #include "game/tabla_tipos.h"
+#include "match/nivel_archivo.h"
 #include "support/world.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
@@ -30,6 +31,13 @@ TEST(Recipes, AddingAKindShowsItInTheRegistryTheDumpTheLevelLoaderAndTheContactS
     World w;
     ASSERT_EQ(w.game().kinds().by_code(arbol_chico::code_of), nullptr)
         << "arbol_chico is built now: give this test another code the list holds and nobody built";
+    const std::string nivel = pieces({{48, 360, 576}, {25, 96, 624}, {48, 936, 576}});
+    std::string error;
+    std::vector<std::string> avisos;
+    auto antes = sala_de_nivel(nivel, w.game().kinds(), error, avisos);
+    ASSERT_TRUE(antes.has_value()) << error;
+    EXPECT_EQ(avisos.size(), 1u) << "before it is built, the level file loader leaves it out and says so";
+
     TablaTipos(w.game().kinds()).add<arbol_chico>();
 
     const engine::KindInfo* k = w.game().kinds().by_name("arbol_chico");
@@ -39,7 +47,14 @@ TEST(Recipes, AddingAKindShowsItInTheRegistryTheDumpTheLevelLoaderAndTheContactS
     ASSERT_TRUE(k->traits.palette.has_value());
     EXPECT_EQ(k->traits.palette->index, 26);
 
-    // A level holding it: the loader creates it where the level says.
+    // A level file holding it: the level-file loader keeps it now, in file order.
+    avisos.clear();
+    auto despues = sala_de_nivel(nivel, w.game().kinds(), error, avisos);
+    ASSERT_TRUE(despues.has_value()) << error;
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_EQ(despues->back(), nivel);
+
+    // A room layout holding it: the room creates it where the layout says.
     w.start_layout("bosque", {floor_row(672), pieces({{25, 96, 624}, {25, 240, 624}})});
     ASSERT_EQ(w.room().count(25), 2) << "the level loader skipped the new kind";
     EXPECT_EQ(w.room().nth(25, 1)->x, 240);
