@@ -121,7 +121,7 @@ void Game::enter_room(const std::string& name) {
                 warn("korbo: skipped a piece of unknown kind " + std::to_string(p.code) + " in " + path);
                 continue;
             }
-            room_->create(p.code, p.x, p.y);
+            room_->create_piece(p.code, p.x, p.y, path);
         }
     }
     // Room start runs once every piece exists; instances it creates get none of their own.

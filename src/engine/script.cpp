@@ -38,6 +38,15 @@ bool parse_color(const std::string& s, Color& out) {
     return true;
 }
 
+// The largest magnitude a script may give a field. The game counts with its fields frame by frame
+// (timers down, bout wins up) and turns numbers into whole numbers; from within this range it never
+// leaves what an int holds.
+constexpr double max_field_value = 1e9;
+
+std::string out_of_range(const std::string& value) {
+    return "'" + value + "' is out of range: fields take -1000000000 to 1000000000, so that counting never overflows";
+}
+
 // Finds one field by name and sets it from text.
 class FieldSetter final : public FieldVisitor {
 public:
@@ -48,12 +57,16 @@ public:
 
     void field(std::string_view name, double& v) override {
         if (!match(name)) return;
-        if (!parse_number(value_, v)) error = "'" + value_ + "' is not a number";
+        double d;
+        if (!parse_number(value_, d)) error = "'" + value_ + "' is not a number";
+        else if (std::fabs(d) > max_field_value) error = out_of_range(value_);
+        else v = d;
     }
     void field(std::string_view name, int& v) override {
         if (!match(name)) return;
         long l;
         if (!parse_int(value_, l)) error = "'" + value_ + "' is not a whole number";
+        else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
         else v = static_cast<int>(l);
     }
     void field(std::string_view name, std::string& v) override {
@@ -63,8 +76,9 @@ public:
         if (!match(name)) return;
         long l;
         if (value_ == "null") v.reset();
-        else if (parse_int(value_, l)) v = static_cast<int>(l);
-        else error = "'" + value_ + "' is neither a whole number nor null";
+        else if (!parse_int(value_, l)) error = "'" + value_ + "' is neither a whole number nor null";
+        else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
+        else v = static_cast<int>(l);
     }
     void field(std::string_view name, Handle& v) override {
         if (!match(name)) return;
@@ -108,6 +122,11 @@ bool set_instance_basics(Instance& inst, const std::string& field, const std::st
     if (field != "x" && field != "y" && field != "hspeed" && field != "vspeed") return false;
     if (!parse_number(value, v)) {
         error = "'" + value + "' is not a number";
+        return true;
+    }
+    if (std::fabs(v) > max_coordinate) {
+        error = "'" + value + "' is out of range: positions and speeds take -1000000 to 1000000, "
+                "as far as the physics world holds a body";
         return true;
     }
     if (field == "x") inst.move_to(v, inst.y);
@@ -429,7 +448,8 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
     } else if (e.verb == "create") {
         parse_number(e.args[1], x);
         parse_number(e.args[2], y);
-        game_->room().create(game_->kinds().by_name(e.args[0])->code, x, y);
+        game_->room().create_piece(game_->kinds().by_name(e.args[0])->code, x, y,
+                                   "script line " + std::to_string(e.line));
     } else if (e.verb == "set") {
         set_field(*game_, e.args[0], e.args[1], e.rest, error_);
     } else if (e.verb == "goto") {
