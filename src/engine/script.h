@@ -15,6 +15,9 @@ class Game;
 /// A parsed script. Verbs: touch I down X Y | touch I move X Y | touch I up | key NAME press|release |
 /// reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM. Lines starting
 /// with '#' and blank lines are ignored.
+/// A gamepad: stick X Y (its steering, -1..1 each, y down; 0 0 centres it) and its buttons as keys
+/// gamepad_south, gamepad_east, gamepad_west, gamepad_start, gamepad_back; device touch|keys|gamepad
+/// sets the device the player last used.
 struct Script {
     struct Event {
         long frame = 0;
