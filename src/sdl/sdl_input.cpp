@@ -136,8 +136,11 @@ struct SdlInput::Gamepads {
 };
 
 SdlInput::SdlInput(SdlCanvas& canvas) : canvas_(canvas), pads_(std::make_unique<Gamepads>()) {
-    // Gamepads already plugged in arrive as added devices at the first poll.
     pads_->started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!pads_->started) return;
+    // Those plugged in already: SDL also queues them as added devices, which then finds them open.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) pads_->open(i);
 }
 
 SdlInput::~SdlInput() {
