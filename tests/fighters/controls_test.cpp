@@ -284,6 +284,16 @@ TEST_F(ControlLooks, KeysFadeTheControlsOutOfTheWayAndATouchBringsThemBack) {
     EXPECT_DOUBLE_EQ(looks().button_alpha, 0.5);
 }
 
+TEST_F(ControlLooks, ADialogOverTheFightLeavesThemFaded) {
+    w.input("key left press");
+    w.input("key left release");
+    w.step(15);
+    ASSERT_EQ(looks().pad_alpha, 0);
+    w.game().dialogs.show_message("Paused");
+    w.step(2);
+    EXPECT_EQ(looks().pad_alpha, 0) << "the game's input behind a dialog forgot the last device";
+}
+
 TEST_F(ControlLooks, TheGamepadFadesThemToo) {
     w.input("stick 0 -1");
     w.step(15);
