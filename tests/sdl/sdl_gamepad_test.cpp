@@ -5,7 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/game.h"
+#include "fighters/personaje.h"
 #include "sdl_fixture.h"
+#include "shell/korbo.h"
+#include "support/world.h"
 
 namespace {
 
@@ -220,6 +224,45 @@ TEST_F(GamepadTest, AGamepadPluggedInBeforeTheGameStartsIsOpened) {
     button(SDL_CONTROLLER_BUTTON_A, true);
     frame();
     EXPECT_TRUE(state.key_pressed(engine::key::gamepad_south));
+}
+
+// The whole way: SDL's events, the input state, the pad's stand-in finger, the player's fighter.
+TEST_F(GamepadTest, AGamepadPlaysABout) {
+    plug();
+    korbo_test::TempDir dir;
+    engine::Services services;
+    services.input = std::move(input);
+    engine::GameConfig config;
+    config.workdir = dir.path();
+    engine::Game game(config, std::move(services));
+    preparar_juego(game);
+    ASSERT_TRUE(game.start("nivel1"));
+    for (int f = 0; f < 62; ++f) game.frame();  // the countdown
+    ASSERT_EQ(game.globals.jugabilidad, 1);
+    personaje* p = game.room().get(game.globals.jugador[0]);
+    ASSERT_NE(p, nullptr);
+
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 23170);  // up and to the right, 45 degrees
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -23170);
+    game.frame();
+    EXPECT_EQ(game.globals.direccion, 45);
+    EXPECT_EQ(p->salto, 1) << "up and to the right jumps";
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    game.frame();
+    EXPECT_EQ(game.globals.direccion, 180);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    game.frame();
+    EXPECT_FALSE(game.globals.direccion);
+
+    button(SDL_CONTROLLER_BUTTON_X, true);
+    game.frame();
+    EXPECT_EQ(p->pegar, 1);
+    EXPECT_EQ(game.input.last_device, engine::Device::gamepad);
+    button(SDL_CONTROLLER_BUTTON_X, false);
+    game.frame();
+    EXPECT_EQ(p->pegar, 0);
 }
 
 }  // namespace
