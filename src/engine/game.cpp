@@ -138,6 +138,7 @@ void Game::frame() {
     if (dialogs.any_open()) {
         overlay_.handle(dialogs, raw_input_, platform().language());
         input = InputState{};
+        input.last_device = raw_input_.last_device;  // the controls stay as they were behind the dialog
     } else {
         input = raw_input_;
     }

@@ -217,7 +217,10 @@ int key_code_of(const std::string& name) {
     static const std::pair<const char*, int> named[] = {
         {"back", key::back},   {"backspace", key::back}, {"escape", key::escape}, {"enter", key::enter},
         {"space", key::space}, {"left", key::left},      {"up", key::up},       {"right", key::right},
-        {"down", key::down},   {"f11", key::f11}};
+        {"down", key::down},   {"f11", key::f11},
+        {"gamepad_south", key::gamepad_south}, {"gamepad_east", key::gamepad_east},
+        {"gamepad_west", key::gamepad_west},   {"gamepad_start", key::gamepad_start},
+        {"gamepad_back", key::gamepad_back}};
     for (auto [n, code] : named)
         if (name == n) return code;
     return -1;
@@ -350,6 +353,13 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (script.end) return fail("a script ends once");
             script.end = e.frame;
             continue;
+        } else if (e.verb == "stick") {
+            if (!take(2) || !parse_number(e.args[0], num) || std::fabs(num) > 1 || !parse_number(e.args[1], num) ||
+                std::fabs(num) > 1 || !no_more())
+                return fail("stick needs X and Y from -1 to 1");
+        } else if (e.verb == "device") {
+            Device d;
+            if (!take(1) || !device_of(e.args[0], d) || !no_more()) return fail("device takes touch, keys or gamepad");
         } else if (e.verb == "reply") {
             if (!take(1) || !parse_int(e.args[0], whole)) return fail("reply needs a whole-number status");
             e.rest = rest_of_line();
@@ -437,6 +447,16 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
     }
     if (e.verb == "quit") {
         state.quit = true;
+        return;
+    }
+    if (e.verb == "stick") {
+        parse_number(e.args[0], x);
+        parse_number(e.args[1], y);
+        state.set_stick(x, y);
+        return;
+    }
+    if (e.verb == "device") {
+        device_of(e.args[0], state.last_device);
         return;
     }
     if (!game_) return;

@@ -27,6 +27,11 @@ TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
         "5 goto",                  // missing room
         "5 dance",                 // unknown verb
         "5 touch 0 up now",        // extra words
+        "5 stick 1",               // missing y
+        "5 stick 1.5 0",           // beyond full travel
+        "5 stick left up",         // not numbers
+        "5 device mouse",          // unknown device
+        "5 device",                // missing device
     };
     for (const char* line : bad) {
         std::string error;
