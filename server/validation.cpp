@@ -7,6 +7,7 @@
 
 #include "level/kind_codes.h"
 #include "level/level_string.h"
+#include "level/piece_bounds.h"
 
 namespace level_server {
 namespace {
@@ -68,8 +69,7 @@ std::optional<std::string> level_text_problem(std::string_view text) {
     for (const level::Piece& p : *pieces) {
         if (!level_piece_code(p.code))
             return "the level holds kind " + std::to_string(p.code) + ", which is no level piece";
-        // Written so that NaN fails too.
-        if (!(p.x >= min_x && p.x <= max_x && p.y >= min_y && p.y <= max_y))
+        if (!level::piece_in_bounds(p.x, p.y))
             return "a piece lies outside the room at " + coordinate(p.x) + ", " + coordinate(p.y);
     }
     return std::nullopt;

@@ -34,10 +34,9 @@ int run_window(const Options& given, const WindowDriver& driver) {
     engine::GameConfig config = config_from(o);
     engine::Services services;
     services.http = std::make_unique<engine::CurlHttp>();
-    if (runtime.start_audio(error)) {
-        if (auto audio = sdl::SdlAudio::open(error)) services.audio = std::move(audio);
-    }
-    if (!error.empty()) std::fprintf(stderr, "korbo: playing without sound (%s)\n", error.c_str());
+    // The mixer starts SDL's audio itself, quietly: no sound card is this one line.
+    if (auto audio = sdl::SdlAudio::open(error)) services.audio = std::move(audio);
+    else std::fprintf(stderr, "korbo: playing without sound (%s)\n", error.c_str());
     sdl::SdlCanvas& window = *canvas;
     services.input = std::make_unique<sdl::SdlInput>(window);
     services.canvas = std::move(canvas);

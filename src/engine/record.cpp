@@ -110,6 +110,10 @@ void RecordingInput::poll(long frame, InputState& state) {
 
     if (state.text.size() > before.text.size()) events.push_back("text " + quote_text(state.text.substr(before.text.size())));
     if (state.quit && !before.quit) events.push_back("quit");
+    if (state.stick_x != before.stick_x || state.stick_y != before.stick_y)
+        events.push_back("stick " + number(state.stick_x) + " " + number(state.stick_y));
+    // The events above set the device as they replay; a change they do not explain is written out.
+    if (state.last_device != before.last_device) events.push_back(std::string("device ") + device_name(state.last_device));
 
     for (const std::string& e : events) {
         if (e[0] == '#') std::fprintf(out_, "%s\n", e.c_str());

@@ -38,6 +38,15 @@ bool parse_color(const std::string& s, Color& out) {
     return true;
 }
 
+// The largest magnitude a script may give a field. The game counts with its fields frame by frame
+// (timers down, bout wins up) and turns numbers into whole numbers; from within this range it never
+// leaves what an int holds.
+constexpr double max_field_value = 1e9;
+
+std::string out_of_range(const std::string& value) {
+    return "'" + value + "' is out of range: fields take -1000000000 to 1000000000, so that counting never overflows";
+}
+
 // Finds one field by name and sets it from text.
 class FieldSetter final : public FieldVisitor {
 public:
@@ -48,12 +57,16 @@ public:
 
     void field(std::string_view name, double& v) override {
         if (!match(name)) return;
-        if (!parse_number(value_, v)) error = "'" + value_ + "' is not a number";
+        double d;
+        if (!parse_number(value_, d)) error = "'" + value_ + "' is not a number";
+        else if (std::fabs(d) > max_field_value) error = out_of_range(value_);
+        else v = d;
     }
     void field(std::string_view name, int& v) override {
         if (!match(name)) return;
         long l;
         if (!parse_int(value_, l)) error = "'" + value_ + "' is not a whole number";
+        else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
         else v = static_cast<int>(l);
     }
     void field(std::string_view name, std::string& v) override {
@@ -63,8 +76,9 @@ public:
         if (!match(name)) return;
         long l;
         if (value_ == "null") v.reset();
-        else if (parse_int(value_, l)) v = static_cast<int>(l);
-        else error = "'" + value_ + "' is neither a whole number nor null";
+        else if (!parse_int(value_, l)) error = "'" + value_ + "' is neither a whole number nor null";
+        else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
+        else v = static_cast<int>(l);
     }
     void field(std::string_view name, Handle& v) override {
         if (!match(name)) return;
@@ -108,6 +122,11 @@ bool set_instance_basics(Instance& inst, const std::string& field, const std::st
     if (field != "x" && field != "y" && field != "hspeed" && field != "vspeed") return false;
     if (!parse_number(value, v)) {
         error = "'" + value + "' is not a number";
+        return true;
+    }
+    if (std::fabs(v) > max_coordinate) {
+        error = "'" + value + "' is out of range: positions and speeds take -1000000 to 1000000, "
+                "as far as the physics world holds a body";
         return true;
     }
     if (field == "x") inst.move_to(v, inst.y);
@@ -198,7 +217,10 @@ int key_code_of(const std::string& name) {
     static const std::pair<const char*, int> named[] = {
         {"back", key::back},   {"backspace", key::back}, {"escape", key::escape}, {"enter", key::enter},
         {"space", key::space}, {"left", key::left},      {"up", key::up},       {"right", key::right},
-        {"down", key::down},   {"f11", key::f11}};
+        {"down", key::down},   {"f11", key::f11},
+        {"gamepad_south", key::gamepad_south}, {"gamepad_east", key::gamepad_east},
+        {"gamepad_west", key::gamepad_west},   {"gamepad_start", key::gamepad_start},
+        {"gamepad_back", key::gamepad_back}};
     for (auto [n, code] : named)
         if (name == n) return code;
     return -1;
@@ -331,6 +353,13 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (script.end) return fail("a script ends once");
             script.end = e.frame;
             continue;
+        } else if (e.verb == "stick") {
+            if (!take(2) || !parse_number(e.args[0], num) || std::fabs(num) > 1 || !parse_number(e.args[1], num) ||
+                std::fabs(num) > 1 || !no_more())
+                return fail("stick needs X and Y from -1 to 1");
+        } else if (e.verb == "device") {
+            Device d;
+            if (!take(1) || !device_of(e.args[0], d) || !no_more()) return fail("device takes touch, keys or gamepad");
         } else if (e.verb == "reply") {
             if (!take(1) || !parse_int(e.args[0], whole)) return fail("reply needs a whole-number status");
             e.rest = rest_of_line();
@@ -420,6 +449,16 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
         state.quit = true;
         return;
     }
+    if (e.verb == "stick") {
+        parse_number(e.args[0], x);
+        parse_number(e.args[1], y);
+        state.set_stick(x, y);
+        return;
+    }
+    if (e.verb == "device") {
+        device_of(e.args[0], state.last_device);
+        return;
+    }
     if (!game_) return;
     if (on_game_event) on_game_event(e.frame, e);
     if (e.verb == "reply") {
@@ -429,7 +468,8 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
     } else if (e.verb == "create") {
         parse_number(e.args[1], x);
         parse_number(e.args[2], y);
-        game_->room().create(game_->kinds().by_name(e.args[0])->code, x, y);
+        game_->room().create_piece(game_->kinds().by_name(e.args[0])->code, x, y,
+                                   "script line " + std::to_string(e.line));
     } else if (e.verb == "set") {
         set_field(*game_, e.args[0], e.args[1], e.rest, error_);
     } else if (e.verb == "goto") {

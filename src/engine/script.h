@@ -18,6 +18,9 @@ class Game;
 /// text "TYPED" | quit | end | reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM.
 /// Lines starting with '#' and blank lines are ignored. A recorded session starts with its header
 /// line, `replay seed=N [lang=CODE] [room=NAME | level=LEVEL-STRING]`, before any event.
+/// A gamepad: stick X Y (its steering, -1..1 each, y down; 0 0 centres it) and its buttons as keys
+/// gamepad_south, gamepad_east, gamepad_west, gamepad_start, gamepad_back; device touch|keys|gamepad
+/// sets the device the player last used.
 struct Script {
     /// How a recorded session was started, so that the script alone replays it.
     struct Header {

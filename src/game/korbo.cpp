@@ -31,5 +31,5 @@ void registrar_tipos(engine::KindRegistry& k) {
 void preparar_juego(engine::Game& game) {
     registrar_tipos(game.kinds());
     game.on_game_start = arranque;
-    game.on_input = teclado_como_toques;
+    game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
 }

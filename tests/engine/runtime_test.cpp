@@ -1,7 +1,10 @@
 // The runtime model: frame order, timers, handles, deferred removal, contacts, rooms and layouts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arena/bloques.h"
@@ -128,6 +131,26 @@ TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
     w.step(1);
     EXPECT_EQ(w.room().count<bloque_normal>(), 2);
     EXPECT_EQ(w.room().count<bloque_normal2>(), 1);
+}
+
+TEST_F(Runtime, LayoutPiecesAtHugeNotFiniteOrFarPositionsAreSkipped) {
+    w.game().add_room("lejana", {pieces({{0, 0, 672}, {0, 1e300, 0}, {0, 48, 672}, {0, 2000, 96}}),
+                                 "[0,nan,0]", "[0,96,inf]", pieces({{0, -96, -96}, {1, 1376, 816}, {1, 0, -97}})});
+    w.game().goto_room("lejana");
+    w.step(1);
+    EXPECT_EQ(w.room().count<bloque_normal>(), 3) << "the two pieces of the floor and the one on the margin's corner";
+    EXPECT_EQ(w.room().count<bloque_normal2>(), 1) << "the margin's far corner is in, a pixel above the margin is out";
+    w.step(5);  // the physics world steps with what was created
+}
+
+TEST_F(Runtime, CreationRefusesPositionsThePhysicsWorldCannotHold) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [x, y] : {std::pair{1e300, 0.0}, {0.0, -1e7}, {std::nan(""), 0.0}, {0.0, inf}, {-inf, 0.0}})
+        EXPECT_EQ(w.room().create<box>(x, y), nullptr) << x << ", " << y;
+    EXPECT_NE(w.room().create<box>(-1e6, 1e6), nullptr) << "far away, but a body can still be there";
+    EXPECT_NE(w.room().create<box>(2000, 300), nullptr) << "the game itself may create outside the room";
+    w.step(2);
+    EXPECT_EQ(w.room().count<box>(), 2);
 }
 
 TEST_F(Runtime, SameKindPiecesDoNotStack) {
