@@ -73,6 +73,8 @@ struct InputState {
     /// A finger held by keys or a gamepad standing in for one (`from_keys`); leaves the last device.
     void stand_in_down(int i, double x, double y);
     void stand_in_up(int i);
+    /// A key that went down and up within this frame, held for it and let go at the next frame's start.
+    bool key_lifts_next(int k) const { return lift_next_.count(k) > 0; }
 
 private:
     void press(int k);

@@ -30,8 +30,7 @@ void touch_events(int i, const Touch& b, const Touch& a, std::vector<std::string
     if (!b.down) {
         if (a.pressed) {
             out.push_back(touch_at(i, "down", a));
-            if (a.released) out.push_back(touch_line(i, "up"));
-            if (a.released && a.down) out.push_back(touch_at(i, "down", a));
+            if (a.lift_next) out.push_back(touch_line(i, "up"));  // a tap within the frame
         } else if (moved) {
             out.push_back(touch_at(i, "move", a));
         }
@@ -39,6 +38,7 @@ void touch_events(int i, const Touch& b, const Touch& a, std::vector<std::string
         if (moved) out.push_back(touch_at(i, "move", a));
         out.push_back(touch_line(i, "up"));
         if (a.down) out.push_back(touch_at(i, "down", a));
+        if (a.lift_next) out.push_back(touch_line(i, "up"));
     } else if (moved) {
         out.push_back(touch_at(i, "move", a));
     }
@@ -86,8 +86,9 @@ void RecordingInput::poll(long frame, InputState& state) {
     order.insert(order.end(), keys.begin(), keys.end());
     for (int k : order) {
         const bool ah = state.held.count(k), ap = state.pressed.count(k), ar = state.released.count(k);
+        const bool al = state.key_lifts_next(k);
         const bool sh = shadow.held.count(k), sp = shadow.pressed.count(k), sr = shadow.released.count(k);
-        if (ah == sh && ap == sp && ar == sr) continue;
+        if (ah == sh && ap == sp && ar == sr && al == shadow.key_lifts_next(k)) continue;
         std::string name = key_name_of(k);
         if (name.empty()) {
             events.push_back("# key " + std::to_string(k) + " has no script name and is not recorded");
@@ -96,12 +97,11 @@ void RecordingInput::poll(long frame, InputState& state) {
         std::vector<bool> steps;  // true = press
         if (!sh) {
             if (ap) steps.push_back(true);
-            if (ar) steps.push_back(false);
-            if (ap && ar && ah) steps.push_back(true);
         } else if (ar) {
             steps.push_back(false);
             if (ah) steps.push_back(true);
         }
+        if (al) steps.push_back(false);  // a tap within the frame
         for (bool press : steps) {
             events.push_back("key " + name + (press ? " press" : " release"));
             apply(shadow, k, press);
@@ -112,8 +112,19 @@ void RecordingInput::poll(long frame, InputState& state) {
     if (state.quit && !before.quit) events.push_back("quit");
     if (state.stick_x != before.stick_x || state.stick_y != before.stick_y)
         events.push_back("stick " + number(state.stick_x) + " " + number(state.stick_y));
-    // The events above set the device as they replay; a change they do not explain is written out.
-    if (state.last_device != before.last_device) events.push_back(std::string("device ") + device_name(state.last_device));
+    // The events above set the device as they replay; a device they do not end on is written out.
+    Device implied = before.last_device;
+    for (const std::string& e : events) {
+        if (e.rfind("touch ", 0) == 0 && e.find(" down ") != std::string::npos) {
+            implied = Device::touch;
+        } else if (e.rfind("stick ", 0) == 0 && e != "stick 0 0") {
+            implied = Device::gamepad;
+        } else if (e.rfind("key ", 0) == 0 && e.size() > 10 && e.compare(e.size() - 6, 6, " press") == 0) {
+            const int k = key_code_of(e.substr(4, e.size() - 10));
+            implied = is_gamepad_key(k) ? Device::gamepad : Device::keys;
+        }
+    }
+    if (state.last_device != implied) events.push_back(std::string("device ") + device_name(state.last_device));
 
     for (const std::string& e : events) {
         if (e[0] == '#') std::fprintf(out_, "%s\n", e.c_str());
