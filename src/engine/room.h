@@ -1,8 +1,10 @@
-// A room: its size and view, its instances in creation order, its physics world and the queries.
+// A room: its size and view, its instances in creation order and by kind, its physics world and the queries.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/instance.h"
@@ -66,14 +68,18 @@ public:
     /// Every instance in creation order, destroyed ones included until the end of the frame.
     const std::vector<Instance*>& instances() const { return order_; }
 
-    /// Calls f(T&) for every live instance of a kind, in creation order.
+    /// Calls f(T&) for every live instance of a kind, in creation order; instances that f creates
+    /// are not visited.
     template <Kind T, typename F>
     void each(F&& f) const {
-        for (size_t i = 0, n = order_.size(); i < n && i < order_.size(); ++i) {
-            Instance* inst = order_[i];
-            if (!inst->destroyed && inst->code == T::code_of) f(*static_cast<T*>(inst));
+        const KindList* k = kind_list(T::code_of);
+        if (!k) return;
+        for (size_t i = 0, n = k->all.size(); i < n; ++i) {
+            Instance* inst = k->all[i];
+            if (!inst->destroyed) f(*static_cast<T*>(inst));
         }
     }
+    /// Live instances of a kind (or of all kinds): kept counted, so asking costs nothing.
     int count(int code) const;
     template <Kind T>
     int count() const { return count(T::code_of); }
@@ -83,6 +89,9 @@ public:
     T* first() const { return static_cast<T*>(nth(T::code_of, 0)); }
 
     // --- collision queries over live instances with a collision shape ---
+    // Instances with a static body are kept in a grid of 48-pixel cells, so a query looks only at
+    // those near it, plus the instances of the kind asked for (or all) that are not in the grid.
+    // Where several instances qualify, the first in creation order is the answer.
     /// No solid instance overlaps `self`'s shape moved to (x, y).
     bool place_free(const Instance& self, double x, double y) const;
     /// No solid instance covers the point.
@@ -100,6 +109,13 @@ public:
     /// Any instance of a kind overlapping a shape.
     Instance* overlapping(const Shape& s, int code, const Instance* notme = nullptr, bool solid_only = false) const;
 
+    /// Tells the grid that an instance changed its place or collision box. `move_to` and
+    /// `set_rotation` call it; other changes to a static-bodied instance show from the next frame.
+    void moved(Instance& inst);
+    /// After the physics step: every body's instance takes its body's place, and the grid follows
+    /// what changed during the frame.
+    void after_physics();
+
     /// Removes the destroyed instances; called once at the end of every frame.
     void sweep();
 
@@ -108,6 +124,36 @@ private:
         std::unique_ptr<Instance> inst;
         uint32_t generation = 0;
     };
+    /// One kind's instances in creation order, destroyed ones until the sweep.
+    struct KindList {
+        std::vector<Instance*> all;
+        int live = 0;
+        int gridded = 0;  ///< how many of them are in the grid
+    };
+    /// Where a gridded instance was filed, and what its place and box were then.
+    struct GridEntry {
+        bool in = false;
+        int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  ///< cells covered, inclusive
+        Rect bounds;
+        double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        int sprite = -1, mask = -1;
+        mutable uint32_t seen = 0;  ///< last query that looked at it: one look per query
+    };
+
+    const KindList* kind_list(int code) const;
+    GridEntry& entry(const Instance& i) { return grid_[i.handle.index]; }
+    const GridEntry& entry(const Instance& i) const { return grid_[i.handle.index]; }
+    bool in_grid(const Instance& i) const { return grid_[i.handle.index].in; }
+    /// Files the instance in the grid or takes it out, by whether it has a static body and a box.
+    void refit(Instance& inst);
+    void grid_remove(Instance& inst);
+    void add_loose(Instance* inst);
+    /// Calls f(Instance*) once for every live candidate near `area` of a kind (or any), in no order.
+    template <typename F>
+    void candidates(const Rect& area, int code, const Instance* notme, bool solid_only, F&& f) const;
+    /// The first in creation order of the candidates near `area` that pass `test`.
+    template <typename Test>
+    Instance* first_where(const Rect& area, int code, const Instance* notme, bool solid_only, Test&& test) const;
 
     Game& game_;
     std::string name_;
@@ -116,7 +162,13 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     std::vector<Instance*> order_;
-    bool any_destroyed_ = false;
+    std::unordered_map<int, KindList> kinds_;
+    std::vector<Instance*> loose_;  // the instances not in the grid, in creation order
+    std::vector<GridEntry> grid_;   // by slot index
+    std::unordered_map<uint64_t, std::vector<Instance*>> cells_;
+    mutable uint32_t query_ = 0;
+    int live_ = 0;
+    std::vector<uint32_t> doomed_;  // slots of the instances destroyed since the last sweep
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "art/art.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr double pad_x = 140, pad_y = 610;
 constexpr double boton_x = 1140, boton_y = 610;
 constexpr int toque_flechas = 4, toque_ataque = 3;
 
-personaje* luchador_humano(engine::Game& g) { return g.room().get(g.globals.jugador[0]); }
+personaje* luchador_humano(engine::Game& g) { return g.room().get(globales(g).jugador[0]); }
 
 bool en(int estilo, std::initializer_list<int> lista) {
     for (int e : lista)
@@ -41,7 +42,7 @@ void palanca_mov::on_step() {
                     image_index = 1;
                     // The tiny epsilon keeps 45 degrees from turning into 44.999... and then 44.
                     int dir = static_cast<int>(std::floor(engine::point_direction(x, y, p.x, p.y) + 1e-9)) % 360;
-                    g.globals.direccion = dir;
+                    globales(g).direccion = dir;
                     image_angle = dir;
                 } else {
                     image_index = 0;
@@ -50,7 +51,7 @@ void palanca_mov::on_step() {
         }
         if (t.released) {
             image_index = 0;
-            g.globals.direccion.reset();
+            globales(g).direccion.reset();
         }
     }
     x = room->width() / 2 - 500;

@@ -1,8 +1,6 @@
 // The fighter's per-frame update, contacts, death and drawing.
 #include "fighters/personaje.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +10,7 @@
 #include "fighters/estilos.h"
 #include "match/contr_juego.h"
 #include "shell/texto_contorno.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ void personaje::on_timer(int n) {
         case 4: contr_alarm_pegar = 0; break;
         case 6: contr_impulso_golpe = 0; alarma_impulso_golpe = 0; break;
         case 7:
-            if (jugador == 1) nombre = game->globals.nombre;
+            if (jugador == 1) nombre = globales(*game).nombre;
             break;
         case 8:
             contr_balas = 0;
@@ -106,7 +105,7 @@ void personaje::on_timer(int n) {
 void personaje::on_step() {
     engine::Game& g = *game;
     engine::Room& r = *room;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
 
     // Keys F and D step through the first styles, for every fighter.
     if (g.input.key_pressed('F') && tipo_lucha < 3) ++tipo_lucha;
@@ -216,7 +215,7 @@ void personaje::on_destroy() {
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);
-    if (game->globals.musica == 1) {
+    if (globales(*game).musica == 1) {
         parar_correr(*this);
         parar_sonidos_armas(*this);
         game->play_sound("morir");
@@ -244,7 +243,7 @@ void personaje::on_draw() {
     d.sprite(sprite_index, static_cast<int>(std::floor(image_index)), x, y, image_xscale, image_yscale, 0, tinte,
              image_alpha);
 
-    bool corona = num && g.globals.ganador == num;
+    bool corona = num && globales(g).ganador == num;
     if (corona && room->name() != "nivel1") {
         static const int sprite_corona = art::sprite_id("corona");
         d.sprite(sprite_corona, 0, x, y - 60);

@@ -9,6 +9,7 @@
 #include "match/colores.h"
 #include "match/contr_pos_jugadores.h"
 #include "shell/boton_volver.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool contr_juego::sala_de_pelea() const { return !es_sala_de_paso(room->name());
 
 void contr_juego::on_room_start() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     const std::string& sala = room->name();
 
     // 1. Background.
@@ -92,7 +93,7 @@ void contr_juego::on_room_start() {
 
 void contr_juego::on_step() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
 
     if (g.input.key_pressed(engine::key::back)) {
         // Until the hub room is built, the back key leaves the game from a fight.
@@ -126,7 +127,7 @@ void contr_juego::on_step() {
 
 void contr_juego::on_timer(int n) {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     switch (n) {
         case 0: {
             for (auto& j : gl.jugador) j.reset();

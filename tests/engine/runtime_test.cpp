@@ -42,6 +42,7 @@ struct box : engine::Instance {
     int contacts = 0;
     void on_create() override { body = room->physics().create_body(*this, engine::BodySpec::box(-10, -10, 10, 10)); }
     void on_contact(engine::Instance& other) override { contacts += other.code == codigo::bloque_normal; }
+    bool wants_contacts() const override { return true; }
 };
 
 struct Runtime : ::testing::Test {

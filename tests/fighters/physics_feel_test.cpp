@@ -62,8 +62,8 @@ TEST_F(FlatGround, AComputerFighterSetToFivePixelsAFrameMovesAtThatSpeed) {
         double before = p->x;
         p->set_phy_speed(5, p->phy_speed_y());  // what the chase does every frame, after the speed limits
         w.game().room().physics().step();
-        moved += (p->body->GetPosition().x * engine::pixels_per_metre) - before;
-        p->x = p->body->GetPosition().x * engine::pixels_per_metre;
+        moved += (p->body.position().x * engine::pixels_per_metre) - before;
+        p->x = p->body.position().x * engine::pixels_per_metre;
     }
     EXPECT_NEAR(moved / 10, 5.0, 0.25) << "friction or damping eats the chase speed";
 }

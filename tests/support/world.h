@@ -12,6 +12,7 @@
 #include "engine/script.h"
 #include "level/level_string.h"
 #include "shell/korbo.h"
+#include "state/globales.h"
 
 namespace korbo_test {
 
@@ -45,7 +46,7 @@ public:
     ~World();
 
     engine::Game& game() { return *game_; }
-    engine::Globals& g() { return game_->globals; }
+    Globales& g() { return globales(*game_); }
     engine::Room& room() { return game_->room(); }
     engine::RecordingAudio& audio() { return *audio_; }
     const std::string& workdir() const { return workdir_; }
