@@ -142,44 +142,16 @@ void Game::frame() {
     }
 
     Room& r = *room_;
-    const std::vector<Instance*>& all = r.instances();
-
-    for (size_t i = 0, n = all.size(); i < n; ++i) {
-        Instance* inst = all[i];
-        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
-            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
-                inst->timer[t] = -1;
-                inst->on_timer(t);
-            }
-        }
-    }
-
-    for (size_t i = 0, n = all.size(); i < n; ++i)
-        if (!all[i]->destroyed) all[i]->on_step();
-
-    for (Instance* inst : all) {
-        if (inst->destroyed || inst->sprite_index < 0 || inst->image_speed == 0) continue;
-        if (!sprites.has(inst->sprite_index)) continue;
-        int frames = sprites[inst->sprite_index].frames;
-        inst->image_index += inst->image_speed;
-        if (inst->image_index >= frames || inst->image_index < 0)
-            inst->image_index -= std::floor(inst->image_index / frames) * frames;
-    }
-
+    r.run_timers();
+    r.run_steps();
+    r.animate(sprites);
     r.physics().step();
     r.after_physics();
     for (auto [a, b] : r.physics().touching()) {
         if (a->takes_contacts() && !a->destroyed && !b->destroyed) a->on_contact(*b);
         if (b->takes_contacts() && !a->destroyed && !b->destroyed) b->on_contact(*a);
     }
-    for (size_t i = 0, n = all.size(); i < n; ++i) {
-        Instance* inst = all[i];
-        if (inst->destroyed || !inst->takes_outside_event()) continue;
-        auto s = inst->shape();
-        if (s && (s->bounds.right < 0 || s->bounds.left > r.width() || s->bounds.bottom < 0 ||
-                  s->bounds.top > r.height()))
-            inst->on_outside_room();
-    }
+    r.outside_checks();
 
     if (canvas_->draws()) draw_frame();
 

@@ -22,6 +22,11 @@ Vec2 as_float(double x, double y) { return {static_cast<float>(x), static_cast<f
 void Instance::set_timer(int n, double frames) {
     if (n < 0 || n >= timer_count) return;
     timer[n] = frames > 0 ? static_cast<int>(std::ceil(frames)) : -1;
+    if (timer[n] > 0 && room) room->timer_set(*this);
+}
+
+void Instance::on_step() {
+    if (room) room->has_no_step(*this);  // this kind has no step handler: the room stops asking
 }
 
 void Instance::destroy() { room->destroy(*this); }

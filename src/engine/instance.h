@@ -46,6 +46,7 @@ struct Instance {
     double image_alpha = 1;
 
     /// Countdown timers in frames: -1 is off; a running timer fires `on_timer(n)` once when it reaches 0.
+    /// Start them with `set_timer` (the room runs only the timers it was told of); read them freely.
     std::array<int, timer_count> timer{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     /// The physics body in the room's world; empty for instances without one. Set it from
@@ -55,8 +56,9 @@ struct Instance {
     // --- handlers; each is called by the room or the game loop, never by other entities ---
     /// Right after creation, with the position set. May create and destroy instances.
     virtual void on_create() {}
-    /// Once per frame after the timers, in creation order.
-    virtual void on_step() {}
+    /// Once per frame after the timers, in creation order. (The base one tells the room that the
+    /// kind has none, so an override must not call it.)
+    virtual void on_step();
     /// When timer n expires. Restarting means setting it again.
     virtual void on_timer(int /*n*/) {}
     /// Once per frame for every other instance whose body touches this one's, after the physics step,

@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "engine/instance.h"
+#include "engine/room.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ Body Physics::create_body(Instance& inst, const BodySpec& spec) {
         md.mass = static_cast<float>(spec.mass);
         body->SetMassData(&md);
     }
+    if (inst.room) inst.room->body_made(inst);
     return Body(body, def.type == b2_staticBody);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/room.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -50,11 +51,13 @@ Instance* Room::create(int code, double x, double y) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
         grid_.emplace_back();
+        flags_.emplace_back();
     }
     // Generations are unique in the whole run, so a handle kept from an earlier room never names
     // an instance of this one.
     slots_[index].generation = game_.next_generation();
     grid_[index] = GridEntry{};
+    flags_[index] = Flags{};
     Slot& slot = slots_[index];
     Instance* raw = inst.get();
     raw->code = code;
@@ -66,8 +69,10 @@ Instance* Room::create(int code, double x, double y) {
     raw->y = raw->ystart = y;
     raw->takes_contacts_ = raw->wants_contacts();
     raw->takes_outside_event_ = raw->wants_outside_event();
+    flags_[index].outside = raw->takes_outside_event_ ? 1 : 0;
     slot.inst = std::move(inst);
     order_.push_back(raw);
+    order_slots_.push_back(index);
     KindList& k = kinds_[code];
     k.all.push_back(raw);
     ++k.live;
@@ -105,7 +110,15 @@ void Room::sweep() {
     // Freed slots are reused last first, in the order of their index.
     std::sort(doomed_.begin(), doomed_.end());
     auto gone = [](Instance* i) { return i->destroyed; };
-    std::erase_if(order_, gone);
+    size_t kept = 0;
+    for (size_t i = 0; i < order_.size(); ++i)
+        if (!order_[i]->destroyed) {
+            order_[kept] = order_[i];
+            order_slots_[kept] = order_slots_[i];
+            ++kept;
+        }
+    order_.resize(kept);
+    order_slots_.resize(kept);
     std::erase_if(loose_, gone);
     for (uint32_t index : doomed_) {
         Slot& s = slots_[index];
@@ -208,27 +221,80 @@ void Room::refit(Instance& inst) {
 
 void Room::moved(Instance& inst) {
     if (inst.destroyed) return;
+    if (inst.body) flags_[inst.handle.index].sync = 1;  // the instance takes the body's (float) place again
     if (in_grid(inst) || (inst.body && inst.body.is_static())) refit(inst);
 }
 
-void Room::after_physics() {
-    for (Instance* inst : order_) {
-        if (inst->destroyed) continue;
-        if (inst->body) {
-            Vec2 p = inst->body.position();
-            inst->x = p.x * pixels_per_metre;
-            inst->y = p.y * pixels_per_metre;
-            inst->image_angle = -radtodeg(inst->body.angle());
+void Room::run_timers() {
+    for (size_t i = 0, n = order_.size(); i < n; ++i) {
+        Flags& f = flags_[order_slots_[i]];
+        if (!f.timed) continue;
+        Instance* inst = order_[i];
+        bool running = false;
+        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
+            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
+                inst->timer[t] = -1;
+                inst->on_timer(t);
+            }
         }
-        const GridEntry& e = entry(*inst);
-        if (e.in) {
-            if (e.x != inst->x || e.y != inst->y || e.xscale != inst->image_xscale ||
-                e.yscale != inst->image_yscale || e.angle != inst->image_angle || e.sprite != inst->sprite_index ||
-                e.mask != inst->mask_index || !inst->body.is_static())
-                refit(*inst);
-        } else if (inst->body.is_static()) {
+        for (int t = 0; t < timer_count; ++t) running = running || inst->timer[t] > 0;
+        if (!running) f.timed = 0;
+    }
+}
+
+void Room::run_steps() {
+    for (size_t i = 0, n = order_.size(); i < n; ++i)
+        if (flags_[order_slots_[i]].steps && !order_[i]->destroyed) order_[i]->on_step();
+}
+
+void Room::animate(const SpriteBank& sprites) {
+    for (Instance* inst : order_) {
+        if (inst->destroyed || inst->sprite_index < 0 || inst->image_speed == 0) continue;
+        if (!sprites.has(inst->sprite_index)) continue;
+        int frames = sprites[inst->sprite_index].frames;
+        inst->image_index += inst->image_speed;
+        if (inst->image_index >= frames || inst->image_index < 0)
+            inst->image_index -= std::floor(inst->image_index / frames) * frames;
+    }
+}
+
+void Room::after_physics() {
+    for (size_t i = 0, n = order_.size(); i < n; ++i) {
+        Flags& f = flags_[order_slots_[i]];
+        if (!f.sync) continue;
+        Instance* inst = order_[i];
+        if (inst->destroyed || !inst->body) {
+            f.sync = 0;
+            continue;
+        }
+        Vec2 p = inst->body.position();
+        inst->x = p.x * pixels_per_metre;
+        inst->y = p.y * pixels_per_metre;
+        inst->image_angle = -radtodeg(inst->body.angle());
+        if (inst->body.is_static()) {
+            f.sync = 0;  // it stays where it is until moved
             refit(*inst);
         }
+    }
+#ifndef NDEBUG
+    for (Instance* inst : order_) {
+        const GridEntry& e = entry(*inst);
+        assert(inst->destroyed || !e.in ||
+               (e.x == inst->x && e.y == inst->y && e.xscale == inst->image_xscale && e.yscale == inst->image_yscale &&
+                e.angle == inst->image_angle && e.sprite == inst->sprite_index && e.mask == inst->mask_index) ||
+               !"a static-bodied instance changed its box without Room::moved");
+    }
+#endif
+}
+
+void Room::outside_checks() {
+    for (size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (!flags_[order_slots_[i]].outside) continue;
+        Instance* inst = order_[i];
+        if (inst->destroyed) continue;
+        auto s = inst->shape();
+        if (s && (s->bounds.right < 0 || s->bounds.left > width_ || s->bounds.bottom < 0 || s->bounds.top > height_))
+            inst->on_outside_room();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/instance.h"
 #include "engine/physics.h"
+#include "engine/sprite_bank.h"
 
 namespace engine {
 
@@ -110,11 +111,27 @@ public:
     Instance* overlapping(const Shape& s, int code, const Instance* notme = nullptr, bool solid_only = false) const;
 
     /// Tells the grid that an instance changed its place or collision box. `move_to` and
-    /// `set_rotation` call it; other changes to a static-bodied instance show from the next frame.
+    /// `set_rotation` call it; a static-bodied instance that changes its sprite, mask, scale or
+    /// angle any other way must call it too, or queries keep finding it by its old box.
     void moved(Instance& inst);
-    /// After the physics step: every body's instance takes its body's place, and the grid follows
-    /// what changed during the frame.
+
+    // --- the frame's passes, each in creation order over the instances present when it starts ---
+    /// Counts every running timer down and fires those that reach 0.
+    void run_timers();
+    /// Calls every step handler. An instance whose kind has none is skipped from its second frame.
+    void run_steps();
+    /// Advances the animation frame of every animated instance.
+    void animate(const SpriteBank& sprites);
+    /// After the physics step: every moving body's instance takes its body's place; static bodies
+    /// are read once (after they are made or moved), then kept in the grid.
     void after_physics();
+    /// Outside-room events for the kinds that want them.
+    void outside_checks();
+
+    // --- what instances tell the room of themselves ---
+    void timer_set(const Instance& inst) { flags_[inst.handle.index].timed = 1; }
+    void has_no_step(const Instance& inst) { flags_[inst.handle.index].steps = 0; }
+    void body_made(const Instance& inst) { flags_[inst.handle.index].sync = 1; }
 
     /// Removes the destroyed instances; called once at the end of every frame.
     void sweep();
@@ -140,6 +157,14 @@ private:
         mutable uint32_t seen = 0;  ///< last query that looked at it: one look per query
     };
 
+    /// What the frame's passes need of an instance without reading it, by slot.
+    struct Flags {
+        uint8_t timed = 0;    ///< a timer may be running
+        uint8_t steps = 1;    ///< its kind may have a step handler
+        uint8_t sync = 0;     ///< its body's place is to be read after the step
+        uint8_t outside = 0;  ///< wants outside-room events
+    };
+
     const KindList* kind_list(int code) const;
     GridEntry& entry(const Instance& i) { return grid_[i.handle.index]; }
     const GridEntry& entry(const Instance& i) const { return grid_[i.handle.index]; }
@@ -162,6 +187,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     std::vector<Instance*> order_;
+    std::vector<uint32_t> order_slots_;  // the slot of each instance of order_
+    std::vector<Flags> flags_;           // by slot
     std::unordered_map<int, KindList> kinds_;
     std::vector<Instance*> loose_;  // the instances not in the grid, in creation order
     std::vector<GridEntry> grid_;   // by slot index
