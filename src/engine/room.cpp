@@ -331,7 +331,8 @@ void Room::candidates(const Rect& area_in, int code, const Instance* notme, bool
                 }
         }
     }
-    if (!k) {
+    // The kind's members outside the grid: from whichever list is shorter.
+    if (!k || (k->gridded < static_cast<int>(k->all.size()) && loose_.size() <= k->all.size())) {
         for (Instance* i : loose_)
             if (wanted(i)) f(i);
     } else if (k->gridded < static_cast<int>(k->all.size())) {

@@ -2,12 +2,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/script.h"
-#include "fighters/personaje.h"
-#include "support/world.h"
+#include "support/engine_world.h"
 
 using namespace korbo_test;
 
 namespace {
+
+// Run-long state and a kind with fields of every sort `set` handles.
+struct TestState : engine::GameState {
+    int count = 4;
+    std::optional<int> winner = 2;
+    void fields(engine::FieldVisitor& v) override {
+        v.field("count", count);
+        v.field("winner", winner);
+    }
+};
+
+struct walker : engine::Instance {
+    static constexpr int code_of = 920;
+    double health = 10;
+    std::optional<engine::Color> tint;
+    void fields(engine::FieldVisitor& v) override {
+        v.field("health", health);
+        v.field("tint", tint);
+    }
+};
 
 TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
     const char* bad[] = {
@@ -19,7 +38,7 @@ TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
         "5 key Q hold",            // key takes press or release
         "5 key nokey press",       // unknown key name
         "5 reply yes hello",       // status not a number
-        "5 create personaje 1",    // missing y
+        "5 create walker 1",       // missing y
         "5 set global",            // missing field and value
         "5 goto",                  // missing room
         "5 dance",                 // unknown verb
@@ -44,21 +63,26 @@ TEST(Script, EventsAreOrderedByFrameAndKeepTheirText) {
 }
 
 TEST(Script, SetReachesGlobalsInstancesByKindAndByIdAndRefusesUnknownFields) {
-    World w;
-    w.start("nivel1");
+    EngineWorld w{WorldOptions{}};
+    auto state = std::make_unique<TestState>();
+    TestState& g = *state;
+    w.game().set_state(std::move(state));
+    w.game().kinds().add<walker>("walker");
+    w.start_layout("vacia", {pieces({{920, 10, 10}, {920, 20, 20}})});
     w.step(2);
     std::string error;
-    EXPECT_TRUE(engine::set_field(w.game(), "global", "cant_enemigos", "3", error)) << error;
-    EXPECT_EQ(w.g().cant_enemigos, 3);
-    EXPECT_TRUE(engine::set_field(w.game(), "global", "ganador", "null", error)) << error;
-    EXPECT_TRUE(engine::set_field(w.game(), "personaje#1", "vida", "2.5", error)) << error;
-    personaje* second = static_cast<personaje*>(w.room().nth(codigo::personaje, 1));
-    EXPECT_EQ(second->vida, 2.5);
-    EXPECT_TRUE(engine::set_field(w.game(), std::to_string(second->id), "color", "1,2,3", error)) << error;
-    EXPECT_EQ(second->color, (engine::Color{1, 2, 3}));
-    EXPECT_FALSE(engine::set_field(w.game(), "personaje#9", "vida", "1", error));
+    EXPECT_TRUE(engine::set_field(w.game(), "global", "count", "3", error)) << error;
+    EXPECT_EQ(g.count, 3);
+    EXPECT_TRUE(engine::set_field(w.game(), "global", "winner", "null", error)) << error;
+    EXPECT_FALSE(g.winner.has_value());
+    EXPECT_TRUE(engine::set_field(w.game(), "walker#1", "health", "2.5", error)) << error;
+    walker* second = static_cast<walker*>(w.room().nth(walker::code_of, 1));
+    EXPECT_EQ(second->health, 2.5);
+    EXPECT_TRUE(engine::set_field(w.game(), std::to_string(second->id), "tint", "1,2,3", error)) << error;
+    EXPECT_EQ(second->tint, (engine::Color{1, 2, 3}));
+    EXPECT_FALSE(engine::set_field(w.game(), "walker#9", "health", "1", error));
     EXPECT_FALSE(engine::set_field(w.game(), "global", "no_such_thing", "1", error));
-    EXPECT_FALSE(engine::set_field(w.game(), "global", "cant_enemigos", "three", error));
+    EXPECT_FALSE(engine::set_field(w.game(), "global", "count", "three", error));
 }
 
 }  // namespace
