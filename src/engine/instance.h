@@ -113,7 +113,7 @@ private:
     bool takes_outside_event_ = false;
 };
 
-/// Kinds name themselves with a fixed code: `struct personaje : Instance { static constexpr int code_of = 50; }`.
+/// Kinds name themselves with a fixed code: `struct crate : Instance { static constexpr int code_of = 13; }`.
 template <typename T>
 concept Kind = requires { T::code_of; };
 
