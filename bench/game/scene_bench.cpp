@@ -1,8 +1,9 @@
 // The headless scene benchmark: plays levels and prints frame costs, room load and the ratio to raw Box2D.
 //
-//   bench_scene [--frames N] [--render-frames N] [--no-render] [LEVEL_FILE...]
+//   bench_scene [--frames N] [--render-frames N] [--no-render] [--write-levels DIR] [LEVEL_FILE...]
 //
-// Without files it plays generated levels of 200, 1,000 and 4,000 pieces (four fighters each).
+// Without files it plays generated levels of 200, 1,000 and 4,000 pieces (four fighters each);
+// --write-levels saves those as level files in DIR, to play one alone or in the game.
 // The raw Box2D figure steps a second world holding copies of the same bodies, set every frame to
 // the game's positions and speeds (so it carries the same forces), and times only its Step.
 #include <box2d/box2d.h>
@@ -254,14 +255,18 @@ std::string read_file(const std::string& path) {
 int main(int argc, char** argv) {
     int frames = 600, render_frames = 200;
     bool render = true;
+    std::string write_dir;
     std::vector<Scene> scenes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (a == "--render-frames" && i + 1 < argc) render_frames = std::atoi(argv[++i]);
         else if (a == "--no-render") render = false;
+        else if (a == "--write-levels" && i + 1 < argc) write_dir = argv[++i];
         else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "usage: bench_scene [--frames N] [--render-frames N] [--no-render] [LEVEL_FILE...]\n");
+            std::fprintf(stderr,
+                         "usage: bench_scene [--frames N] [--render-frames N] [--no-render] [--write-levels DIR] "
+                         "[LEVEL_FILE...]\n");
             return 2;
         } else {
             std::string text = read_file(a);
@@ -275,6 +280,10 @@ int main(int argc, char** argv) {
     if (scenes.empty()) {
         for (int n : {200, 1000, 4000}) scenes.push_back({"pieces" + std::to_string(n), generated_level(n, false)});
         scenes.push_back({"pieces4000_filler_first", generated_level(4000, true)});
+    }
+    if (!write_dir.empty()) {
+        std::filesystem::create_directories(write_dir);
+        for (const Scene& s : scenes) std::ofstream(write_dir + "/" + s.name + ".txt") << s.level_text << "\n";
     }
 
     std::unique_ptr<sdl::SdlRuntime> runtime;
