@@ -6,7 +6,7 @@
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "sdl/sdl_backends.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 #include "state/globales.h"
 
 namespace {

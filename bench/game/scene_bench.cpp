@@ -24,7 +24,7 @@
 #include "engine/game.h"
 #include "level/level_string.h"
 #include "sdl/sdl_backends.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 namespace {
 

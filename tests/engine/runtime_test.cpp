@@ -1,7 +1,10 @@
 // The runtime model: frame order, timers, handles, deferred removal, contacts, rooms and layouts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/test_kinds.h"
@@ -153,6 +156,26 @@ TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
     w.step(1);
     EXPECT_EQ(w.room().count<block>(), 2);
     EXPECT_EQ(w.room().count<block2>(), 1);
+}
+
+TEST_F(Runtime, LayoutPiecesAtHugeNotFiniteOrFarPositionsAreSkipped) {
+    w.game().add_room("lejana", {pieces({{910, 0, 672}, {910, 1e300, 0}, {910, 48, 672}, {910, 2000, 96}}),
+                                 "[910,nan,0]", "[910,96,inf]", pieces({{910, -96, -96}, {911, 1376, 816}, {911, 0, -97}})});
+    w.game().goto_room("lejana");
+    w.step(1);
+    EXPECT_EQ(w.room().count<block>(), 3) << "the two pieces of the floor and the one on the margin's corner";
+    EXPECT_EQ(w.room().count<block2>(), 1) << "the margin's far corner is in, a pixel above the margin is out";
+    w.step(5);  // the physics world steps with what was created
+}
+
+TEST_F(Runtime, CreationRefusesPositionsThePhysicsWorldCannotHold) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [x, y] : {std::pair{1e300, 0.0}, {0.0, -1e7}, {std::nan(""), 0.0}, {0.0, inf}, {-inf, 0.0}})
+        EXPECT_EQ(w.room().create<box>(x, y), nullptr) << x << ", " << y;
+    EXPECT_NE(w.room().create<box>(-1e6, 1e6), nullptr) << "far away, but a body can still be there";
+    EXPECT_NE(w.room().create<box>(2000, 300), nullptr) << "the game itself may create outside the room";
+    w.step(2);
+    EXPECT_EQ(w.room().count<box>(), 2);
 }
 
 TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/script.h"
+#include "engine/test_kinds.h"
 #include "support/engine_world.h"
 
 using namespace korbo_test;
@@ -43,6 +44,11 @@ TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
         "5 goto",                  // missing room
         "5 dance",                 // unknown verb
         "5 touch 0 up now",        // extra words
+        "5 stick 1",               // missing y
+        "5 stick 1.5 0",           // beyond full travel
+        "5 stick left up",         // not numbers
+        "5 device mouse",          // unknown device
+        "5 device",                // missing device
     };
     for (const char* line : bad) {
         std::string error;
@@ -83,6 +89,21 @@ TEST(Script, SetReachesGlobalsInstancesByKindAndByIdAndRefusesUnknownFields) {
     EXPECT_FALSE(engine::set_field(w.game(), "walker#9", "health", "1", error));
     EXPECT_FALSE(engine::set_field(w.game(), "global", "no_such_thing", "1", error));
     EXPECT_FALSE(engine::set_field(w.game(), "global", "count", "three", error));
+}
+
+TEST(Script, CreateSkipsPiecesOutsideTheRoomAndRefusesNumbersThatAreNotFinite) {
+    for (const char* line : {"5 create block nan 0", "5 create block 0 inf", "5 create block 1e400 0"}) {
+        std::string error;
+        EXPECT_FALSE(engine::Script::parse(line, error)) << "accepted: " << line;
+    }
+    EngineWorld w{WorldOptions{}, test_kinds::prepare};
+    w.start_layout("vacia", {pieces({})});
+    w.input("create block 1e300 0");
+    w.input("create block 2000 96");
+    w.input("create block 96 -200");
+    w.input("create block 96 96");
+    w.step(2);
+    EXPECT_EQ(w.room().count<test_kinds::block>(), 1) << "only the piece inside the room is created";
 }
 
 }  // namespace

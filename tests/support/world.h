@@ -1,7 +1,7 @@
 // The headless-world fixture: the whole game on headless services in a fresh working directory.
 #pragma once
 
-#include "shell/korbo.h"
+#include "game/korbo.h"
 #include "state/globales.h"
 #include "support/engine_world.h"
 

@@ -1,31 +1,33 @@
 // The table of entity kinds and the game's hooks into the runtime.
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 #include "arena/bloques.h"
 #include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/personaje.h"
+#include "game/arranque.h"
+#include "game/tabla_tipos.h"
 #include "match/contr_juego.h"
 #include "match/contr_pos_jugadores.h"
-#include "shell/arranque.h"
-#include "shell/boton_volver.h"
 #include "state/globales.h"
+#include "ui/boton_volver.h"
 
 void registrar_tipos(engine::KindRegistry& k) {
+    TablaTipos t(k);
     // arena pieces
-    k.add<bloque_normal>("bloque_normal");
-    k.add<bloque_normal2>("bloque_normal2");
-    k.add<bloque_pinche>("bloque_pinche");
-    k.add<pinche2>("pinche2");
-    k.add<contr_pos_jugadores>("contr_pos_jugadores");
+    t.add<bloque_normal>();
+    t.add<bloque_normal2>();
+    t.add<bloque_pinche>();
+    t.add<pinche2>();
+    t.add<contr_pos_jugadores>();
     // fighters and their controls
-    k.add<personaje>("personaje");
-    k.add<palanca_mov>("palanca_mov");
-    k.add<palanca_golpes>("palanca_golpes");
+    t.add<personaje>();
+    t.add<palanca_mov>();
+    t.add<palanca_golpes>();
     // controllers and buttons
-    k.add<contr_juego>("contr_juego");
-    k.add<boton_volver>("boton_volver");
+    t.add<contr_juego>();
+    t.add<boton_volver>();
 }
 
 namespace {
@@ -45,5 +47,5 @@ void preparar_juego(engine::Game& game) {
     game.on_draw_background = dibujar_fondo;
     registrar_tipos(game.kinds());
     game.on_game_start = arranque;
-    game.on_input = teclado_como_toques;
+    game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
 }

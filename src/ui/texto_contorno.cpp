@@ -1,5 +1,5 @@
 // Outlined text and stat bars.
-#include "shell/texto_contorno.h"
+#include "ui/texto_contorno.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/texto_contorno.h"
+#include "ui/texto_contorno.h"
 #include "support/world.h"
 
 using namespace korbo_test;
