@@ -40,6 +40,18 @@ const Navegacion navegacion[] = {
     {S::nivel_final, "nivel_final", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
     {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
     pelea(S::nivel_principio_2, "nivel_principio_2"),
+    pelea(S::nivel41, "nivel41"), pelea(S::nivel42, "nivel42"), pelea(S::nivel43, "nivel43"),
+    pelea(S::nivel44, "nivel44"), pelea(S::nivel45, "nivel45"), pelea(S::nivel46, "nivel46"),
+    pelea(S::nivel47, "nivel47"), pelea(S::nivel48, "nivel48"), pelea(S::nivel49, "nivel49"),
+    pelea(S::nivel50, "nivel50"), pelea(S::nivel51, "nivel51"), pelea(S::nivel52, "nivel52"),
+    pelea(S::nivel53, "nivel53"), pelea(S::nivel54, "nivel54"), pelea(S::nivel55, "nivel55"),
+    pelea(S::nivel56, "nivel56"), pelea(S::nivel57, "nivel57"), pelea(S::nivel58, "nivel58"),
+    pelea(S::nivel59, "nivel59"), pelea(S::nivel60, "nivel60"), pelea(S::nivel61, "nivel61"),
+    pelea(S::nivel62, "nivel62"), pelea(S::nivel63, "nivel63"), pelea(S::nivel64, "nivel64"),
+    pelea(S::nivel65, "nivel65"), pelea(S::nivel66, "nivel66"), pelea(S::nivel67, "nivel67"),
+    pelea(S::nivel68, "nivel68"), pelea(S::nivel69, "nivel69"), pelea(S::nivel70, "nivel70"),
+    pelea(S::nivel71, "nivel71"), pelea(S::nivel72, "nivel72"), pelea(S::nivel73, "nivel73"),
+    pelea(S::nivel74, "nivel74"), pelea(S::nivel75, "nivel75"),
     {S::nivel_editor, "nivel_editor", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio},
     // the editor's back key leaves for the slot list, or ends a test play
     {S::editor, "editor", C::pantalla, S::nivel_editor, T::propia, S::nivel_editor, true},
@@ -51,6 +63,19 @@ const Navegacion navegacion[] = {
 };
 
 const int cantidad_salas = static_cast<int>(std::size(navegacion));
+
+const Sala arenas_tabla[75] = {
+    S::nivel1,  S::nivel2,  S::nivel3,  S::nivel4,  S::nivel5,  S::nivel6,  S::nivel7,  S::nivel8,
+    S::nivel9,  S::nivel10, S::nivel11, S::nivel12, S::nivel13, S::nivel14, S::nivel15, S::nivel16,
+    S::nivel17, S::nivel18, S::nivel19, S::nivel20, S::nivel21, S::nivel22, S::nivel23, S::nivel24,
+    S::nivel25, S::nivel26, S::nivel27, S::nivel28, S::nivel29, S::nivel30, S::nivel31, S::nivel32,
+    S::nivel33, S::nivel34, S::nivel35, S::nivel36, S::nivel37, S::nivel38, S::nivel39, S::nivel40,
+    S::nivel41, S::nivel42, S::nivel43, S::nivel44, S::nivel45, S::nivel46, S::nivel47, S::nivel48,
+    S::nivel49, S::nivel50, S::nivel51, S::nivel52, S::nivel53, S::nivel54, S::nivel55, S::nivel56,
+    S::nivel57, S::nivel58, S::nivel59, S::nivel60, S::nivel61, S::nivel62, S::nivel63, S::nivel64,
+    S::nivel65, S::nivel66, S::nivel67, S::nivel68, S::nivel69, S::nivel70, S::nivel71, S::nivel72,
+    S::nivel73, S::nivel74, S::nivel75,
+};
 
 const Navegacion& navegacion_de(Sala s) {
     const Navegacion& n = navegacion[static_cast<int>(s)];

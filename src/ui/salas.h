@@ -21,6 +21,11 @@ enum class Sala {
     nivel_final,       ///< the match verdict: a walk-through room
     nivel_principio2,  ///< behind the play door: a walk-through room
     nivel_principio_2, ///< the classic mode's room; a fight room, despite its name
+    // the fight rooms of the level table beyond the sequence's forty
+    nivel41, nivel42, nivel43, nivel44, nivel45, nivel46, nivel47, nivel48, nivel49, nivel50,
+    nivel51, nivel52, nivel53, nivel54, nivel55, nivel56, nivel57, nivel58, nivel59, nivel60,
+    nivel61, nivel62, nivel63, nivel64, nivel65, nivel66, nivel67, nivel68, nivel69, nivel70,
+    nivel71, nivel72, nivel73, nivel74, nivel75,
     nivel_editor,      ///< the editor's slot list
     editor,            ///< the editor, edit and play mode
     comunidad,         ///< the shared-levels browser
@@ -64,6 +69,10 @@ std::string_view nombre_sala(Sala s);
 std::optional<Sala> sala_de(std::string_view nombre);
 /// Whether the room is the given one.
 inline bool es_sala(std::string_view nombre, Sala s) { return nombre == nombre_sala(s); }
+
+/// The 75 fight arenas of the random mode's level table, each once: the sequence's nivel1 .. nivel40
+/// and nivel41 .. nivel75.
+extern const Sala arenas_tabla[75];
 
 /// The walk-through rooms: one fighter walks and nobody fights.
 bool es_sala_de_paso(std::string_view nombre);

@@ -29,7 +29,22 @@ TEST(Navigation, OneRowPerRoomInTheListsOrderUnderItsOwnName) {
     EXPECT_TRUE(es_sala(sala_nivel_archivo, Sala::nivel_archivo)) << "the level file's room is a room of the list";
     EXPECT_EQ(nombre_sala(Sala::nivel40), "nivel40");
     EXPECT_EQ(static_cast<int>(Sala::nivel40) - static_cast<int>(Sala::nivel1), 39) << "the sequence runs in order";
-    EXPECT_FALSE(sala_de("nivel41").has_value());
+    EXPECT_FALSE(sala_de("nivel76").has_value());
+}
+
+TEST(Navigation, TheLevelTableHoldsSeventyFiveFightRoomsEachOnce) {
+    std::set<Sala> vistas;
+    for (Sala s : arenas_tabla) {
+        EXPECT_TRUE(vistas.insert(s).second) << nombre_sala(s) << " twice";
+        EXPECT_EQ(navegacion_de(s).clase, ClaseSala::pelea) << nombre_sala(s);
+    }
+    EXPECT_EQ(vistas.size(), 75u);
+    EXPECT_FALSE(vistas.count(Sala::nivel_principio_2)) << "the classic mode's room is an arena of its own";
+    for (int i = 1; i <= 75; ++i) {
+        auto s = sala_de("nivel" + std::to_string(i));
+        ASSERT_TRUE(s.has_value()) << i;
+        EXPECT_TRUE(vistas.count(*s)) << "nivel" << i;
+    }
 }
 
 struct PasoCase {
