@@ -168,13 +168,13 @@ bool ArenaReach::passable(int col, int row) const {
     char ch = grid_.at(col, row);
     if (is_marker(ch)) return true;
     const GridSymbol* s = grid_symbol(ch);
-    if (s->solid || s->lethal) return false;
-    // A saw on a rail sweeps its column 100 pixels up and down, two rows each way.
-    for (int d = -2; d <= 2; ++d) {
-        int rr = row + d;
-        if (d != 0 && rr >= 0 && rr < grid_rows && grid_.at(col, rr) == 'S') return false;
-    }
-    return true;
+    return !s->solid && !s->lethal;
+}
+
+bool ArenaReach::lethal(int col, int row) const {
+    if (col < 0 || col >= grid_columns || row < 0 || row >= grid_rows) return false;
+    const GridSymbol* s = grid_symbol(grid_.at(col, row));
+    return s && s->lethal;
 }
 
 bool ArenaReach::standable(int col, int row) const {
@@ -207,22 +207,31 @@ void ArenaReach::add_moves(const Spot& s, std::vector<Spot>& out) const {
     }
     // Jumping: up to jump_up rows up, or to any height below, up to jump_across columns away; a full
     // climb lands exactly jump_across_high columns away, from a run-up over a free column. The takeoff
-    // column is clear for the whole jump, the columns crossed are clear down to the takeoff height,
-    // the landing column is clear down to its ground.
-    const int top = r - rules_.jump_headroom;
-    if (!clear(c, top, r - 1)) return;
-    for (int d : {-1, 1})
-        for (int n = 1; n <= rules_.jump_across; ++n) {
-            int cc = c + d * n;
-            if (cc < 0 || cc >= grid_columns) break;
-            for (int rr = r - rules_.jump_up; rr < grid_rows; ++rr) {
-                if (!standable(cc, rr)) continue;
-                if (r - rr >= rules_.jump_up && n != rules_.jump_across_high) continue;
-                bool ok = clear(cc, top, rr - 1);
-                for (int k = 1; ok && k < n; ++k) ok = clear(c + d * k, top, r - 1);
-                if (ok) add({cc, rr});
+    // column is clear for the whole jump, the columns crossed are clear down to the takeoff height (but
+    // for a one-row obstacle on a jump to a level or lower), the landing column is clear down to its
+    // ground. Under a lower ceiling only hops are left.
+    for (bool full : {true, false}) {
+        const int top = r - (full ? rules_.jump_headroom : rules_.hop_headroom);
+        if (!clear(c, top, r - 1)) continue;
+        for (int d : {-1, 1})
+            for (int n = 1; n <= rules_.jump_across; ++n) {
+                int cc = c + d * n;
+                if (cc < 0 || cc >= grid_columns) break;
+                for (int rr = r - rules_.jump_up; rr < grid_rows; ++rr) {
+                    if (!standable(cc, rr)) continue;
+                    int climb = r - rr;
+                    if (climb >= rules_.jump_up && n != rules_.jump_across_high) continue;
+                    if (!full && (climb > 1 || (climb == 1 && n > 1) || n > 2)) continue;
+                    // At a level or lower a full jump also clears something one row high on the way:
+                    // the fighter rubs up its side and over it, unless it kills.
+                    int crossed = full && climb <= 0 ? r - 2 : r - 1;
+                    bool ok = clear(cc, top, rr - 1);
+                    for (int k = 1; ok && k < n; ++k)
+                        ok = clear(c + d * k, top, crossed) && !lethal(c + d * k, r - 1);
+                    if (ok) add({cc, rr});
+                }
             }
-        }
+    }
 }
 
 std::vector<Spot> ArenaReach::moves_from(const Spot& s) const {

@@ -27,8 +27,8 @@ struct GridSymbol {
 };
 
 /// The legend. Spawn markers are the digits 1 to 4, in the order the bout takes them (1 is the player's).
-/// Hazards that come and go (beams, flames, rolling balls, explosives) leave their cells passable:
-/// a fighter crosses them by timing, not by a way around.
+/// Hazards that come and go (beams, flames, rolling balls, explosives, the saw on its rail) leave their
+/// cells passable: a fighter crosses them by timing, not by a way around.
 inline constexpr GridSymbol grid_symbols[] = {
     {'.', -1, false, false, false},  // air
     {'#', 0, true, true, false},     // bloque_normal
@@ -57,7 +57,7 @@ inline constexpr GridSymbol grid_symbols[] = {
     {'k', 39, true, false, true},    // cuchilla
     {'K', 40, true, false, true},    // cuchilla2
     {'s', 41, true, false, true},    // cierra
-    {'S', 42, true, false, true},    // cierra2: runs 100 pixels up and down its rail
+    {'S', 42, false, false, false},  // cierra2: runs 100 pixels up and down its rail, crossed by timing
 };
 
 /// The symbol of a character, or null for one outside the legend (digits included).
@@ -101,6 +101,8 @@ struct ReachRules {
     int jump_across_high = 2;  ///< columns a full climb carries: the step's wall one column off, the
                                ///< run-up column free, or the fighter rubs the wall and falls short
     int jump_headroom = 4;     ///< free rows above the feet a jump needs
+    int hop_headroom = 3;      ///< under a lower ceiling the fighter still hops: one row up onto the
+                               ///< next column, or at a level or lower over at most one column
     int spawn_headroom = 5;    ///< free rows above a spawn's feet, so that its first jump goes all the way
     int top_row = 3;           ///< no spot stands on a row above this one: the display's top band is there
 };
@@ -130,6 +132,7 @@ public:
 
     bool passable(int col, int row) const;
     bool standable(int col, int row) const;
+    bool lethal(int col, int row) const;
     const std::vector<Spot>& spots() const { return spots_; }
     /// The spot each marker stands on (1 to 4 in order); a marker with no ground under it has none.
     const std::vector<std::optional<Spot>>& marker_spots() const { return markers_; }

@@ -75,6 +75,44 @@ const JumpCase kCases[] = {
      with_sky({"......1...............234..",
                "#######..##################"}),
      {9, 14}, true, 25},
+    // Level over a block one row high and a gap of one column: the fighter rubs up the block and over.
+    {"LevelOverAOneRowBlockAndAGap",
+     with_sky({"......................234..",
+               "......1#...................",
+               "########.##################"}),
+     {9, 14}, true, 25},
+    // Under a ceiling one row lower: one row up onto the next column.
+    {"HopOneRowUnderALowCeiling",
+     with_sky({"####################.......",
+               "...........................",
+               "...................234.....",
+               "......1####################",
+               "###########################"}),
+     {7, 13}, true, 25},
+    // Under a ceiling one row lower: level over a gap of one column.
+    {"HopOverOneGapUnderALowCeiling",
+     with_sky({"####################.......",
+               "......................234..",
+               "...........................",
+               "......1....................",
+               "#######.###################"}),
+     {8, 14}, true, 25},
+    // Beyond the rules: level over two columns under that ceiling.
+    {"NotOverTwoGapsUnderALowCeiling",
+     with_sky({"####################.......",
+               "......................234..",
+               "...........................",
+               "......1....................",
+               "#######..##################"}),
+     {9, 14}, false, 25},
+    // Beyond the rules: one row up over a gap under that ceiling.
+    {"NotOneRowOverAGapUnderALowCeiling",
+     with_sky({"####################.......",
+               "...........................",
+               "...................234.....",
+               "......1.###################",
+               "#######.###################"}),
+     {8, 13}, false, 25},
     // Beyond the rules: two rows up from against the step's wall, which the rising fighter rubs; the
     // jump falls short by a few pixels (a second try may scrape over).
     {"NotTwoRowsFromTheWall",
@@ -98,6 +136,13 @@ const JumpCase kCases[] = {
                "......1.###............234.",
                "###########################"}),
      {8, 11}, false, 60},
+    // Beyond the rules: level over a block two rows high.
+    {"NotLevelOverATwoRowBlock",
+     with_sky({"......................234..",
+               ".......#...................",
+               "......1#...................",
+               "###########################"}),
+     {8, 14}, false, 25},
     // Beyond the rules: level over a gap of four columns (three are crossed only onto the lip).
     {"NotOverFourGaps",
      with_sky({"......1...............234..",
