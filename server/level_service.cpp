@@ -70,10 +70,26 @@ Reply LevelService::body_too_large(std::string_view path) {
     return {413, "request body too large"};
 }
 
-std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
+Reply LevelService::refusal(std::string_view path, int status, std::string_view reason) {
+    if (path == paths::upload) return upload_refusal(status, reason);
+    if (path == paths::download) return download_refusal(status, reason);
+    std::string text(reason);
+    std::replace(text.begin(), text.end(), ';', ',');
+    return {status, std::move(text)};
+}
+
+bool LevelService::is_game_path(std::string_view path) {
     static const std::string_view known[] = {paths::newest, paths::best,   paths::most_played, paths::search,
                                              paths::download, paths::upload, paths::play,        paths::rate};
-    if (std::find(std::begin(known), std::end(known), path) == std::end(known)) return std::nullopt;
+    return std::find(std::begin(known), std::end(known), path) != std::end(known);
+}
+
+bool LevelService::is_write_path(std::string_view path) {
+    return path == paths::upload || path == paths::play || path == paths::rate;
+}
+
+std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
+    if (!is_game_path(path)) return std::nullopt;
     auto form = parse_form(body);
     if (!form) {
         if (path == paths::upload) return upload_refusal(400, "malformed form body");

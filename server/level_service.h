@@ -44,6 +44,17 @@ public:
     /// The reply to a POST whose body was too large for `path`.
     static Reply body_too_large(std::string_view path);
 
+    /// A refusal of a request to `path` in the form the game reads right there: four capital O on the
+    /// upload, "??" first on the download, no ';' on the lists. `reason` holds no capital O.
+    static Reply refusal(std::string_view path, int status, std::string_view reason);
+
+    /// Whether `path` is one of the game's eight requests.
+    static bool is_game_path(std::string_view path);
+
+    /// Whether a POST to `path` may wait for a write to commit (upload, play, rating); every other
+    /// request is answered from memory or a quick read.
+    static bool is_write_path(std::string_view path);
+
     /// Whether `path` is the upload, whose every refusal carries the four-O marker.
     static bool is_upload_path(std::string_view path);
 

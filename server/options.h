@@ -18,6 +18,9 @@ struct Options {
     RateLimit rating_limit{60, 30};
     int timeout_seconds = 5;
     int keep_alive_seconds = 5;
+    int header_timeout_seconds = 5;
+    int io_threads = 0;  ///< 0: one per processor, at most 8
+    int max_connections = 10000;
     int text_cache_mb = 64;
     std::string log = "-";  ///< "-" is standard error, "off" discards
     bool help = false;

@@ -326,7 +326,15 @@ TEST_F(LevelServer, RefusesBadInputWithAReplyTheGameReadsRight) {
 
 TEST_F(LevelServer, UnknownPathsAndMethods) {
     EXPECT_EQ(post("/korbo_something_else.php", "id=1").status, 404);
-    EXPECT_EQ(client().get(newest).status, 404);
+    // The game's paths take POST only, and say so.
+    for (const std::string& path : {newest, download, upload, played}) {
+        std::string reply = raw_exchange(port_, "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(reply.rfind("HTTP/1.1 405", 0), 0u) << path << ": " << reply;
+        EXPECT_NE(reply.find("\r\nAllow: POST\r\n"), std::string::npos) << path << ": " << reply;
+    }
+    std::string put = raw_exchange(port_, "PUT " + upload + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nid");
+    EXPECT_EQ(put.rfind("HTTP/1.1 405", 0), 0u) << put;
+    EXPECT_EQ(capital_os(put.substr(put.find("\r\n\r\n"))), 4) << "the upload's refusals all carry the marker: " << put;
     Answer health = client().get("/health");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok 0 levels\n");
