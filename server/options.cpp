@@ -23,8 +23,17 @@ usage: korbo-levels --db PATH [options]
                        newcomer gets 503 at once. Lowered to fit the file limit.
   --upload-limit R[:B] uploads per client address: R a minute, bursts of B (default 6:10).
   --rating-limit R[:B] ratings per client address: R a minute, bursts of B (default 60:30).
+  --play-limit R[:B]   plays per client address, repeats included: R a minute, bursts
+                       of B (default 30:60).
                        R = 0 turns a limit off. IPv6 clients are counted per /64.
-                       Over the limit the reply is 429.
+                       Over the limit the reply is 429. A limit is charged only by a
+                       request that is otherwise good.
+  --play-window S      a client's plays of one level count once in S seconds (default
+                       3600; 0 counts every play); the repeats are answered "ok".
+                       A client's rating of a level replaces its earlier one.
+  --limit-clients N    client addresses each limit tracks at most (default 100000).
+                       When all are being limited, a new address is refused (429) until
+                       one refills: a flood of addresses cannot reset anyone's limit.
   --header-timeout S   a request's line and header fields must arrive within S seconds
                        of its first byte (default 5); else 408 and the connection closes.
   --timeout S          a request's body must arrive within S seconds of its head, and a
@@ -91,10 +100,15 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
             o.db = v;
         } else if (a == "--threads") {
             if (!parse_int(v, 1, 4096, o.threads)) return "--threads wants 1 to 4096, got '" + v + "'";
-        } else if (a == "--upload-limit" || a == "--rating-limit") {
+        } else if (a == "--upload-limit" || a == "--rating-limit" || a == "--play-limit") {
             auto limit = parse_rate_limit(v);
             if (!limit) return a + " wants RATE[:BURST] per minute, got '" + v + "'";
-            (a == "--upload-limit" ? o.upload_limit : o.rating_limit) = *limit;
+            (a == "--upload-limit" ? o.upload_limit : a == "--rating-limit" ? o.rating_limit : o.play_limit) = *limit;
+        } else if (a == "--limit-clients") {
+            if (!parse_int(v, 1, 10000000, o.limit_clients)) return "--limit-clients wants 1 to 10000000, got '" + v + "'";
+        } else if (a == "--play-window") {
+            if (!parse_int(v, 0, 30 * 24 * 3600, o.play_window_seconds))
+                return "--play-window wants 0 to 2592000 seconds, got '" + v + "'";
         } else if (a == "--timeout") {
             if (!parse_int(v, 1, 3600, o.timeout_seconds)) return "--timeout wants 1 to 3600 seconds, got '" + v + "'";
         } else if (a == "--keep-alive") {

@@ -16,6 +16,9 @@ struct Options {
     int threads = 128;
     RateLimit upload_limit{6, 10};
     RateLimit rating_limit{60, 30};
+    RateLimit play_limit{30, 60};
+    int play_window_seconds = 3600;
+    int limit_clients = 100000;
     int timeout_seconds = 5;
     int keep_alive_seconds = 5;
     int header_timeout_seconds = 5;

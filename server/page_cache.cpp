@@ -184,8 +184,12 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
             m.played.insert(played_key(e));
         } else {
             m.best.erase(best_key(e));
-            e.level.rating_sum += op.stars;
-            ++e.level.rating_count;
+            if (r.replaced) {
+                e.level.rating_sum += op.stars - r.replaced;
+            } else {
+                e.level.rating_sum += op.stars;
+                ++e.level.rating_count;
+            }
             m.best.insert(best_key(e));
         }
         render(e);

@@ -37,6 +37,15 @@ const char* const migrations[] = {
         text TEXT NOT NULL
     );
     )sql",
+    // 1 -> 2. Who rated what: a client's second rating of a level replaces its first.
+    R"sql(
+    CREATE TABLE ratings (
+        level_id INTEGER NOT NULL REFERENCES levels (id),
+        client   TEXT    NOT NULL,
+        stars    INTEGER NOT NULL CHECK (stars BETWEEN 1 AND 5),
+        PRIMARY KEY (level_id, client)
+    ) WITHOUT ROWID;
+    )sql",
 };
 static_assert(std::size(migrations) == SqliteStorage::schema_version);
 
@@ -230,6 +239,9 @@ struct SqliteStorage::Impl {
     sqlite3_stmt* insert_text = nullptr;
     sqlite3_stmt* add_play = nullptr;
     sqlite3_stmt* add_rating = nullptr;
+    sqlite3_stmt* find_rating = nullptr;
+    sqlite3_stmt* replace_rating = nullptr;
+    sqlite3_stmt* keep_rating = nullptr;
 
     std::mutex readers_mutex;
     std::condition_variable reader_free;
@@ -261,6 +273,11 @@ struct SqliteStorage::Impl {
         add_play = writer.prepare("UPDATE levels SET plays = plays + 1 WHERE id = ?1");
         add_rating = writer.prepare(
             "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1 WHERE id = ?1");
+        find_rating = writer.prepare("SELECT stars FROM ratings WHERE level_id = ?1 AND client = ?2");
+        replace_rating = writer.prepare("UPDATE levels SET rating_sum = rating_sum + ?2 - ?3 WHERE id = ?1");
+        keep_rating = writer.prepare(
+            "INSERT INTO ratings (level_id, client, stars) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     }
 
     // Reading the schema is the first access to the file: a file that is not a database fails here.
@@ -387,13 +404,32 @@ std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
                     r.found = sqlite3_changes(db) == 1;
                     r.id = op.id;
                     break;
-                case WriteOp::Kind::rating:
-                    sqlite3_bind_int64(m.add_rating, 1, op.id);
-                    sqlite3_bind_int(m.add_rating, 2, op.stars);
-                    m.writer.run(m.add_rating);
-                    r.found = sqlite3_changes(db) == 1;
+                case WriteOp::Kind::rating: {
                     r.id = op.id;
+                    if (!op.client.empty()) {
+                        sqlite3_bind_int64(m.find_rating, 1, op.id);
+                        sqlite3_bind_text(m.find_rating, 2, op.client.data(), static_cast<int>(op.client.size()),
+                                          SQLITE_STATIC);
+                        int rc = sqlite3_step(m.find_rating);
+                        if (rc == SQLITE_ROW) r.replaced = sqlite3_column_int(m.find_rating, 0);
+                        sqlite3_reset(m.find_rating);
+                        if (rc != SQLITE_ROW && rc != SQLITE_DONE) m.writer.fail("reading a rating failed");
+                    }
+                    sqlite3_stmt* sum = r.replaced ? m.replace_rating : m.add_rating;
+                    sqlite3_bind_int64(sum, 1, op.id);
+                    sqlite3_bind_int(sum, 2, op.stars);
+                    if (r.replaced) sqlite3_bind_int(sum, 3, r.replaced);
+                    m.writer.run(sum);
+                    r.found = sqlite3_changes(db) == 1;
+                    if (r.found && !op.client.empty()) {
+                        sqlite3_bind_int64(m.keep_rating, 1, op.id);
+                        sqlite3_bind_text(m.keep_rating, 2, op.client.data(), static_cast<int>(op.client.size()),
+                                          SQLITE_STATIC);
+                        sqlite3_bind_int(m.keep_rating, 3, op.stars);
+                        m.writer.run(m.keep_rating);
+                    }
                     break;
+                }
             }
             results.push_back(r);
         }

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "server_fixtures.h"
 #include "server_process.h"
+#include "level/level_string.h"
 
 using server_test::Answer;
 using server_test::capital_os;
@@ -419,6 +421,155 @@ TEST_F(Attack, AmbiguousFramingIsRefusedAndClosesTheConnection) {
         std::string reply = conn.reply();
         EXPECT_EQ(status_of(reply), c.status) << c.name << ": " << reply;
     }
+}
+
+// A client address of its own for each n: 127.1.0.1 onwards, all of it this machine.
+std::string address(int n) { return "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250); }
+
+// One request from `source` on a connection of its own; the status.
+int post_from(int port, const std::string& source, const std::string& path, const std::string& body) {
+    Raw conn(port, source);
+    if (!conn.connected()) return -1;
+    conn.send(post_request(path, body, "Connection: close\r\n"));
+    return status_of(conn.reply());
+}
+
+// Limits are per client address and charged only by good requests. A flood of addresses, with bad
+// requests or good ones, neither spends nor resets another client's limit: when every tracked client
+// is being limited, newcomers wait too.
+TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
+    ASSERT_GT(start({"--upload-limit", "1:3", "--rating-limit", "0", "--limit-clients", "1000"}), 0);
+    const std::string good = upload_body("Mine", level_text());
+    const std::string a = "127.0.0.2";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(post_from(port_, a, upload, upload_body("Bad;Name", level_text())), 400);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(post_from(port_, a, upload, good), 200) << "bad uploads spent the quota";
+    EXPECT_EQ(post_from(port_, a, upload, good), 429);
+
+    constexpr int flood = 1500;
+    std::atomic<int> stored{0}, limited{0}, other{0};
+    auto run = [&](const std::string& body, bool expect_bad) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 16; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = t; i < flood; i += 16) {
+                    int status = post_from(port_, address(i + (expect_bad ? 0 : flood)), upload, body);
+                    if (status == 200) ++stored;
+                    else if (status == 429) ++limited;
+                    else if (!(expect_bad && status == 400)) ++other;
+                }
+            });
+        for (auto& t : threads) t.join();
+    };
+    run(upload_body("Bad;Name", level_text()), true);
+    EXPECT_EQ(stored + limited + other, 0) << "refused uploads reached the limits";
+    EXPECT_EQ(post_from(port_, a, upload, good), 429) << "a flood of refused uploads reset a limit";
+    run(good, false);
+    EXPECT_EQ(other.load(), 0);
+    // The table holds a, so 999 newcomers got a bucket each; the rest found every client limited.
+    EXPECT_EQ(stored.load(), 999);
+    EXPECT_EQ(limited.load(), flood - 999);
+    EXPECT_EQ(post_from(port_, a, upload, good), 429) << "a flood of addresses reset a limit";
+}
+
+// One address playing one level over and over counts once in the play window; other addresses count
+// once each. The game is still answered "ok" (or 429 past the plays' rate), so nothing changes for it.
+TEST_F(Attack, PlayStuffingCountsOncePerAddressAndLevel) {
+    ASSERT_GT(start({"--play-limit", "30:60"}), 0);
+    ASSERT_EQ(capital_os(post(upload, upload_body("Stuffed", level_text())).body), 1);
+    ASSERT_EQ(capital_os(post(upload, upload_body("Honest", level_text())).body), 1);
+    client_.reset();
+    int ok = 0, limited = 0;
+    {
+        Client stuffer(port_, "127.0.0.2");
+        for (int i = 0; i < 2000; ++i) {
+            Answer a = stuffer.post(played, "id=1");
+            ok += a.status == 200 && a.body == "ok";
+            limited += a.status == 429;
+        }
+    }
+    EXPECT_EQ(ok + limited, 2000);
+    EXPECT_GE(ok, 60) << "the burst of plays is answered ok";
+    for (int n = 0; n < 5; ++n)
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(Client(port_, address(n)).post(played, "id=2").status, 200);
+    EXPECT_EQ(post(most_played, "cantidad=8&pagina=1").body, "2.2,0:6_Honest;1.2,0:2_Stuffed;");
+}
+
+// One rating per address and level, kept across a restart: a burst of five stars from one address is
+// one rating, and its later rating replaces it.
+TEST_F(Attack, RatingStuffingKeepsOneRatingPerAddressAndLevel) {
+    ASSERT_GT(start({"--rating-limit", "60:30"}), 0);
+    ASSERT_EQ(capital_os(post(upload, upload_body("Stuffed", level_text())).body), 1);
+    ASSERT_EQ(capital_os(post(upload, upload_body("Liked", level_text())).body), 1);
+    client_.reset();
+    {
+        Client stuffer(port_, "127.0.0.2");
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(stuffer.post(rate, "id=1&puntuacion=5").status, 200) << i;
+    }
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(Client(port_, address(n)).post(rate, "id=2&puntuacion=4").status, 200);
+    EXPECT_EQ(post(best, "cantidad=8&pagina=1").body, "1.2,5:1_Stuffed;2.2,4:1_Liked;");
+    client_.reset();
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+    ASSERT_GT(start({"--rating-limit", "60:30"}), 0);
+    EXPECT_EQ(Client(port_, "127.0.0.2").post(rate, "id=1&puntuacion=1").status, 200);
+    EXPECT_EQ(post(best, "cantidad=8&pagina=1").body, "2.2,4:1_Liked;1.2,1:1_Stuffed;")
+        << "after a restart the address's rating was added, not replaced";
+}
+
+struct TextCase {
+    const char* name;
+    std::string sent;
+    std::string stored;  ///< empty: refused
+};
+
+// A level is stored in the one form the level-string library writes, which is what the game saves;
+// what does not read as a level, or holds numbers no editor makes, is refused.
+TEST_F(Attack, LevelTextsAreStoredInTheirOneForm) {
+    ASSERT_GT(start(), 0);
+    const std::string spawn = ",48,648,96";
+    std::string long_number = "48." + std::string(5000, '0') + "1";
+    std::string padded = "[0,48,96" + spawn + "]";
+    const TextCase cases[] = {
+        {"a trailing line break", "[0,48,96" + spawn + "]\n", "[0,48,96" + spawn + "]"},
+        {"trailing line breaks", "[0,48,96" + spawn + "]\r\n\n", "[0,48,96" + spawn + "]"},
+        {"an exponent", "[0,1e2,96" + spawn + "]", "[0,100,96" + spawn + "]"},
+        {"a negative zero", "[0,-0,96" + spawn + "]", "[0,0,96" + spawn + "]"},
+        {"zeros after the point", "[0,48.000,96.50" + spawn + "]", "[0,48,96.5" + spawn + "]"},
+        {"a code written with a point", "[0.0,48,96" + spawn + "]", "[0,48,96" + spawn + "]"},
+        {"a coordinate of 5,000 digits", "[0," + long_number + ",96" + spawn + "]", "[0,48,96" + spawn + "]"},
+        {"one piece in 250,000 bytes", "[0,48." + std::string(250000 - 20, '0') + ",96]", "[0,48,96]"},
+        {"unterminated", "[0,48,96" + spawn, ""},
+        {"a code in exponent form that is no piece", "[1e2,48,96" + spawn + "]", ""},
+        {"a code that is no whole number", "[0.5,48,96" + spawn + "]", ""},
+        {"a coordinate far out", "[0,1e300,96" + spawn + "]", ""},
+        {"a coordinate that is not finite", "[0,inf,96" + spawn + "]", ""},
+        {"a text for a coordinate", "[0,\"a\",96" + spawn + "]", ""},
+        {"a lone pair", "[0,48]", ""},
+    };
+    std::int64_t next_id = 1;
+    for (const TextCase& c : cases) {
+        std::string body = upload_body("Odd", c.sent);
+        ASSERT_LT(body.size(), 256u * 1024) << c.name;
+        Answer a = post(upload, body);
+        if (c.stored.empty()) {
+            EXPECT_EQ(a.status, 400) << c.name << ": " << a.body;
+            EXPECT_EQ(capital_os(a.body), 4) << c.name << ": " << a.body;
+            continue;
+        }
+        ASSERT_EQ(a.body, "OK " + std::to_string(next_id)) << c.name;
+        EXPECT_EQ(post(download, "id=" + std::to_string(next_id)).body, "?" + c.stored + "?") << c.name;
+        // The stored form is the library's own: reading and writing it changes nothing.
+        auto pieces = level::read_pieces(c.stored);
+        ASSERT_TRUE(pieces) << c.name;
+        EXPECT_EQ(level::write_pieces(*pieces), c.stored) << c.name;
+        ++next_id;
+    }
+    // The form survives a restart: it is what the store holds, not a rewrite on the way out.
+    client_.reset();
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+    ASSERT_GT(start(), 0);
+    EXPECT_EQ(post(download, "id=1").body, "?[0,48,96" + spawn + "]?");
 }
 
 }  // namespace

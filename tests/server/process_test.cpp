@@ -28,7 +28,8 @@ using server_test::TempDir;
 namespace {
 
 std::vector<std::string> serve_args(const std::string& db) {
-    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--keep-alive", "1", "--log", "off"};
+    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--play-limit", "0",
+            "--play-window", "0", "--keep-alive", "1", "--log", "off"};
 }
 
 std::string upload_body(const std::string& name, const std::string& text) {
@@ -41,7 +42,8 @@ TEST(Binary, HelpDocumentsEveryOption) {
     EXPECT_EQ(p.wait(), 0);
     std::string text = p.all_stdout();
     for (const char* option : {"--listen", "--db", "--threads", "--upload-limit", "--rating-limit", "--timeout",
-                               "--keep-alive", "--text-cache", "--log", "--help", "SIGTERM", "/health"})
+                               "--keep-alive", "--header-timeout", "--io-threads", "--max-connections", "--play-limit",
+                               "--play-window", "--text-cache", "--log", "--help", "SIGTERM", "/health"})
         EXPECT_NE(text.find(option), std::string::npos) << option << " is not documented";
 }
 
@@ -190,8 +192,10 @@ TEST(Binary, KillNineUnderWriteLoadLosesNoAcknowledgedWrite) {
     const auto& target = found.at(1);
     EXPECT_GE(target.plays, 1 + plays_acked) << "acknowledged plays were lost";
     EXPECT_LE(target.plays, 1 + plays_sent);
-    EXPECT_GE(target.rating_count, ratings_acked) << "acknowledged ratings were lost";
-    EXPECT_LE(target.rating_count, ratings_sent);
+    // Every rating came from one client, so each replaced the one before: one is kept, if any was
+    // acknowledged.
+    EXPECT_EQ(target.rating_count, ratings_acked > 0 ? 1 : target.rating_count) << "an acknowledged rating was lost";
+    EXPECT_LE(target.rating_count, std::min(ratings_sent, 1));
     EXPECT_EQ(target.rating_sum, 5 * target.rating_count);
 }
 
