@@ -1,6 +1,8 @@
 // SQLite level store: start-up checks, schema migrations, batched durable writes and pooled readers.
 #include "storage_sqlite.h"
 
+#include "validation.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -313,6 +315,7 @@ struct SqliteStorage::Impl {
             writer.exec("BEGIN IMMEDIATE");
             try {
                 writer.exec(migrations[v]);
+                if (v + 1 == 2) store_texts_in_one_form();
                 writer.exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
                 writer.exec("COMMIT");
             } catch (...) {
@@ -320,6 +323,44 @@ struct SqliteStorage::Impl {
                 throw;
             }
         }
+    }
+
+    // Part of 1 -> 2: every level text in the one form an upload is now stored in. A text that an
+    // older server took and that no longer passes the upload's checks is left as it is.
+    void store_texts_in_one_form() {
+        sqlite3_stmt* all = nullptr;
+        sqlite3_stmt* set = nullptr;
+        if (sqlite3_prepare_v2(writer.handle(), "SELECT id, text FROM level_texts", -1, &all, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(writer.handle(), "UPDATE level_texts SET text = ?2 WHERE id = ?1", -1, &set, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(all);
+            writer.fail("cannot read the level texts");
+        }
+        std::vector<std::pair<std::int64_t, std::string>> changed;
+        int rc;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            std::string_view text(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1)));
+            LevelCheck c = check_level_text(text);
+            if (c.canonical && *c.canonical != text) changed.emplace_back(sqlite3_column_int64(all, 0), std::move(*c.canonical));
+        }
+        sqlite3_finalize(all);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(set);
+            writer.fail("reading the level texts failed");
+        }
+        for (const auto& [id, text] : changed) {
+            sqlite3_bind_int64(set, 1, id);
+            sqlite3_bind_text(set, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            rc = sqlite3_step(set);
+            sqlite3_reset(set);
+            if (rc != SQLITE_DONE) {
+                sqlite3_finalize(set);
+                writer.fail("rewriting a level text failed");
+            }
+        }
+        sqlite3_finalize(set);
+        if (!changed.empty())
+            std::fprintf(stderr, "korbo-levels: %s: %zu level texts rewritten in their stored form\n", path.c_str(), changed.size());
     }
 
     std::unique_ptr<Reader> acquire() {
