@@ -157,7 +157,7 @@ RequestParser::State RequestParser::request_line(std::string_view line) {
     size_t sp1 = line.find(' ');
     size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos)
-        return refuse(400, "the request line is not METHOD TARGET VERSION");
+        return refuse(400, "the request line is not a method, a target and a version");
     std::string_view method = line.substr(0, sp1);
     std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
     std::string_view version = line.substr(sp2 + 1);

@@ -542,6 +542,7 @@ struct Loop {
 
     void send_reply(Conn& c, const Reply& reply, bool keep, bool head_only, std::string_view allow,
                     std::string_view method, std::string_view path, Clock::time_point started) {
+        keep = keep && !srv.stopping;  // a stop closes every connection once its reply is out
         srv.log.record(method, path, reply.status, started == Clock::time_point{} ? 0 : ms_since(started));
         c.out += serialize(reply.status, reply.body, !keep, head_only, allow);
         c.close_after_write = !keep;

@@ -406,6 +406,29 @@ TEST_F(LevelServer, AClientExpectingContinueGetsItBeforeSendingTheBody) {
     EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "OK 1");
 }
 
+// Requests sent back to back on one connection are answered one at a time, in order.
+TEST_F(LevelServer, PipelinedRequestsAreAnsweredInOrder) {
+    add_level("Piped");
+    auto req = [](const std::string& path, const std::string& body) {
+        return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    RawConnection c(port_);
+    c.send(req(played, "id=1") + req(most_played, page_body(1)) + "GET /health HTTP/1.1\r\nHost: x\r\n\r\n" +
+           "HEAD /health HTTP/1.1\r\nHost: x\r\n\r\n" + req(download, "id=1"));
+    std::string replies[4];
+    for (int i = 0; i < 3; ++i) replies[i] = c.reply();
+    replies[3] = c.rest();  // the reply to HEAD has no body, so read on until the idle connection closes
+    EXPECT_EQ(replies[0].substr(replies[0].find("\r\n\r\n") + 4), "ok");
+    EXPECT_EQ(replies[1].substr(replies[1].find("\r\n\r\n") + 4), "1.1,0:2_Piped;") << "the play before it was counted";
+    EXPECT_EQ(replies[2].substr(replies[2].find("\r\n\r\n") + 4), "ok 1 levels\n");
+    // The reply to HEAD has the length of the body it leaves out; the download follows it directly.
+    EXPECT_NE(replies[3].find("Content-Length: 12\r\n"), std::string::npos) << replies[3];
+    std::string head = replies[3].substr(0, replies[3].find("\r\n\r\n") + 4);
+    std::string rest = replies[3].substr(head.size());
+    EXPECT_EQ(rest.rfind("HTTP/1.1 200", 0), 0u) << rest;
+    EXPECT_EQ(rest.substr(rest.find("\r\n\r\n") + 4), "?" + level_text() + "?");
+}
+
 TEST_F(LevelServer, MultipartBodiesAreRefused) {
     std::string body = "--b\r\nContent-Disposition: form-data; name=\"id\"\r\n\r\n1\r\n--b--\r\n";
     std::string reply = raw_exchange(port_, "POST " + played + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
