@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -323,6 +324,12 @@ TEST_F(Attack, HeadsAreBounded) {
 // Oversized heads used to be read whole and leave their memory behind: a thousand of them now leave
 // the server's resident memory where it was.
 TEST_F(Attack, AThousandOversizedHeadsLeaveMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer sets freed memory aside to catch late uses; without that it is reused as in a
+    // plain build, which is what this measures.
+    const char* given = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(given ? given : "") + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+#endif
     ASSERT_GT(start({"--io-threads", "1"}), 0);
     std::string head = "POST " + newest + " HTTP/1.1\r\n";
     for (int i = 0; i < 8; ++i) head += "X-L" + std::to_string(i) + ": " + std::string(8000, 'l') + "\r\n";
