@@ -250,7 +250,7 @@ struct Loop {
                     std::uint64_t v;
                     [[maybe_unused]] ssize_t r = ::read(wake_fd, &v, sizeof v);
                     drain_inbox();
-                } else if (fd == srv.listen_fd && listening) {
+                } else if (listening && fd == srv.listen_fd) {  // only the first loop listens
                     accept_some();
                 } else {
                     auto it = conns.find(fd);
