@@ -155,6 +155,14 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::explosion, "explosion", false},
 };
 
+/// The place of a code in `kind_codes`, or -1 for a number no kind has. (Constant-evaluated where
+/// a pointer comparison may not be: GCC's undefined-behaviour checks make those non-constant.)
+constexpr int code_index(int c) {
+    for (std::size_t i = 0; i < std::size(kind_codes); ++i)
+        if (code(kind_codes[i].kind) == c) return static_cast<int>(i);
+    return -1;
+}
+
 /// The entry of a code, or null for a number no kind has.
 constexpr const KindCode* find_code(int c) {
     for (const KindCode& k : kind_codes)
