@@ -2,11 +2,12 @@
 #include "validation.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 
+#include "level/kind_codes.h"
 #include "level/level_string.h"
+#include "level/piece_bounds.h"
 
 namespace level_server {
 namespace {
@@ -31,11 +32,7 @@ std::string coordinate(double v) {
 
 }  // namespace
 
-bool level_piece_code(int code) {
-    static constexpr std::array codes{0,  1,  2,  7,  11, 12, 13, 14, 15, 16, 17, 22, 23, 24, 25,
-                                      26, 27, 28, 30, 31, 32, 34, 36, 38, 39, 40, 41, 42, 48};
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
+bool level_piece_code(int code) { return level::stored_in_levels(code); }
 
 bool valid_name(std::string_view name) { return alnum_word(name, 15); }
 
@@ -72,8 +69,7 @@ std::optional<std::string> level_text_problem(std::string_view text) {
     for (const level::Piece& p : *pieces) {
         if (!level_piece_code(p.code))
             return "the level holds kind " + std::to_string(p.code) + ", which is no level piece";
-        // Written so that NaN fails too.
-        if (!(p.x >= min_x && p.x <= max_x && p.y >= min_y && p.y <= max_y))
+        if (!level::piece_in_bounds(p.x, p.y))
             return "a piece lies outside the room at " + coordinate(p.x) + ", " + coordinate(p.y);
     }
     return std::nullopt;

@@ -11,13 +11,6 @@ namespace level_server {
 /// Most pieces an uploaded level may hold.
 inline constexpr std::size_t max_pieces = 4096;
 
-/// Where a piece may lie. Rooms are 1280x720, and the editor places pieces on a 48-pixel grid by their
-/// cell corner, their cell centre or (spawn markers) the top centre; a piece may hang one cell and a
-/// half past an edge (2 x 48 = 96 pixels) and still be part of the room. Anything farther out could
-/// never be seen or reached, so it is taken as a broken or hostile upload.
-inline constexpr double min_x = -96, max_x = 1280 + 96;
-inline constexpr double min_y = -96, max_y = 720 + 96;
-
 /// Kind codes that a level may hold: the arena pieces and the spawn marker.
 bool level_piece_code(int code);
 

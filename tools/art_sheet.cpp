@@ -1,4 +1,4 @@
-// Preview tool: PNG contact sheets of every sprite (plain and slot-tinted), test scenes, and WAVs of every sound.
+// Preview tool: PNG contact sheets of every sprite (plain and tinted) and every kind, test scenes, WAVs of every sound.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "art/art.h"
+#include "engine/kinds.h"
+#include "game/hoja_tipos.h"
+#include "game/korbo.h"
 
 namespace {
 
@@ -120,9 +123,17 @@ void family_sheets(const fs::path& dir) {
 
 void other_sheets(const fs::path& dir) {
     const auto& t = art::sprites();
-    // arena pieces: one row per kind, one column per theme, at twice the size
-    std::vector<std::string> blocks{"bloque_normal", "bloque_normal2", "bloque_pinche", "pinche2"};
-    Sheet ar(5 * 104 + 4, 4 * 104 + 4, 0xff2a2e36);
+    // arena pieces, the registered kinds whose sprite has a variant per background: one row per kind,
+    // one column per theme, at twice the size
+    std::vector<std::string> blocks;
+    {
+        engine::KindRegistry kinds;
+        registrar_tipos(kinds);
+        for (const EntradaHoja& e : hoja_de_tipos(kinds))
+            if (e.sprite >= 0 && t[static_cast<size_t>(e.sprite)].frames == 5)
+                blocks.push_back(t[static_cast<size_t>(e.sprite)].name);
+    }
+    Sheet ar(5 * 104 + 4, static_cast<int>(blocks.size()) * 104 + 4, 0xff2a2e36);
     for (size_t k = 0; k < blocks.size(); ++k)
         for (int th = 0; th < 5; ++th) {
             art::Image big = scaled(art::draw_sprite_frame(art::sprite_id(blocks[k]), th), 2);
@@ -186,6 +197,36 @@ void other_sheets(const fs::path& dir) {
     }
 }
 
+/// Every registered kind by its palette icon or its own sprite, first frame, in registration order.
+void kinds_sheet(const fs::path& dir) {
+    engine::KindRegistry kinds;
+    registrar_tipos(kinds);
+    std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
+    const auto& t = art::sprites();
+    int cell = 0;  // the largest kind sets the cell size
+    for (const EntradaHoja& e : list)
+        if (e.sprite >= 0) {
+            const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
+            cell = std::max({cell, s.width + 8, s.height + 8});
+        }
+    constexpr int cols = 5;
+    int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
+    Sheet sh(cols * cell + 4, std::max(rows, 1) * cell + 4, 0xff59606c);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const EntradaHoja& e = list[i];
+        int x = 4 + static_cast<int>(i % cols) * cell, y = 4 + static_cast<int>(i / cols) * cell;
+        if (e.sprite < 0) {
+            std::printf("kind %-20s has no sprite to show\n", e.nombre.c_str());
+            continue;
+        }
+        const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
+        sh.checker(x, y, s.width, s.height);
+        sh.put(art::draw_sprite_frame(e.sprite, 0), x, y);
+        std::printf("kind %-20s %-14s sprite %s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str());
+    }
+    sh.save(dir / "kinds.png");
+}
+
 /// Every frame of one sprite, enlarged, for a close look.
 void zoom_sheet(const fs::path& dir, const std::string& name, int scale) {
     int id = art::sprite_id(name);
@@ -231,6 +272,7 @@ int main(int argc, char** argv) {
     }
     family_sheets(dir);
     other_sheets(dir);
+    kinds_sheet(dir);
     std::printf("sheets written to %s\n", dir.string().c_str());
     return 0;
 }

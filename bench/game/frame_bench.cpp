@@ -14,7 +14,7 @@
 #include "fighters/personaje.h"
 #include "level/level_string.h"
 #include "sdl/sdl_backends.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 #include "app/game_setup.h"
 #include "app/runners.h"
 #include "engine/curl_http.h"
-#include "engine/dump.h"
 #include "engine/script.h"
 #include "sdl/sdl_backends.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 namespace {
 
@@ -18,9 +17,18 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// A script event that acts on the game itself, as a script line without its frame.
+std::string event_text(const engine::Script::Event& e) {
+    std::string line = e.verb;
+    for (const std::string& a : e.args) line += " " + a;
+    if (!e.rest.empty()) line += " " + e.rest;
+    return line;
+}
+
 }  // namespace
 
-int run_headless(const Options& o) {
+int run_headless(const Options& given) {
+    Options o = given;
     std::string error;
     std::optional<engine::Script> script;
     if (!o.script.empty()) {
@@ -30,29 +38,44 @@ int run_headless(const Options& o) {
         text << in.rdbuf();
         script = engine::Script::parse(text.str(), error);
         if (!script) return fail(error);
+        if (script->header) apply_header(o, *script->header);
+        if (!o.frames && script->end) o.frames = *script->end;
     }
+    if (!read_level(o, error)) return fail(error);
 
+    engine::GameConfig config = config_from(o);
+    if (!o.seed_given) config.seed = 1;  // headless runs repeat by default
     engine::Services services;
     services.http = std::make_unique<engine::CurlHttp>();
+    services.platform = platform_from(o);
     engine::ScriptInput* script_input = nullptr;
     if (script) {
         auto in = std::make_unique<engine::ScriptInput>(std::move(*script));
         script_input = in.get();
         services.input = std::move(in);
     }
-    services.platform = platform_from(o);
-    engine::GameConfig config = config_from(o);
-    if (!o.seed_given) config.seed = 1;  // headless runs repeat by default
+    engine::RecordingInput* recorder = nullptr;
+    if (!o.record.empty()) {
+        auto rec = record_into(o, config, *services.platform, std::move(services.input), error);
+        if (!rec) return fail(error);
+        recorder = rec.get();
+        services.input = std::move(rec);
+    }
     engine::Game game(config, std::move(services));
     preparar_juego(game);
 
-    std::string room = o.room.empty() ? sala_inicial : o.room;
-    if (!game.room_exists(room)) return fail("unknown room '" + room + "'");
+    std::string room = first_room(game, o, error);
+    if (room.empty()) return fail(error);
     for (const std::string& k : o.dump_kinds)
         if (!game.kinds().by_name(k)) return fail("unknown kind '" + k + "' in --dump-kinds");
     if (script_input) {
         script_input->attach(game);
         if (!script_input->validate(game, error)) return fail(error);
+        // What the script does to the game itself goes into the recording as it is.
+        if (recorder)
+            script_input->on_game_event = [recorder](long frame, const engine::Script::Event& e) {
+                recorder->note(frame, event_text(e));
+            };
     }
 
     std::unique_ptr<sdl::SdlRuntime> sdl_runtime;
@@ -75,11 +98,7 @@ int run_headless(const Options& o) {
             if (!offscreen->save_png(*shot, error)) std::fprintf(stderr, "korbo: %s\n", error.c_str());
         }
         if (script_input && !script_input->error().empty()) return fail(script_input->error());
-        if (o.dump_at.count(f) || (o.dump_every > 0 && f % o.dump_every == 0)) {
-            std::string line = engine::dump_state(game, o.dump_kinds);
-            line += '\n';
-            std::fwrite(line.data(), 1, line.size(), stdout);
-        }
+        dump_if_asked(game, o, f, stdout);
     }
     std::fflush(stdout);
     return 0;

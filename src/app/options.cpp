@@ -14,15 +14,17 @@ bool to_long(const std::string& s, long& out) {
 }  // namespace
 
 const char* usage_text() {
-    return "usage: korbo [--workdir DIR] [--lang CODE] [--server URL] [--room NAME] [--seed N]\n"
+    return "usage: korbo [--workdir DIR] [--lang CODE] [--server URL] [--room NAME | --level FILE] [--seed N]\n"
+           "             [--record FILE] [--frames N] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
            "       korbo --headless [--room NAME] [--seed N] [--frames N] [--workdir DIR] [--lang CODE]\n"
            "             [--script FILE] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
-           "             [--screenshot FRAME:FILE.png]... [--server URL]\n"
+           "             [--screenshot FRAME:FILE.png]... [--server URL] [--level FILE] [--record FILE]\n"
            "\n"
            "Without --headless the game opens its window. --headless runs the same game frame by frame\n"
            "without one: --frames N frames (default: until the game quits), with the events of --script\n"
            "(one 'FRAME VERB ARGS' a line), JSON Lines state dumps on stdout and PNG screenshots.\n"
-           "See README.md for every script verb and the dump format.\n";
+           "--level plays a level file as a bout, again and again; --record writes what is played as a\n"
+           "script that 'korbo --headless --script FILE' replays. See README.md for the script verbs.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -53,6 +55,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--server") {
             if (!value(o.server)) return std::nullopt;
+        } else if (a == "--level") {
+            if (!value(o.level)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
@@ -101,6 +107,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.room.empty() && !o.level.empty()) {
+        error = "--room and --level cannot both be given: a level is played in a room of its own";
+        return std::nullopt;
     }
     return o;
 }

@@ -22,6 +22,9 @@ struct Options {
     std::set<std::string> dump_kinds;
     std::vector<std::pair<long, std::string>> screenshots;  ///< frame, PNG path
     std::string server;
+    std::string level;                ///< --level FILE: a level file played as a bout
+    std::string record;               ///< --record FILE: what is played, written as a script
+    std::string level_text;           ///< the level string of a recorded script's header
 };
 
 /// Parses argv. On a bad option returns nothing and sets `error`.

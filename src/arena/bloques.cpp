@@ -1,10 +1,10 @@
-// Plain blocks, spike blocks and the rules every static arena piece shares.
+// The rules every static arena piece shares.
 #include "arena/bloques.h"
 
 #include "art/art.h"
 #include "engine/game.h"
 
-bool iniciar_pieza(engine::Instance& pieza, const char* sprite, int timer_fondo) {
+bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_fondo) {
     pieza.sprite_index = art::sprite_id(sprite);
     pieza.image_speed = 0;
     pieza.solid = true;
@@ -27,14 +27,3 @@ void aplicar_fondo(engine::Instance& pieza) {
     if (fondo >= 1 && fondo <= 5) pieza.image_index = fondo - 1;
     pieza.image_speed = 0;
 }
-
-#define KORBO_BLOQUE_IMPL(nombre)                                    \
-    void nombre::on_create() { iniciar_pieza(*this, #nombre, 0); }   \
-    void nombre::on_timer(int n) {                                   \
-        if (n == 0) aplicar_fondo(*this);                            \
-    }
-
-KORBO_BLOQUE_IMPL(bloque_normal)
-KORBO_BLOQUE_IMPL(bloque_normal2)
-KORBO_BLOQUE_IMPL(bloque_pinche)
-KORBO_BLOQUE_IMPL(pinche2)

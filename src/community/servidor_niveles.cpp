@@ -3,39 +3,12 @@
 
 #include <string>
 
-#include "community/textos.h"
 #include "engine/game.h"
 #include "level/server_paths.h"
+#include "ui/salas.h"
+#include "ui/textos.h"
 
 namespace {
-
-constexpr Textos texto_error{
-    "Ha ocurrido un error, asegurese de estar conectado a internet y vuelva a intentarlo !",
-    "Ocorreu um erro, certifique-se de estar conectado à Internet e tente novamente!",
-    "Si è verificato un errore, assicurarsi di essere connessi a Internet e provare di nuovo!",
-    "Une erreur est survenue, assurez-vous d'être connecté à Internet et essayez à nouveau!",
-    "An error has occurred, make sure you are connected to the network and try again!",
-};
-
-constexpr Textos texto_nivel_compartido{
-    "Se ha compartido correctamente tu nivel!",
-    "Você compartilhou com êxito o seu nível!",
-    "Hai condiviso con successo il tuo livello!",
-    "Vous avez partagé avec succès votre niveau!",
-    "You have successfully shared your level!",
-};
-
-constexpr Textos texto_puntuacion{
-    "Puntuación concretada!",
-    "Avaliação registrada!",
-    "Valutazione registrata!",
-    "Note enregistrée!",
-    "Rating saved!",
-};
-
-void mostrar(engine::Game& game, const Textos& t) {
-    game.dialogs.show_message(en_idioma(t, game.platform().language()));
-}
 
 int enviar(engine::Game& game, std::string_view ruta, const std::string& cuerpo) {
     std::string url = game.server_url();
@@ -102,11 +75,11 @@ bool recibir_niveles(engine::Game& game, const engine::AsyncReply& reply, Pagina
 bool recibir_datos_nivel(engine::Game& game, const engine::AsyncReply& reply) {
     if (!es_respuesta(reply, game.globals.enviar_id)) return false;
     game.globals.jugabilidad = 1;
-    if (fallo(reply)) mostrar(game, texto_error);
+    if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
         game.globals.level_original = texto_de_nivel(reply.text);
         // Until the shared-level room is part of the room order, the text waits here for whoever opens it.
-        if (game.room_exists("nivel_comunidad")) game.goto_room("nivel_comunidad");
+        if (existe(game, Sala::nivel_comunidad)) ir_a_sala(game, Sala::nivel_comunidad);
     }
     return true;
 }
@@ -114,11 +87,11 @@ bool recibir_datos_nivel(engine::Game& game, const engine::AsyncReply& reply) {
 bool recibir_nivel_enviado(engine::Game& game, const engine::AsyncReply& reply, int enviar_datos) {
     if (!es_respuesta(reply, enviar_datos)) return false;
     game.globals.jugabilidad = 1;
-    if (fallo(reply)) mostrar(game, texto_error);
+    if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
         VeredictoEnvio v = veredicto_envio(reply.text);
-        if (v == VeredictoEnvio::guardado) mostrar(game, texto_nivel_compartido);
-        if (v == VeredictoEnvio::rechazado) mostrar(game, texto_error);
+        if (v == VeredictoEnvio::guardado) mostrar_mensaje(game, Texto::nivel_compartido);
+        if (v == VeredictoEnvio::rechazado) mostrar_mensaje(game, Texto::error_conexion);
     }
     return true;
 }
@@ -132,11 +105,11 @@ bool recibir_jugado(engine::Game& game, const engine::AsyncReply& reply) {
 bool recibir_puntuacion(engine::Game& game, const engine::AsyncReply& reply) {
     if (!es_respuesta(reply, game.globals.enviar_puntuacion)) return false;
     game.globals.jugabilidad = 1;
-    if (fallo(reply)) mostrar(game, texto_error);
+    if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
         // As with the download: the browser room may not be in the room order yet.
-        if (game.room_exists("comunidad")) game.goto_room("comunidad");
-        mostrar(game, texto_puntuacion);
+        if (existe(game, Sala::comunidad)) ir_a_sala(game, Sala::comunidad);
+        mostrar_mensaje(game, Texto::puntuacion_guardada);
     }
     return true;
 }

@@ -20,13 +20,17 @@ public:
     virtual void stop_sound(std::string_view name) = 0;
     virtual void stop_all() = 0;
     virtual bool playing(SoundHandle h) const = 0;
+    /// Silences or restores every sound at the output, the player's own volume switch: sounds still
+    /// start, stop and report as playing, and the game's sound setting is not touched.
+    virtual void set_muted(bool muted) = 0;
+    virtual bool muted() const = 0;
 };
 
 /// Keeps what was played and stopped, in order, instead of making a sound.
 class RecordingAudio final : public Audio {
 public:
     struct Event {
-        std::string what;  ///< "play", "loop", "stop", "stop_sound" or "stop_all"
+        std::string what;  ///< "play", "loop", "stop", "stop_sound", "stop_all", "mute" or "unmute"
         std::string name;  ///< the sound's name, or empty
         SoundHandle handle = -1;
     };
@@ -36,6 +40,11 @@ public:
     void stop_sound(std::string_view name) override;
     void stop_all() override;
     bool playing(SoundHandle h) const override;
+    void set_muted(bool muted) override {
+        muted_ = muted;
+        events_.push_back({muted ? "mute" : "unmute", "", -1});
+    }
+    bool muted() const override { return muted_; }
 
     const std::vector<Event>& events() const { return events_; }
     /// How many times a sound was started.
@@ -51,6 +60,7 @@ private:
     std::vector<Event> events_;
     std::vector<Voice> looping_;  // one-shot sounds end at once as far as `playing` is concerned
     SoundHandle next_ = 1;
+    bool muted_ = false;
 };
 
 }  // namespace engine

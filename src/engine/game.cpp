@@ -121,7 +121,7 @@ void Game::enter_room(const std::string& name) {
                 warn("korbo: skipped a piece of unknown kind " + std::to_string(p.code) + " in " + path);
                 continue;
             }
-            room_->create(p.code, p.x, p.y);
+            room_->create_piece(p.code, p.x, p.y, path);
         }
     }
     // Room start runs once every piece exists; instances it creates get none of their own.
@@ -138,6 +138,7 @@ void Game::frame() {
     if (dialogs.any_open()) {
         overlay_.handle(dialogs, raw_input_, platform().language());
         input = InputState{};
+        input.last_device = raw_input_.last_device;  // the controls stay as they were behind the dialog
     } else {
         input = raw_input_;
     }

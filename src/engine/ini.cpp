@@ -1,6 +1,7 @@
 // INI parsing and writing: [section] lines, key=value lines, texts in double quotes.
 #include "engine/ini.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -19,14 +20,56 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
+uint32_t hash_of(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>{}(name)); }
+
+// The position of `name` among `items` (each with a name given by `name_of`), or -1.
+template <typename Index, typename Items, typename NameOf>
+long find_in(const Index& index, const Items& items, NameOf name_of, std::string_view name, uint32_t hash) {
+    if (index.slots.empty()) return -1;
+    const size_t mask = index.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        uint64_t slot = index.slots[i];
+        if (slot == 0) return -1;
+        size_t pos = static_cast<uint32_t>(slot) - 1;
+        if (slot >> 32 == hash && name_of(items[pos]) == name) return static_cast<long>(pos);
+    }
+}
+
+template <typename Index>
+void place(Index& index, uint32_t hash, size_t pos) {
+    const size_t mask = index.slots.size() - 1;
+    size_t i = hash & mask;
+    while (index.slots[i] != 0) i = (i + 1) & mask;
+    index.slots[i] = static_cast<uint64_t>(hash) << 32 | (pos + 1);
+}
+
+// Records that items[pos] is named with `hash`; the table doubles when half full.
+template <typename Index>
+void insert_into(Index& index, uint32_t hash, size_t pos) {
+    if ((index.used + 1) * 2 > index.slots.size()) {
+        std::vector<uint64_t> old = std::move(index.slots);
+        index.slots.assign(std::max<size_t>(16, old.size() * 2), 0);
+        for (uint64_t slot : old)
+            if (slot != 0) place(index, static_cast<uint32_t>(slot >> 32), static_cast<uint32_t>(slot) - 1);
+    }
+    place(index, hash, pos);
+    ++index.used;
+}
+
+const auto entry_key = [](const auto& e) -> std::string_view { return e.key; };
+const auto section_name = [](const auto& s) -> std::string_view { return s.name; };
+
 }  // namespace
 
 IniFile::IniFile(const WorkDir& dir, std::string name) : dir_(dir), name_(std::move(name)) {
     auto text = dir_.read(name_);
     if (!text) return;
     existed_ = true;
-    std::string section;
     std::string_view rest = *text;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+    std::string section;
+    Section* current = nullptr;  // found when the section's first key arrives
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
         std::string_view line = trim(rest.substr(0, nl));
@@ -34,7 +77,10 @@ IniFile::IniFile(const WorkDir& dir, std::string name) : dir_(dir), name_(std::m
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             size_t close = line.find(']');
-            if (close != std::string_view::npos) section = std::string(trim(line.substr(1, close - 1)));
+            if (close != std::string_view::npos) {
+                section = std::string(trim(line.substr(1, close - 1)));
+                current = nullptr;
+            }
             continue;
         }
         size_t eq = line.find('=');
@@ -43,33 +89,47 @@ IniFile::IniFile(const WorkDir& dir, std::string name) : dir_(dir), name_(std::m
         if (key.empty()) continue;
         std::string_view raw = trim(line.substr(eq + 1));
         std::string_view value = unquote(raw);
-        set(section, key, std::string(value), value.size() != raw.size());
+        if (!current) current = &section_named(section);
+        put(*current, key, std::string(value), value.size() != raw.size());
     }
     dirty_ = false;
 }
 
+IniFile::Section& IniFile::section_named(std::string_view name) {
+    uint32_t h = hash_of(name);
+    long at = find_in(section_index_, sections_, section_name, name, h);
+    if (at >= 0) return sections_[static_cast<size_t>(at)];
+    Section& s = sections_.emplace_back();
+    s.name = std::string(name);
+    insert_into(section_index_, h, sections_.size() - 1);
+    return s;
+}
+
 const IniFile::Entry* IniFile::find(std::string_view section, std::string_view key) const {
-    for (const Entry& e : entries_)
-        if (e.section == section && e.key == key) return &e;
-    return nullptr;
+    long s = find_in(section_index_, sections_, section_name, section, hash_of(section));
+    if (s < 0) return nullptr;
+    const Section& sec = sections_[static_cast<size_t>(s)];
+    long k = find_in(sec.index, sec.entries, entry_key, key, hash_of(key));
+    return k < 0 ? nullptr : &sec.entries[static_cast<size_t>(k)];
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string value, bool quoted) {
-    for (Entry& e : entries_) {
-        if (e.section == section && e.key == key) {
-            if (e.value != value || e.quoted != quoted) dirty_ = true;
-            e.value = std::move(value);
-            e.quoted = quoted;
-            return;
-        }
+    put(section_named(section), key, std::move(value), quoted);
+}
+
+void IniFile::put(Section& sec, std::string_view key, std::string value, bool quoted) {
+    uint32_t h = hash_of(key);
+    long at = find_in(sec.index, sec.entries, entry_key, key, h);
+    if (at < 0) {
+        sec.entries.push_back({std::string(key), std::move(value), quoted});
+        insert_into(sec.index, h, sec.entries.size() - 1);
+        dirty_ = true;
+        return;
     }
-    // Keep a section's keys together: insert after the section's last key.
-    size_t at = entries_.size();
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].section == section) at = i + 1;
-    entries_.insert(entries_.begin() + static_cast<long>(at),
-                    Entry{std::string(section), std::string(key), std::move(value), quoted});
-    dirty_ = true;
+    Entry& e = sec.entries[static_cast<size_t>(at)];
+    if (e.value != value || e.quoted != quoted) dirty_ = true;
+    e.value = std::move(value);
+    e.quoted = quoted;
 }
 
 bool IniFile::key_exists(std::string_view section, std::string_view key) const { return find(section, key); }
@@ -111,18 +171,20 @@ void IniFile::write_string(std::string_view section, std::string_view key, std::
 
 std::string IniFile::render() const {
     std::string out;
-    std::string_view section;
     bool first = true;
-    for (const Entry& e : entries_) {
-        if (first || e.section != section) {
-            if (!first) out += '\n';
-            out += '[' + e.section + "]\n";
-            section = e.section;
-            first = false;
+    for (const Section& sec : sections_) {
+        if (sec.entries.empty()) continue;
+        if (!first) out += '\n';
+        first = false;
+        out += '[' + sec.name + "]\n";
+        for (const Entry& e : sec.entries) {
+            out += e.key;
+            out += '=';
+            if (e.quoted) out += '"';
+            out += e.value;
+            if (e.quoted) out += '"';
+            out += '\n';
         }
-        out += e.key + '=';
-        out += e.quoted ? '"' + e.value + '"' : e.value;
-        out += '\n';
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // The settings file: opened, read or written, and closed on every access.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,16 +40,31 @@ public:
 
 private:
     struct Entry {
-        std::string section, key, value;
+        std::string key, value;
         bool quoted = false;  ///< texts are written in double quotes
+    };
+    // From a name to its position in a vector, by open addressing: one flat table keeps even a
+    // damaged file of a million keys quick to read, where a node per key would not be.
+    struct NameIndex {
+        std::vector<uint64_t> slots;  ///< the name's hash in the high half, position + 1 in the low; 0 = free
+        size_t used = 0;
+    };
+    // A section's keys stay together, in the order they first appeared.
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+        NameIndex index;
     };
     const Entry* find(std::string_view section, std::string_view key) const;
     void set(std::string_view section, std::string_view key, std::string value, bool quoted);
+    Section& section_named(std::string_view name);
+    void put(Section& section, std::string_view key, std::string value, bool quoted);
     std::string render() const;
 
     const WorkDir& dir_;
     std::string name_;
-    std::vector<Entry> entries_;  // in file order
+    std::vector<Section> sections_;  // in the order they first appeared
+    NameIndex section_index_;
     bool existed_ = false;
     bool dirty_ = false;
 };

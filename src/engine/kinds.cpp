@@ -5,17 +5,15 @@
 
 namespace engine {
 
-void KindRegistry::add(std::string name, int code, std::function<std::unique_ptr<Instance>()> make) {
-    assert(!by_code_.count(code) && "two kinds share a code");
-    assert(!by_name_.count(name) && "two kinds share a name");
-    by_code_[code] = kinds_.size();
-    by_name_[name] = kinds_.size();
-    kinds_.push_back({std::move(name), code, std::move(make)});
-}
-
-const KindInfo* KindRegistry::by_code(int code) const {
-    auto it = by_code_.find(code);
-    return it == by_code_.end() ? nullptr : &kinds_[it->second];
+void KindRegistry::add(KindInfo kind) {
+    assert(kind.code >= 0 && kind.code < 65536 && "kind codes are small numbers");
+    assert(!by_code(kind.code) && "two kinds share a code");
+    assert(!by_name_.count(kind.name) && "two kinds share a name");
+    size_t c = static_cast<size_t>(kind.code);
+    if (by_code_.size() <= c) by_code_.resize(c + 1, -1);
+    by_code_[c] = static_cast<int>(kinds_.size());
+    by_name_[kind.name] = kinds_.size();
+    kinds_.push_back(std::move(kind));
 }
 
 const KindInfo* KindRegistry::by_name(std::string_view name) const {

@@ -18,8 +18,8 @@ struct Instance;
 constexpr double pixels_per_metre = 10.0;
 constexpr double frames_per_second = 30.0;
 /// World gravity in metres per second squared (y grows downward). With the fighters' mass it gives
-/// a jump of about 130 pixels that lands after about 28 frames.
-constexpr double world_gravity = 81.0;
+/// a jump of about 130 pixels that lands after about 25 frames.
+constexpr double world_gravity = 110.0;
 
 /// One fixture and its body. Density 0 makes the body static, as while editing.
 struct BodySpec {

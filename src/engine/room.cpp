@@ -2,9 +2,12 @@
 #include "engine/room.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/game.h"
+#include "level/piece_bounds.h"
 
 namespace engine {
 
@@ -13,9 +16,24 @@ Room::Room(Game& game, std::string name, double width, double height)
 
 Room::~Room() = default;
 
+namespace {
+
+std::string position_text(double x, double y) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g, %g", x, y);
+    return buf;
+}
+
+}  // namespace
+
 Instance* Room::create(int code, double x, double y) {
     const KindInfo* kind = game_.kinds().by_code(code);
     if (!kind) return nullptr;
+    // Written so that NaN fails too.
+    if (!(std::fabs(x) <= max_coordinate && std::fabs(y) <= max_coordinate)) {
+        game_.warn("korbo: not created: a " + kind->name + " at " + position_text(x, y) + ", beyond the physics world");
+        return nullptr;
+    }
     std::unique_ptr<Instance> inst = kind->make();
     uint32_t index;
     if (!free_.empty()) {
@@ -41,6 +59,15 @@ Instance* Room::create(int code, double x, double y) {
     order_.push_back(raw);
     raw->on_create();
     return raw;
+}
+
+Instance* Room::create_piece(int code, double x, double y, std::string_view where) {
+    if (!level::piece_in_bounds(x, y)) {
+        game_.warn("korbo: skipped a piece of kind " + std::to_string(code) + " at " + position_text(x, y) +
+                   ", outside the room, in " + std::string(where));
+        return nullptr;
+    }
+    return create(code, x, y);
 }
 
 void Room::destroy(Instance& inst) {

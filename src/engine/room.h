@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/instance.h"
@@ -14,6 +15,10 @@ class Game;
 
 /// Matches any kind in the queries below.
 constexpr int any_kind = -1;
+
+/// The farthest a position may lie from the origin on either axis, in pixels. Box2D keeps positions
+/// in single precision and refuses an infinite one; nothing of the game goes near this far.
+constexpr double max_coordinate = 1e6;
 
 class Room {
 public:
@@ -39,8 +44,14 @@ public:
 
     Physics& physics() { return physics_; }
 
-    /// Creates an instance of a registered kind and runs its create handler. Null for an unknown code.
+    /// Creates an instance of a registered kind and runs its create handler. Null for an unknown code,
+    /// and (with a warning) for a position that is not finite or lies beyond `max_coordinate`, where
+    /// the physics world cannot hold a body.
     Instance* create(int code, double x, double y);
+    /// A piece from outside the game (a room layout, a level file, a script line): created as by
+    /// `create` when it lies within the pieces' bounds around the room, else skipped with a warning
+    /// that names `where` it came from.
+    Instance* create_piece(int code, double x, double y, std::string_view where);
     template <Kind T>
     T* create(double x, double y) { return static_cast<T*>(create(T::code_of, x, y)); }
 

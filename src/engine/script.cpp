@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "engine/game.h"
@@ -37,6 +38,15 @@ bool parse_color(const std::string& s, Color& out) {
     return true;
 }
 
+// The largest magnitude a script may give a field. The game counts with its fields frame by frame
+// (timers down, bout wins up) and turns numbers into whole numbers; from within this range it never
+// leaves what an int holds.
+constexpr double max_field_value = 1e9;
+
+std::string out_of_range(const std::string& value) {
+    return "'" + value + "' is out of range: fields take -1000000000 to 1000000000, so that counting never overflows";
+}
+
 // Finds one field by name and sets it from text.
 class FieldSetter final : public FieldVisitor {
 public:
@@ -47,12 +57,16 @@ public:
 
     void field(std::string_view name, double& v) override {
         if (!match(name)) return;
-        if (!parse_number(value_, v)) error = "'" + value_ + "' is not a number";
+        double d;
+        if (!parse_number(value_, d)) error = "'" + value_ + "' is not a number";
+        else if (std::fabs(d) > max_field_value) error = out_of_range(value_);
+        else v = d;
     }
     void field(std::string_view name, int& v) override {
         if (!match(name)) return;
         long l;
         if (!parse_int(value_, l)) error = "'" + value_ + "' is not a whole number";
+        else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
         else v = static_cast<int>(l);
     }
     void field(std::string_view name, std::string& v) override {
@@ -62,8 +76,9 @@ public:
         if (!match(name)) return;
         long l;
         if (value_ == "null") v.reset();
-        else if (parse_int(value_, l)) v = static_cast<int>(l);
-        else error = "'" + value_ + "' is neither a whole number nor null";
+        else if (!parse_int(value_, l)) error = "'" + value_ + "' is neither a whole number nor null";
+        else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
+        else v = static_cast<int>(l);
     }
     void field(std::string_view name, Handle& v) override {
         if (!match(name)) return;
@@ -109,10 +124,85 @@ bool set_instance_basics(Instance& inst, const std::string& field, const std::st
         error = "'" + value + "' is not a number";
         return true;
     }
+    if (std::fabs(v) > max_coordinate) {
+        error = "'" + value + "' is out of range: positions and speeds take -1000000 to 1000000, "
+                "as far as the physics world holds a body";
+        return true;
+    }
     if (field == "x") inst.move_to(v, inst.y);
     else if (field == "y") inst.move_to(inst.x, v);
     else if (field == "hspeed") inst.set_phy_speed(v, inst.phy_speed_y());
     else inst.set_phy_speed(inst.phy_speed_x(), v);
+    return true;
+}
+
+// The `text` verb's argument: a quoted text with \\, \", \n, \t and \xHH escapes.
+bool unquote_text(const std::string& q, std::string& out) {
+    if (q.size() < 2 || q.front() != '"' || q.back() != '"') return false;
+    out.clear();
+    for (size_t i = 1; i + 1 < q.size(); ++i) {
+        char c = q[i];
+        if (c == '"') return false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i + 1 >= q.size()) return false;
+        char n = q[i];
+        if (n == '\\' || n == '"') out += n;
+        else if (n == 'n') out += '\n';
+        else if (n == 't') out += '\t';
+        else if (n == 'x' && i + 3 < q.size()) {
+            int v = 0;
+            auto r = std::from_chars(q.data() + i + 1, q.data() + i + 3, v, 16);
+            if (r.ec != std::errc() || r.ptr != q.data() + i + 3) return false;
+            out += static_cast<char>(v);
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The words after "replay": seed=N lang=CODE room=NAME level=LEVEL-STRING, each at most once.
+bool parse_header(std::istringstream& words, Script::Header& h, std::string& error) {
+    std::string w;
+    std::set<std::string> seen;
+    while (words >> w) {
+        size_t eq = w.find('=');
+        std::string k = w.substr(0, eq), v = eq == std::string::npos ? "" : w.substr(eq + 1);
+        if (eq == std::string::npos || v.empty()) {
+            error = "the replay header takes KEY=VALUE words, not '" + w + "'";
+            return false;
+        }
+        if (!seen.insert(k).second) {
+            error = "the replay header gives " + k + " twice";
+            return false;
+        }
+        if (k == "seed") {
+            uint64_t n;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "the replay seed is not a whole number";
+                return false;
+            }
+            h.seed = n;
+        } else if (k == "lang") {
+            h.lang = v;
+        } else if (k == "room") {
+            h.room = v;
+        } else if (k == "level") {
+            h.level = v;
+        } else {
+            error = "the replay header has no key '" + k + "'";
+            return false;
+        }
+    }
+    if (!h.room.empty() && !h.level.empty()) {
+        error = "the replay header names both a room and a level";
+        return false;
+    }
     return true;
 }
 
@@ -127,10 +217,60 @@ int key_code_of(const std::string& name) {
     static const std::pair<const char*, int> named[] = {
         {"back", key::back},   {"backspace", key::back}, {"escape", key::escape}, {"enter", key::enter},
         {"space", key::space}, {"left", key::left},      {"up", key::up},       {"right", key::right},
-        {"down", key::down},   {"f11", key::f11}};
+        {"down", key::down},   {"f11", key::f11},
+        {"gamepad_south", key::gamepad_south}, {"gamepad_east", key::gamepad_east},
+        {"gamepad_west", key::gamepad_west},   {"gamepad_start", key::gamepad_start},
+        {"gamepad_back", key::gamepad_back}};
     for (auto [n, code] : named)
         if (name == n) return code;
     return -1;
+}
+
+std::string key_name_of(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+    switch (code) {
+        case key::back: return "back";
+        case key::escape: return "escape";
+        case key::enter: return "enter";
+        case key::space: return "space";
+        case key::left: return "left";
+        case key::up: return "up";
+        case key::right: return "right";
+        case key::down: return "down";
+        case key::f11: return "f11";
+        default: return "";
+    }
+}
+
+std::string write_header(const Script::Header& h) {
+    std::string line = "replay";
+    if (h.seed) line += " seed=" + std::to_string(*h.seed);
+    if (!h.lang.empty()) line += " lang=" + h.lang;
+    if (!h.room.empty()) line += " room=" + h.room;
+    if (!h.level.empty()) line += " level=" + h.level;
+    return line;
+}
+
+std::string quote_text(const std::string& utf8) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);  // UTF-8 beyond ASCII stays as it is
+        }
+    }
+    return out + '"';
 }
 
 std::optional<Script> Script::parse(const std::string& text, std::string& error) {
@@ -138,6 +278,7 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
     std::istringstream in(text);
     std::string raw;
     int line_no = 0;
+    bool first_line = true;
     while (std::getline(in, raw)) {
         ++line_no;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -151,7 +292,15 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         std::string frame_text;
         Event e;
         e.line = line_no;
-        words >> frame_text >> e.verb;
+        words >> frame_text;
+        const bool is_first = first_line;
+        first_line = false;
+        if (frame_text == "replay") {
+            if (!is_first) return fail("the replay header must be the first line");
+            if (!parse_header(words, script.header.emplace(), error)) return fail(error);
+            continue;
+        }
+        words >> e.verb;
         if (!parse_int(frame_text, e.frame) || e.frame < 0) return fail("the frame is not a whole number");
 
         auto take = [&](int n) {
@@ -191,6 +340,26 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (!take(2) || key_code_of(e.args[0]) < 0) return fail("key needs a known key name");
             if (e.args[1] != "press" && e.args[1] != "release") return fail("key takes press or release");
             if (!no_more()) return fail("too many words");
+        } else if (e.verb == "text") {
+            std::string typed;
+            std::string quoted = rest_of_line();
+            while (!quoted.empty() && (quoted.back() == ' ' || quoted.back() == '\t')) quoted.pop_back();
+            if (!unquote_text(quoted, typed)) return fail("text needs one quoted text");
+            e.rest = std::move(typed);
+        } else if (e.verb == "quit") {
+            if (!no_more()) return fail("too many words");
+        } else if (e.verb == "end") {
+            if (!no_more()) return fail("too many words");
+            if (script.end) return fail("a script ends once");
+            script.end = e.frame;
+            continue;
+        } else if (e.verb == "stick") {
+            if (!take(2) || !parse_number(e.args[0], num) || std::fabs(num) > 1 || !parse_number(e.args[1], num) ||
+                std::fabs(num) > 1 || !no_more())
+                return fail("stick needs X and Y from -1 to 1");
+        } else if (e.verb == "device") {
+            Device d;
+            if (!take(1) || !device_of(e.args[0], d) || !no_more()) return fail("device takes touch, keys or gamepad");
         } else if (e.verb == "reply") {
             if (!take(1) || !parse_int(e.args[0], whole)) return fail("reply needs a whole-number status");
             e.rest = rest_of_line();
@@ -272,7 +441,26 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
         else state.key_up(k);
         return;
     }
+    if (e.verb == "text") {
+        state.text += e.rest;
+        return;
+    }
+    if (e.verb == "quit") {
+        state.quit = true;
+        return;
+    }
+    if (e.verb == "stick") {
+        parse_number(e.args[0], x);
+        parse_number(e.args[1], y);
+        state.set_stick(x, y);
+        return;
+    }
+    if (e.verb == "device") {
+        device_of(e.args[0], state.last_device);
+        return;
+    }
     if (!game_) return;
+    if (on_game_event) on_game_event(e.frame, e);
     if (e.verb == "reply") {
         long status;
         parse_int(e.args[0], status);
@@ -280,7 +468,8 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
     } else if (e.verb == "create") {
         parse_number(e.args[1], x);
         parse_number(e.args[2], y);
-        game_->room().create(game_->kinds().by_name(e.args[0])->code, x, y);
+        game_->room().create_piece(game_->kinds().by_name(e.args[0])->code, x, y,
+                                   "script line " + std::to_string(e.line));
     } else if (e.verb == "set") {
         set_field(*game_, e.args[0], e.args[1], e.rest, error_);
     } else if (e.verb == "goto") {

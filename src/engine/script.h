@@ -1,6 +1,8 @@
-// Scripted input for headless runs: one event a line, "FRAME VERB ARGS".
+// Scripted input: one event a line, "FRAME VERB ARGS", played into a game frame by frame.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,9 +15,22 @@ namespace engine {
 class Game;
 
 /// A parsed script. Verbs: touch I down X Y | touch I move X Y | touch I up | key NAME press|release |
-/// reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM. Lines starting
-/// with '#' and blank lines are ignored.
+/// text "TYPED" | quit | end | reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM.
+/// Lines starting with '#' and blank lines are ignored. A recorded session starts with its header
+/// line, `replay seed=N [lang=CODE] [room=NAME | level=LEVEL-STRING]`, before any event.
+/// A gamepad: stick X Y (its steering, -1..1 each, y down; 0 0 centres it) and its buttons as keys
+/// gamepad_south, gamepad_east, gamepad_west, gamepad_start, gamepad_back; device touch|keys|gamepad
+/// sets the device the player last used.
 struct Script {
+    /// How a recorded session was started, so that the script alone replays it.
+    struct Header {
+        std::optional<uint64_t> seed;
+        std::string lang;   ///< empty = not recorded
+        std::string room;   ///< empty = not recorded
+        std::string level;  ///< the level string played, empty = none
+    };
+    std::optional<Header> header;
+
     struct Event {
         long frame = 0;
         int line = 0;
@@ -24,6 +39,8 @@ struct Script {
         std::string rest;  ///< the text after the verb's fixed arguments (reply TEXT, set VALUE)
     };
     std::vector<Event> events;  ///< in frame order, then file order
+    /// `N end`: the session stopped after N frames (0 .. N-1), so a replay runs that many.
+    std::optional<long> end;
 
     /// Parses a whole script. On a malformed line returns nothing and says which line and why.
     static std::optional<Script> parse(const std::string& text, std::string& error);
@@ -31,6 +48,13 @@ struct Script {
 
 /// The key code of a script key name ("A", "back", "space", "left", "f11", ...), or -1.
 int key_code_of(const std::string& name);
+/// The script name of a key code, the inverse of key_code_of; empty for a code no script can name.
+std::string key_name_of(int code);
+
+/// The header line of a recorded script (without its line break).
+std::string write_header(const Script::Header& header);
+/// Typed text as the argument of the `text` verb: quoted, with \\, \", \n, \t and \xHH escapes.
+std::string quote_text(const std::string& utf8);
 
 /// Plays a script into a game: input events through `poll`, and the other verbs on the game itself,
 /// all at the start of their frame.
@@ -44,6 +68,10 @@ public:
 
     /// Checks what can be checked before the run: kinds and rooms named by the script.
     bool validate(const Game& game, std::string& error) const;
+
+    /// Told of every event that acts on the game rather than on the input state (reply, create,
+    /// set, goto), as it is played; a recording copies them.
+    std::function<void(long frame, const Script::Event&)> on_game_event;
 
 private:
     void act(const Script::Event& e, InputState& state);

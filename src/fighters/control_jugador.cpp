@@ -4,15 +4,19 @@
 #include <cmath>
 
 #include "engine/game.h"
+#include "fighters/constantes_personaje.h"
 #include "fighters/estilos.h"
 #include "fighters/personaje.h"
+#include "fighters/personaje_comun.h"
 
 namespace {
 
+namespace k = constantes_personaje;
+
 // Facing of the walk by the pad's direction: 1 right, -1 left, 0 no push.
 int sentido_de_marcha(int dir) {
-    if ((dir >= 0 && dir < 70) || (dir >= 310 && dir < 360)) return 1;
-    if (dir >= 110 && dir < 230) return -1;
+    if ((dir >= 0 && dir < k::andar_der_hasta) || (dir >= k::andar_der_desde && dir < 360)) return 1;
+    if (dir >= k::andar_izq_desde && dir < k::andar_izq_hasta) return -1;
     return 0;
 }
 
@@ -57,12 +61,12 @@ void controlar_jugador(personaje& p) {
         if (sentido != 0) {
             double factor = estilo(p.tipo_lucha) ? estilo(p.tipo_lucha)->factor_andar : 1;
             p.set_facing(sentido);
-            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -20 * factor);
+            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -k::fuerza_andar_arriba * factor);
         }
-        if (dir && *dir >= 30 && *dir < 150 && p.salto == 0 && !p.en_el_aire()) {
-            p.apply_impulse(p.x, p.y, 0, -3000);
+        if (dir && *dir >= k::saltar_desde && *dir < k::saltar_hasta && p.salto == 0 && !en_el_aire(p)) {
+            p.apply_impulse(p.x, p.y, 0, -k::impulso_salto);
             p.salto = 1;
-            p.set_timer(0, 20);
+            p.set_timer(alarma_personaje::salto, k::frames_salto);
             if (g.globals.musica == 1) {
                 parar_correr(p);
                 g.play_sound("saltar");
@@ -75,6 +79,6 @@ void controlar_jugador(personaje& p) {
             p.son_correr = -1;
             p.contr_sonido_correr = 0;
         }
-        pose_de_ataque(p, p.en_el_aire());
+        pose_de_ataque(p, en_el_aire(p));
     }
 }

@@ -1,6 +1,7 @@
-// The movement pad, the attack button and their keyboard stand-ins.
+// The movement pad, the attack button, their keyboard and gamepad stand-ins, and the mute key.
 #include "fighters/controles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/art.h"
@@ -14,6 +15,17 @@ constexpr double pad_x = 140, pad_y = 610;
 constexpr double boton_x = 1140, boton_y = 610;
 constexpr int toque_flechas = 4, toque_ataque = 3;
 
+// The controls' look: half see-through as drawn on a phone; the button lit while held; and how
+// fast both fade out of the way while the player plays with keys or a gamepad.
+constexpr double opacidad_normal = 0.5, opacidad_pulsado = 0.9, escala_pulsado = 1.1;
+constexpr double fundido_por_frame = opacidad_normal / 12;
+
+// The controls' opacity this frame: back at once at a touch, else fading out.
+double opacidad(const engine::Game& g, double actual) {
+    if (g.input.last_device == engine::Device::touch) return opacidad_normal;
+    return std::max(0.0, actual - fundido_por_frame);
+}
+
 personaje* luchador_humano(engine::Game& g) { return g.room().get(g.globals.jugador[0]); }
 
 bool en(int estilo, std::initializer_list<int> lista) {
@@ -25,8 +37,9 @@ bool en(int estilo, std::initializer_list<int> lista) {
 }  // namespace
 
 void palanca_mov::on_create() {
-    sprite_index = art::sprite_id("palanca_mov");
+    sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
+    image_alpha = opacidad_normal;
     depth = -1000;
 }
 
@@ -55,24 +68,31 @@ void palanca_mov::on_step() {
     }
     x = room->width() / 2 - 500;
     y = room->height() / 2 + 250;
+    image_alpha = opacidad(g, image_alpha);
 }
 
 void palanca_mov::on_draw() {
-    game->draw.sprite(sprite_index, static_cast<int>(image_index), x, y, 1, 1, image_angle, engine::c_white, 0.5);
+    if (image_alpha <= 0) return;
+    game->draw.sprite(sprite_index, static_cast<int>(image_index), x, y, 1, 1, image_angle, engine::c_white,
+                      image_alpha);
 }
 
 void palanca_golpes::on_create() {
-    sprite_index = art::sprite_id("palanca_golpes");
+    sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
+    image_alpha = opacidad_normal;
     depth = -1000;
 }
 
 void palanca_golpes::on_step() {
     engine::Game& g = *game;
     double w = room->width(), h = room->height();
+    pulsado = false;
     for (const engine::Touch& t : g.input.touch) {
         engine::Vec2 p = room->screen_to_room(t.x, t.y);
-        if (t.down && p.x >= w / 2 && p.x <= w && p.y > h / 2 && p.y <= h && contr_golpe == 1) {
+        bool en_zona = p.x >= w / 2 && p.x <= w && p.y > h / 2 && p.y <= h;
+        if (t.down && en_zona) pulsado = true;
+        if (t.down && en_zona && contr_golpe == 1) {
             contr_golpe = 0;
             set_timer(0, 25);
             if (personaje* j = luchador_humano(g)) {
@@ -93,6 +113,7 @@ void palanca_golpes::on_step() {
     }
     x = w / 2 + 500;
     y = h / 2 + 250;
+    image_alpha = opacidad(g, image_alpha);
 }
 
 void palanca_golpes::on_timer(int n) {
@@ -110,30 +131,40 @@ void palanca_golpes::on_timer(int n) {
 }
 
 void palanca_golpes::on_draw() {
-    game->draw.sprite(sprite_index, 0, x, y, 1, 1, 0, engine::c_white, 0.5);
+    // Held (by a finger, Space, X or a gamepad button) it lights up even while faded out.
+    if (pulsado) game->draw.sprite(sprite_index, 0, x, y, escala_pulsado, escala_pulsado, 0, engine::c_white,
+                                   opacidad_pulsado);
+    else if (image_alpha > 0) game->draw.sprite(sprite_index, 0, x, y, 1, 1, 0, engine::c_white, image_alpha);
 }
 
 void teclado_como_toques(engine::InputState& in) {
     double dx = (in.key_held(engine::key::right) ? 1 : 0) - (in.key_held(engine::key::left) ? 1 : 0);
     double dy = (in.key_held(engine::key::down) ? 1 : 0) - (in.key_held(engine::key::up) ? 1 : 0);
+    if (dx == 0 && dy == 0) {
+        dx = in.stick_x;
+        dy = in.stick_y;
+    }
     engine::Touch& pad = in.touch[toque_flechas];
     if ((dx != 0 || dy != 0) && (!pad.down || pad.from_keys)) {
         double len = std::hypot(dx, dy);
         double tx = pad_x + 100 * dx / len, ty = pad_y + 100 * dy / len;
         if (pad.down) in.touch_move(toque_flechas, tx, ty);
-        else in.touch_down(toque_flechas, tx, ty);
-        pad.from_keys = true;
+        else in.stand_in_down(toque_flechas, tx, ty);
     } else if (dx == 0 && dy == 0 && pad.down && pad.from_keys) {
-        in.touch_up(toque_flechas);
-        pad.from_keys = false;
+        in.stand_in_up(toque_flechas);
     }
-    bool atacar = in.key_held(engine::key::space) || in.key_held('X');
+    bool atacar = in.key_held(engine::key::space) || in.key_held('X') || in.key_held(engine::key::gamepad_south) ||
+                  in.key_held(engine::key::gamepad_west);
     engine::Touch& boton = in.touch[toque_ataque];
     if (atacar && !boton.down) {
-        in.touch_down(toque_ataque, boton_x, boton_y);
-        boton.from_keys = true;
+        in.stand_in_down(toque_ataque, boton_x, boton_y);
     } else if (!atacar && boton.down && boton.from_keys) {
-        in.touch_up(toque_ataque);
-        boton.from_keys = false;
+        in.stand_in_up(toque_ataque);
     }
+}
+
+void controles_de_escritorio(engine::Game& game, engine::InputState& in) {
+    teclado_como_toques(in);
+    // M silences the speakers and leaves the game's own sound switch alone; in a dialog it is a letter.
+    if (in.key_pressed('M') && !game.dialogs.any_open()) game.audio().set_muted(!game.audio().muted());
 }

@@ -1,27 +1,33 @@
-// The touch controls: the movement pad and the attack button, and the keyboard standing in for them.
+// The touch controls: the movement pad and the attack button, and the keyboard and gamepad standing in for them.
 #pragma once
 
 #include "engine/instance.h"
-#include "shell/kind_codes.h"
+#include "engine/kinds.h"
+#include "level/kind_codes.h"
 
 namespace engine {
+class Game;
 struct InputState;
 }
 
 /// The movement pad: a touch anywhere in the left half of the view steers, by its direction from
-/// the pad's centre, into the global `direccion`.
+/// the pad's centre, into the global `direccion`. It fades out while keys or a gamepad steer.
 struct palanca_mov : engine::Instance {
-    static constexpr int code_of = codigo::palanca_mov;
+    static constexpr int code_of = level::code(level::Kind::palanca_mov);
+    static constexpr engine::KindTraits rasgos{"palanca_mov"};
     void on_create() override;
     void on_step() override;
     void on_draw() override;
 };
 
 /// The attack button: a touch in the lower right quarter starts an attack of the player's fighter
-/// and times it by the fighter's style.
+/// and times it by the fighter's style. It fades out while keys or a gamepad play, and lights up
+/// while held, by a finger or by its stand-ins.
 struct palanca_golpes : engine::Instance {
-    static constexpr int code_of = codigo::palanca_golpes;
-    int contr_golpe = 1;  ///< 1 = armed
+    static constexpr int code_of = level::code(level::Kind::palanca_golpes);
+    static constexpr engine::KindTraits rasgos{"palanca_golpes"};
+    int contr_golpe = 1;   ///< 1 = armed
+    bool pulsado = false;  ///< a touch is held in the button's zone this frame (its look, not dumped)
     void on_create() override;
     void on_step() override;
     void on_timer(int n) override;
@@ -29,5 +35,10 @@ struct palanca_golpes : engine::Instance {
     void fields(engine::FieldVisitor& v) override { v.field("contr_golpe", contr_golpe); }
 };
 
-/// Arrow keys hold a finger on the pad (touch 4) and Space or X one on the attack button (touch 3).
+/// Arrow keys or else the gamepad's stick hold a finger on the pad (touch 4), at 100 pixels from its
+/// centre in their direction; Space, X or the gamepad's south or west button hold one on the attack
+/// button (touch 3).
 void teclado_como_toques(engine::InputState& in);
+
+/// The game's input hook: the stand-ins above, and M muting and unmuting the speakers.
+void controles_de_escritorio(engine::Game& game, engine::InputState& in);

@@ -1,27 +1,30 @@
 // The fighter's per-frame update, contacts, death and drawing.
 #include "fighters/personaje.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "art/art.h"
 #include "engine/game.h"
+#include "fighters/constantes_personaje.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
-#include "match/contr_juego.h"
-#include "shell/texto_contorno.h"
+#include "fighters/personaje_comun.h"
+#include "ui/salas.h"
+#include "ui/texto_contorno.h"
 
 namespace {
+
+namespace k = constantes_personaje;
+namespace alarma = alarma_personaje;
 
 // The body: a bevelled box 30 x 84 pixels around the origin, so it slides over the seams between
 // blocks instead of catching on them.
 engine::BodySpec cuerpo_personaje() {
     engine::BodySpec b;
     b.points = {{-11, -42}, {11, -42}, {15, -38}, {15, 36}, {11, 42}, {-11, 42}, {-15, 36}, {-15, -38}};
-    b.mass = 55.6;        // with the world gravity: a 3000 jump rises ~130 px, a 20000 push walks ~5 px/frame
-    b.friction = 0.08;    // against the blocks' 0.5 this mixes to 0.2
+    b.mass = k::masa;
+    b.friction = k::friccion;
     b.restitution = 0;
     b.linear_damping = 0;
     b.angular_damping = 0;
@@ -29,72 +32,46 @@ engine::BodySpec cuerpo_personaje() {
     return b;
 }
 
-bool es_contacto_mortal(int code) {
-    switch (code) {
-        case codigo::bloque_pinche: case codigo::pinche2:
-        case codigo::pelota_gigante_izq: case codigo::pelota_grande_der: case codigo::pelota_chica:
-        case codigo::explosion: case codigo::cuchilla: case codigo::cuchilla2: case codigo::cierra:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
-
-void parar_sonidos_armas(personaje& p) {
-    engine::Audio& a = p.game->audio();
-    for (engine::SoundHandle* h : {&p.son_pistola, &p.son_metralleta, &p.son_lanzallama, &p.son_escopeta,
-                                   &p.son_magnum, &p.son_ametralladora, &p.son_lanzamisil, &p.son_lanzalaser}) {
-        if (*h >= 0) a.stop(*h);
-        *h = -1;
-    }
-}
-
-void parar_correr(personaje& p) {
-    p.game->audio().stop(p.son_correr);
-    p.son_correr = -1;
-    p.contr_sonido_correr = 0;
-}
 
 void recibir_golpe(personaje& p, double danio, double direccion) {
     p.vida -= danio;
     p.dir_recibe_golpe = static_cast<int>(std::floor(direccion));
     p.contr_impulso_golpe = 1;
-    p.apply_impulse(p.x, p.y, engine::lengthdir_x(600000, direccion), engine::lengthdir_y(600000, direccion));
+    p.apply_impulse(p.x, p.y, engine::lengthdir_x(k::impulso_golpe, direccion),
+                    engine::lengthdir_y(k::impulso_golpe, direccion));
 }
 
 void personaje::on_create() {
-    sprite_index = art::sprite_id("pers_parado");
+    sprite_index = art::sprite_id(rasgos.sprite);
     mask_index = sprite_index;
-    image_speed = 0.4;
+    image_speed = k::vel_anim_parado;
     lx = x;
     ly = y;
     body = room->physics().create_body(*this, cuerpo_personaje());
-    set_timer(7, 1);
+    set_timer(alarma::nombre, k::frames_nombre);
 }
-
-bool personaje::en_el_aire() const { return room->place_free(*this, x, y + 1); }
 
 void personaje::on_timer(int n) {
     engine::Room& r = *room;
     switch (n) {
-        case 0: salto = 0; break;
-        case 1: contr_balas = 0; contr_sonido_atacar = 0; break;
-        case 2: tipo_lucha = 0; buscar_arma = {}; break;
-        case 3:
+        case alarma::salto: salto = 0; break;
+        case alarma::recarga: contr_balas = 0; contr_sonido_atacar = 0; break;
+        case alarma::fin_estilo: tipo_lucha = 0; buscar_arma = {}; break;
+        case alarma::fin_ataque:
             pegar = 0;
             laser = 0;
-            set_timer(4, static_cast<double>(game->rng.irandom_range(30, 50)));
+            set_timer(alarma::pausa_ataque,
+                      static_cast<double>(game->rng.irandom_range(k::pausa_ataque_min, k::pausa_ataque_max)));
             r.destroy(llama);
             r.destroy(inst_laser);
             break;
-        case 4: contr_alarm_pegar = 0; break;
-        case 6: contr_impulso_golpe = 0; alarma_impulso_golpe = 0; break;
-        case 7:
+        case alarma::pausa_ataque: contr_alarm_pegar = 0; break;
+        case alarma::fin_empuje: contr_impulso_golpe = 0; alarma_impulso_golpe = 0; break;
+        case alarma::nombre:
             if (jugador == 1) nombre = game->globals.nombre;
             break;
-        case 8:
+        case alarma::recarga_rafaga:
             contr_balas = 0;
             laser = 0;
             r.destroy(inst_laser);
@@ -103,112 +80,150 @@ void personaje::on_timer(int n) {
     }
 }
 
-void personaje::on_step() {
-    engine::Game& g = *game;
-    engine::Room& r = *room;
-    engine::Globals& gl = g.globals;
+namespace {
 
-    // Keys F and D step through the first styles, for every fighter.
-    if (g.input.key_pressed('F') && tipo_lucha < 3) ++tipo_lucha;
-    if (g.input.key_pressed('D') && tipo_lucha > 0) --tipo_lucha;
+// Keys F and D step through the first styles, for every fighter.
+void teclas_de_estilo(personaje& p) {
+    const engine::InputState& in = p.game->input;
+    if (in.key_pressed('F') && p.tipo_lucha < 3) ++p.tipo_lucha;
+    if (in.key_pressed('D') && p.tipo_lucha > 0) --p.tipo_lucha;
+}
 
-    // 1. Extra gravity in the air.
-    bool aire = en_el_aire();
-    if (aire) apply_impulse(x, y, 0, 50);
+// 1. Extra gravity in the air.
+void gravedad_extra(personaje& p, bool aire) {
+    if (aire) p.apply_impulse(p.x, p.y, 0, k::impulso_aire);
+}
 
-    // 2. Speed limits, in pixels per frame.
-    set_phy_speed(std::clamp(phy_speed_x(), -1.0, 1.0), std::clamp(phy_speed_y(), -20.0, 20.0));
-    double hs = phy_speed_x(), vs = phy_speed_y();
+// 2. Speed limits.
+void limitar_velocidad(personaje& p) {
+    p.set_phy_speed(std::clamp(p.phy_speed_x(), -k::vel_max_x, k::vel_max_x),
+                    std::clamp(p.phy_speed_y(), -k::vel_max_y, k::vel_max_y));
+}
 
-    // 3. and 4. Animation on the ground and in the air.
-    if (!aire) {
-        if (hs > 0.1 || hs < -0.1) {
-            contr_sprite_corriendo(*this);
-            image_speed = hs / 3;
-            if (gl.musica == 1 && contr_sonido_correr == 0) {
-                son_correr = g.play_sound("correr", true);
-                contr_sonido_correr = 1;
-            }
-        } else {
-            contr_sprite_parado(*this);
-            image_speed = 0.4;
-            if (gl.musica == 1) parar_correr(*this);
+// 3. Animation on the ground: running with its steps' sound, or standing still.
+void animar_en_suelo(personaje& p, double hs) {
+    engine::Globals& gl = p.game->globals;
+    if (hs > k::umbral_correr || hs < -k::umbral_correr) {
+        contr_sprite_corriendo(p);
+        p.image_speed = hs / k::divisor_anim_correr;
+        if (gl.musica == 1 && p.contr_sonido_correr == 0) {
+            p.son_correr = p.game->play_sound("correr", true);
+            p.contr_sonido_correr = 1;
         }
     } else {
-        int antes = sprite_index;
-        int tope = -1;
-        if (vs < 0) {
-            contr_sprite_saltando(*this);
-            tope = 1;
-        } else if (vs > 0) {
-            contr_sprite_cayendo(*this);
-            tope = 3;
-        }
-        if (tope >= 0) {
-            if (sprite_index != antes) image_index = 0;  // a new strip starts at its first frame
-            if (image_index < tope) {
-                // Magnitude: the strip runs forward to the held frame whichever way the body moves.
-                image_speed = std::fabs(vs) / 10;
-            } else {
-                image_index = tope;
-                image_speed = 0;
-            }
-        }
-    }
-
-    // 5. Vertical position within the room and a little below it.
-    if (y < 0 || y > r.height() + 48) move_to(x, std::clamp(y, 0.0, r.height() + 48));
-
-    // 6. Knock-back force for 10 frames after a blow.
-    if (contr_impulso_golpe == 1) {
-        if (alarma_impulso_golpe == 0) {
-            set_timer(6, 10);
-            alarma_impulso_golpe = 1;
-        }
-        double d = dir_recibe_golpe.value_or(0);
-        apply_force(x, y, engine::lengthdir_x(600000, d), engine::lengthdir_y(600000, d));
-    }
-
-    // 7. and 8. The lone fighter wins in a fight room, and never attacks in any room.
-    bool solo = r.count<personaje>() == 1;
-    if (solo && !es_sala_de_paso(r.name()) && num && *num >= 0 && *num < 4) {
-        gl.ganador_partida = num;
-        gl.ganador = num;
-        if (contr_puntos_jugador == 0) {
-            gl.puntos_jugador[*num] += 1;
-            contr_puntos_jugador = 1;
-        }
-    }
-    if (solo) {
-        pegar = 0;
-        parar_sonidos_armas(*this);
-    }
-
-    // 9. Beams belong to three styles; a live beam kills one other fighter on it each frame.
-    if (tipo_lucha != 10 && tipo_lucha != 15 && tipo_lucha != 19) r.destroy(inst_laser);
-    if (laser == 1 || laser == 3) {
-        if (engine::Instance* fin = r.get(inst_laser)) {
-            if (engine::Instance* victima = r.collision_line(lx, ly, fin->x, fin->y, codigo::personaje, this))
-                victima->destroy();
-        }
-    }
-
-    // 10. Control.
-    if (jugador == 1) {
-        if (gl.jugabilidad == 1) controlar_jugador(*this);
-    } else if (pegar == 0) {
-        terminar_ataque(*this, false);
-    }
-
-    // 11. Death test.
-    if (vida <= 0) {
-        r.destroy(golpes);
-        destroy();
+        contr_sprite_parado(p);
+        p.image_speed = k::vel_anim_parado;
+        if (gl.musica == 1) parar_correr(p);
     }
 }
 
+// 4. Animation in the air: the jumping strip rising, the falling strip falling, each held at its frame.
+void animar_en_el_aire(personaje& p, double vs) {
+    int antes = p.sprite_index;
+    double tope = -1;
+    if (vs < 0) {
+        contr_sprite_saltando(p);
+        tope = k::frame_tope_salto;
+    } else if (vs > 0) {
+        contr_sprite_cayendo(p);
+        tope = k::frame_tope_caida;
+    }
+    if (tope < 0) return;
+    if (p.sprite_index != antes) p.image_index = 0;  // a new strip starts at its first frame
+    if (p.image_index < tope) {
+        // Magnitude: the strip runs forward to the held frame whichever way the body moves.
+        p.image_speed = std::fabs(vs) / k::divisor_anim_aire;
+    } else {
+        p.image_index = tope;
+        p.image_speed = 0;
+    }
+}
+
+// 5. Vertical position within the room and a little below it.
+void mantener_en_la_sala(personaje& p) {
+    double fondo = p.room->height() + k::margen_bajo_sala;
+    if (p.y < 0 || p.y > fondo) p.move_to(p.x, std::clamp(p.y, 0.0, fondo));
+}
+
+// 6. Knock-back force for a few frames after a blow.
+void empuje_del_golpe(personaje& p) {
+    if (p.contr_impulso_golpe != 1) return;
+    if (p.alarma_impulso_golpe == 0) {
+        p.set_timer(alarma::fin_empuje, k::frames_empuje);
+        p.alarma_impulso_golpe = 1;
+    }
+    double d = p.dir_recibe_golpe.value_or(0);
+    p.apply_force(p.x, p.y, engine::lengthdir_x(k::fuerza_golpe, d), engine::lengthdir_y(k::fuerza_golpe, d));
+}
+
+// 7. The lone fighter in a fight room wins the bout and scores it once.
+void ganar_si_queda_solo(personaje& p, bool solo) {
+    if (!solo || es_sala_de_paso(p.room->name()) || !p.num || *p.num < 0 || *p.num >= 4) return;
+    engine::Globals& gl = p.game->globals;
+    gl.ganador_partida = p.num;
+    gl.ganador = p.num;
+    if (p.contr_puntos_jugador == 0) {
+        gl.puntos_jugador[*p.num] += 1;
+        p.contr_puntos_jugador = 1;
+    }
+}
+
+// 8. A lone fighter never attacks, in any room.
+void desarmar_si_queda_solo(personaje& p, bool solo) {
+    if (!solo) return;
+    p.pegar = 0;
+    parar_sonidos_armas(p);
+}
+
+// 9. Beams belong to three styles; a live beam kills one other fighter on it each frame.
+void rayos(personaje& p) {
+    engine::Room& r = *p.room;
+    if (p.tipo_lucha != 10 && p.tipo_lucha != 15 && p.tipo_lucha != 19) r.destroy(p.inst_laser);
+    if (p.laser != 1 && p.laser != 3) return;
+    if (engine::Instance* fin = r.get(p.inst_laser)) {
+        if (engine::Instance* victima = r.collision_line(p.lx, p.ly, fin->x, fin->y, personaje::code_of, &p))
+            victima->destroy();
+    }
+}
+
+// 10. Control: the player's by the pad and the button while input is on; the computer's waits for
+// its own steering and meanwhile only tidies up after an attack.
+void controlar(personaje& p) {
+    if (p.jugador == 1) {
+        if (p.game->globals.jugabilidad == 1) controlar_jugador(p);
+    } else if (p.pegar == 0) {
+        terminar_ataque(p, false);
+    }
+}
+
+// 11. Death test.
+void prueba_de_muerte(personaje& p) {
+    if (p.vida > 0) return;
+    p.room->destroy(p.golpes);
+    p.destroy();
+}
+
+}  // namespace
+
+void personaje::on_step() {
+    teclas_de_estilo(*this);
+    bool aire = en_el_aire(*this);
+    gravedad_extra(*this, aire);
+    limitar_velocidad(*this);
+    if (!aire) animar_en_suelo(*this, phy_speed_x());
+    else animar_en_el_aire(*this, phy_speed_y());
+    mantener_en_la_sala(*this);
+    empuje_del_golpe(*this);
+    bool solo = room->count<personaje>() == 1;
+    ganar_si_queda_solo(*this, solo);
+    desarmar_si_queda_solo(*this, solo);
+    rayos(*this);
+    controlar(*this);
+    prueba_de_muerte(*this);
+}
+
 void personaje::on_contact(engine::Instance& other) {
-    if (es_contacto_mortal(other.code)) destroy();
+    if (game->kinds().lethal(other.code)) destroy();
 }
 
 void personaje::on_destroy() {

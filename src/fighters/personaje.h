@@ -6,10 +6,13 @@
 
 #include "engine/audio.h"
 #include "engine/instance.h"
-#include "shell/kind_codes.h"
+#include "fighters/constantes_personaje.h"
+#include "engine/kinds.h"
+#include "level/kind_codes.h"
 
 struct personaje : engine::Instance {
-    static constexpr int code_of = codigo::personaje;
+    static constexpr int code_of = level::code(level::Kind::personaje);
+    static constexpr engine::KindTraits rasgos{"pers_parado"};
 
     std::optional<int> num;            ///< slot 0..3, set at spawn
     int jugador = 0;                   ///< 1 for the player's fighter
@@ -18,7 +21,7 @@ struct personaje : engine::Instance {
     double vida = 10;
     double velocidad = 1;
     int tipo_lucha = 0;
-    double vel_mov = 20000;
+    double vel_mov = constantes_personaje::fuerza_andar;
     int salto = 0;
     int pegar = 0;
     engine::Handle golpes, llama, espada, inst_laser;
@@ -58,16 +61,8 @@ struct personaje : engine::Instance {
     /// Facing: 1 right, -1 left (the sprite is mirrored when facing left).
     int facing() const { return image_xscale < 0 ? -1 : 1; }
     void set_facing(int f) { image_xscale = f < 0 ? -1 : 1; }
-    /// No solid entity one pixel below.
-    bool en_el_aire() const;
 };
 
 /// A blow: lowers `vida`, turns the knock-back towards `direccion` (degrees) and pushes the fighter
-/// with an impulse of 600000 along it.
+/// with the blow's impulse along it.
 void recibir_golpe(personaje& p, double danio, double direccion);
-
-/// Stops the fighter's looping weapon sounds.
-void parar_sonidos_armas(personaje& p);
-
-/// Stops the fighter's running-steps loop.
-void parar_correr(personaje& p);

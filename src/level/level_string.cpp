@@ -88,6 +88,9 @@ struct Reader {
         double v = 0;
         auto res = std::from_chars(tok.data(), tok.data() + tok.size(), v);
         if (res.ec != std::errc() || res.ptr != tok.data() + tok.size()) return std::nullopt;
+        // "nan" and "inf" parse, but no level, list or layout holds them: a position of either
+        // would reach the physics world as an invalid body.
+        if (!std::isfinite(v)) return std::nullopt;
         return v;
     }
 };
@@ -158,7 +161,7 @@ std::optional<std::vector<Piece>> read_pieces(std::string_view text) {
         const double* code = std::get_if<double>(&(*list)[i]);
         const double* x = std::get_if<double>(&(*list)[i + 1]);
         const double* y = std::get_if<double>(&(*list)[i + 2]);
-        if (!code || !x || !y) return std::nullopt;
+        if (!code || !x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
         if (!std::isfinite(*code) || std::floor(*code) != *code || std::fabs(*code) > 1e6) return std::nullopt;
         pieces.push_back({static_cast<int>(*code), *x, *y});
     }

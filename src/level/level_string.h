@@ -14,10 +14,12 @@ using Value = std::variant<double, std::string>;
 using List = std::vector<Value>;
 
 /// Writes a list as one line. The line never contains '&', '=', '?', '+', '%',
-/// blanks or line breaks, so it travels unescaped in a form body.
+/// blanks or line breaks, so it travels unescaped in a form body. Numbers are finite: a NaN or
+/// an infinity is written as nan or inf, which `read` refuses.
 std::string write(const List& list);
 
-/// Reads a line written by `write`. Returns nothing when the text is malformed.
+/// Reads a line written by `write`. Returns nothing when the text is malformed or holds a number
+/// that is not finite.
 std::optional<List> read(std::string_view text);
 
 /// One arena piece of a level: entity-kind code and position.
@@ -33,7 +35,8 @@ std::string write_pieces(const std::vector<Piece>& pieces);
 
 /// Reads a flat list of (code, x, y) triplets. Returns nothing when the text is
 /// malformed, holds a text where a number belongs, a code that is not a whole
-/// number, or a length that is not a multiple of three.
+/// number, or a length that is not a multiple of three. Positions are finite, but may lie
+/// anywhere: `piece_in_bounds` tells whether a piece belongs to a room.
 std::optional<std::vector<Piece>> read_pieces(std::string_view text);
 
 }  // namespace level

@@ -1,31 +1,23 @@
 // The bout controller: entry set-up, countdown, spawn, drops and the bout watch.
 #include "match/contr_juego.h"
 
-#include <array>
 #include <string_view>
 
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "match/colores.h"
 #include "match/contr_pos_jugadores.h"
-#include "shell/boton_volver.h"
+#include "ui/boton_volver.h"
+#include "ui/salas.h"
 
 namespace {
 
-constexpr std::array<int, 10> armas{codigo::cuchillo, codigo::arma,          codigo::metralleta, codigo::lanzallamas,
-                                    codigo::escopeta, codigo::espada,        codigo::magnum,     codigo::ametralladora,
-                                    codigo::lanzamisil, codigo::lanzalaser};
-constexpr std::array<int, 14> otros{codigo::machete_skin1, codigo::daga_skin2,   codigo::flechas_skin3,
-                                    codigo::espada_skin4,  codigo::bola_skin5,   codigo::bola_skin6,
-                                    codigo::guantes_skin7, codigo::bola_skin8,   codigo::icono_skin9,
-                                    codigo::espada_skin10, codigo::casco_skin11, codigo::bola_vida,
-                                    codigo::bola_velocidad, codigo::moneda};
+// Kinds that are not built yet are in these lists too; dropping one of them creates nothing.
+constexpr auto armas = level::drop_list<level::Drop::weapon>();
+constexpr auto otros = level::drop_list<level::Drop::extra>();
+static_assert(armas.size() == 10 && otros.size() == 14, "the drop lists hold 10 weapons and 14 extras");
 
 }  // namespace
-
-bool es_sala_de_paso(std::string_view room) {
-    return room == "nivel_principio" || room == "nivel_principio2" || room == "nivel_final";
-}
 
 bool contr_juego::sala_de_pelea() const { return !es_sala_de_paso(room->name()); }
 
@@ -35,7 +27,7 @@ void contr_juego::on_room_start() {
     const std::string& sala = room->name();
 
     // 1. Background.
-    if (sala == "nivel_principio" || sala == "nivel_principio2" || sala == "nivel1")
+    if (es_sala(sala, Sala::nivel_principio) || es_sala(sala, Sala::nivel_principio2) || es_sala(sala, Sala::nivel1))
         gl.fondo = 1;
     else
         gl.fondo = static_cast<int>(g.rng.irandom_range(1, 5));
@@ -74,7 +66,7 @@ void contr_juego::on_room_start() {
     set_timer(0, 1);
 
     // 8. The match verdict of the last room: a tie for the most wins is the player's.
-    if (sala == "nivel_final") {
+    if (es_sala(sala, Sala::nivel_final)) {
         const int* p = gl.puntos_jugador;
         contr_ganador = p[0] >= p[1] && p[0] >= p[2] && p[0] >= p[3] ? 1 : 0;
     }
@@ -95,9 +87,8 @@ void contr_juego::on_step() {
     engine::Globals& gl = g.globals;
 
     if (g.input.key_pressed(engine::key::back)) {
-        // Until the hub room is built, the back key leaves the game from a fight.
-        if (g.room_exists("nivel_principio")) g.goto_room("nivel_principio");
-        else g.quit();
+        // Rooms outside the list (a level file, a test) are fights too. Until the hub is built, this leaves the game.
+        ir_a_sala(g, destino_tecla_atras(room->name()).value_or(Sala::nivel_principio));
     }
     if (g.input.key_pressed('A')) g.restart_room();
 
@@ -161,8 +152,8 @@ void contr_juego::on_timer(int n) {
             break;
         case 2: {
             int tirada = static_cast<int>(g.rng.irandom_range(1, 5));
-            int tipo = tirada <= 4 ? armas[static_cast<size_t>(g.rng.irandom_range(0, 9))]
-                                   : otros[static_cast<size_t>(g.rng.irandom_range(0, 13))];
+            int tipo = tirada <= 4 ? armas[static_cast<size_t>(g.rng.irandom_range(0, static_cast<int64_t>(armas.size()) - 1))]
+                                   : otros[static_cast<size_t>(g.rng.irandom_range(0, static_cast<int64_t>(otros.size()) - 1))];
             double px = static_cast<double>(g.rng.irandom_range(32, static_cast<int64_t>(room->width()) - 32));
             room->create(tipo, px, -32);  // kinds not built yet are simply not dropped
             bool vivo = room->exists(gl.jugador[0]);

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "engine/instance.h"
-#include "shell/kind_codes.h"
+#include "level/kind_codes.h"
 
 struct contr_juego : engine::Instance {
-    static constexpr int code_of = codigo::contr_juego;
+    static constexpr int code_of = level::code(level::Kind::contr_juego);
 
     engine::Color color[4];
     engine::Color borde[4];
@@ -23,6 +23,3 @@ struct contr_juego : engine::Instance {
 
     bool sala_de_pelea() const;
 };
-
-/// The walk-through rooms, where one fighter walks and nobody fights.
-bool es_sala_de_paso(std::string_view room);

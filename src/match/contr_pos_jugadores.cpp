@@ -5,7 +5,7 @@
 #include "engine/game.h"
 
 void contr_pos_jugadores::on_create() {
-    sprite_index = art::sprite_id("contr_pos_jugadores");
+    sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     if (room->instance_place(*this, x, y, code_of)) {
         destroy();

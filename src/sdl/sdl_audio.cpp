@@ -2,6 +2,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef KORBO_HAVE_ALSA
+#include <alsa/error.h>
+#endif
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +28,19 @@ int music_index(std::string_view name) {
     return -1;
 }
 
+#ifdef KORBO_HAVE_ALSA
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The sound library prints eight lines of its configuration search on a machine without a sound
+// card, before SDL reports the one failure that matters; SDL loads the same library, so its handler
+// is ours to set.
+void quiet_sound_library() {
+#ifdef KORBO_HAVE_ALSA
+    snd_lib_error_set_handler(alsa_quiet);
+#endif
+}
+
 }  // namespace
 
 struct SdlAudio::Impl {
@@ -38,12 +55,14 @@ struct SdlAudio::Impl {
     int clip_of[channel_count];  // what each channel was last given, -1 none
     bool audio_started = false;
     bool mixer_open = false;
+    bool muted = false;
 
     Impl() {
         for (int& c : clip_of) c = -1;
     }
     ~Impl() {
         if (mixer_open) Mix_HaltChannel(-1);
+        if (mixer_open && muted) Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer's volume outlives us
         for (Clip& c : clips)
             if (c.chunk) Mix_FreeChunk(c.chunk);
         if (mixer_open) Mix_CloseAudio();
@@ -101,6 +120,7 @@ SdlAudio::~SdlAudio() = default;
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
     auto impl = std::make_unique<Impl>();
+    quiet_sound_library();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return nullptr;
@@ -151,5 +171,12 @@ bool SdlAudio::playing(engine::SoundHandle h) const {
     const int ch = impl_->channel_of(h);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
+
+void SdlAudio::set_muted(bool muted) {
+    impl_->muted = muted;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+bool SdlAudio::muted() const { return impl_->muted; }
 
 }  // namespace sdl

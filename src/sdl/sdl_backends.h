@@ -101,7 +101,9 @@ private:
 };
 
 /// Plays the synthesised sounds and music through SDL_mixer. Sound names are those of
-/// art::sound_names(); "musica1" .. "musica3" are the three music tracks.
+/// art::sound_names(); "musica1" .. "musica3" are the three music tracks. Starts SDL's audio itself,
+/// with the sound library's own console messages silenced (a machine without a sound card would
+/// print a screenful), so a failure is the one line its caller prints.
 class SdlAudio final : public engine::Audio {
 public:
     /// Synthesises every sound (once) and opens the mixer. Null with `error` when there is no device.
@@ -112,6 +114,9 @@ public:
     void stop_sound(std::string_view name) override;
     void stop_all() override;
     bool playing(engine::SoundHandle h) const override;
+    /// The mixer's master volume: nothing is heard while muted, sounds go on playing unheard.
+    void set_muted(bool muted) override;
+    bool muted() const override;
 
     struct Impl;
 
@@ -123,15 +128,27 @@ private:
 /// Window events as the game's input: fingers are touches 0..4, the mouse is touch 0,
 /// keys arrive under the game's key codes (letters as capital ASCII, Backspace and Escape as 8,
 /// arrows 37..40, Space 32, F11 122). F11 toggles fullscreen itself; closing the window quits.
+/// Gamepads (SDL game controllers, plugged in before or during play): the left stick, past a dead
+/// zone, and the d-pad are the input state's stick; the south, east, west, Start and Back buttons
+/// are the gamepad keys.
 class SdlInput final : public engine::Input {
 public:
-    explicit SdlInput(SdlCanvas& canvas) : canvas_(canvas) {}
+    explicit SdlInput(SdlCanvas& canvas);
+    ~SdlInput() override;
     void poll(long frame, engine::InputState& state) override;
+    /// How many gamepads are open now.
+    int gamepads() const;
+
+    /// The left stick steers only past this fraction of its full travel.
+    static constexpr double dead_zone = 0.25;
+
+    struct Gamepads;
 
 private:
     SdlCanvas& canvas_;
     long long finger_ids_[engine::touch_count] = {-1, -1, -1, -1, -1};
     bool mouse_down_ = false;
+    std::unique_ptr<Gamepads> pads_;
 };
 
 }  // namespace sdl

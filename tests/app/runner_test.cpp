@@ -16,11 +16,13 @@ namespace {
 struct Outcome {
     int status = -1;
     std::string out;
+    std::string err;
 };
 
 Outcome run(const std::string& args) {
     Outcome r;
-    std::string cmd = std::string(KORBO_BINARY) + " " + args + " 2>/dev/null";
+    TempDir errors;
+    std::string cmd = std::string(KORBO_BINARY) + " " + args + " 2>" + errors.file("stderr");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
@@ -28,6 +30,7 @@ Outcome run(const std::string& args) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = errors.read("stderr");
     return r;
 }
 
@@ -62,13 +65,16 @@ TEST(Runner, RefusesUnknownOptionsRoomsKindsAndBadScriptsWithExitTwo) {
     dir.write("bad.txt", "3 fly away\n");
     dir.write("kind.txt", "3 create dragon 1 2\n");
     dir.write("room.txt", "3 goto nowhere\n");
+    dir.write("header.txt", "replay seed=1 room=nowhere\n3 touch 0 up\n");
     for (const std::string& args :
          {std::string("--headless --bogus"), std::string("--headless --room nowhere --frames 1"),
           std::string("--headless --frames 1 --dump-kinds dragon"), std::string("--headless --frames x"),
           "--headless --frames 5 --script " + dir.file("bad.txt"),
           "--headless --frames 5 --script " + dir.file("kind.txt"),
           "--headless --frames 5 --script " + dir.file("room.txt"),
-          "--headless --frames 5 --script " + dir.file("missing.txt")}) {
+          "--headless --frames 5 --script " + dir.file("missing.txt"),
+          "--headless --frames 5 --script " + dir.file("header.txt"),
+          "--headless --frames 5 --record " + dir.file("no/such/folder/rec.txt")}) {
         TempDir w;
         EXPECT_EQ(run(args + " --workdir " + w.path()).status, 2) << args;
     }

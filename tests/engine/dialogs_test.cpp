@@ -61,6 +61,19 @@ TEST_F(DialogsTest, TypedTextBackspaceAndEnterConfirmTheTextInput) {
     EXPECT_EQ(l->got[0].text, "Level");
 }
 
+TEST_F(DialogsTest, TheGamepadsEastButtonIsTheBackKeyAndStartConfirms) {
+    int h = w.game().dialogs.get_string("Name:", "Level 3");
+    w.input("key gamepad_east press");
+    w.input("key gamepad_east release");  // a press shorter than a frame counts too
+    w.step(2);
+    w.input("key gamepad_start press");
+    w.step(1);
+    ASSERT_EQ(l->got.size(), 1u);
+    EXPECT_EQ(l->got[0].handle, h);
+    EXPECT_EQ(l->got[0].status, 1);
+    EXPECT_EQ(l->got[0].text, "Level ");
+}
+
 TEST_F(DialogsTest, EscapeCancelsAndAScriptReplyAnswersTheOldestFirst) {
     int first = w.game().dialogs.get_string("Name:", "x");
     int second = w.game().dialogs.show_message("Saved!");

@@ -1,7 +1,10 @@
 // The runtime model: frame order, timers, handles, deferred removal, contacts, rooms and layouts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arena/bloques.h"
@@ -41,7 +44,7 @@ struct box : engine::Instance {
     static constexpr int code_of = 902;
     int contacts = 0;
     void on_create() override { body = room->physics().create_body(*this, engine::BodySpec::box(-10, -10, 10, 10)); }
-    void on_contact(engine::Instance& other) override { contacts += other.code == codigo::bloque_normal; }
+    void on_contact(engine::Instance& other) override { contacts += other.code == bloque_normal::code_of; }
 };
 
 struct Runtime : ::testing::Test {
@@ -130,6 +133,26 @@ TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
     EXPECT_EQ(w.room().count<bloque_normal2>(), 1);
 }
 
+TEST_F(Runtime, LayoutPiecesAtHugeNotFiniteOrFarPositionsAreSkipped) {
+    w.game().add_room("lejana", {pieces({{0, 0, 672}, {0, 1e300, 0}, {0, 48, 672}, {0, 2000, 96}}),
+                                 "[0,nan,0]", "[0,96,inf]", pieces({{0, -96, -96}, {1, 1376, 816}, {1, 0, -97}})});
+    w.game().goto_room("lejana");
+    w.step(1);
+    EXPECT_EQ(w.room().count<bloque_normal>(), 3) << "the two pieces of the floor and the one on the margin's corner";
+    EXPECT_EQ(w.room().count<bloque_normal2>(), 1) << "the margin's far corner is in, a pixel above the margin is out";
+    w.step(5);  // the physics world steps with what was created
+}
+
+TEST_F(Runtime, CreationRefusesPositionsThePhysicsWorldCannotHold) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [x, y] : {std::pair{1e300, 0.0}, {0.0, -1e7}, {std::nan(""), 0.0}, {0.0, inf}, {-inf, 0.0}})
+        EXPECT_EQ(w.room().create<box>(x, y), nullptr) << x << ", " << y;
+    EXPECT_NE(w.room().create<box>(-1e6, 1e6), nullptr) << "far away, but a body can still be there";
+    EXPECT_NE(w.room().create<box>(2000, 300), nullptr) << "the game itself may create outside the room";
+    w.step(2);
+    EXPECT_EQ(w.room().count<box>(), 2);
+}
+
 TEST_F(Runtime, SameKindPiecesDoNotStack) {
     w.room().create<bloque_normal>(96, 96);
     w.room().create<bloque_normal>(96, 96);
@@ -158,12 +181,12 @@ TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {
     EXPECT_TRUE(w.room().point_free(144, 120)) << "right edges are exclusive";
     EXPECT_FALSE(w.room().place_free(*p, 120, 80)) << "the probe's block-sized box would overlap";
     EXPECT_TRUE(w.room().place_free(*p, 120, 40));
-    auto* hit = w.room().collision_line(0, 120, 1000, 120, codigo::bloque_normal);
+    auto* hit = w.room().collision_line(0, 120, 1000, 120, bloque_normal::code_of);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->x, 96) << "the instance nearest the segment's start";
-    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, codigo::bloque_normal), nullptr);
-    EXPECT_EQ(w.room().nearest(500, 100, codigo::bloque_normal), far);
-    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, codigo::bloque_normal), nullptr);
+    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, bloque_normal::code_of), nullptr);
+    EXPECT_EQ(w.room().nearest(500, 100, bloque_normal::code_of), far);
+    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, bloque_normal::code_of), nullptr);
 }
 
 }  // namespace

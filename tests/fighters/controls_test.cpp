@@ -5,6 +5,7 @@
 
 #include "fighters/controles.h"
 #include "fighters/personaje.h"
+#include "level/kind_codes.h"
 #include "support/world.h"
 
 using namespace korbo_test;
@@ -118,10 +119,13 @@ TEST_P(AttackLengths, OnePressLastsAsLongAsTheStyleSays) {
 INSTANTIATE_TEST_SUITE_P(
     ByStyle, AttackLengths,
     ::testing::Values(PressCase{0, 24, 5}, PressCase{0, 2, 2},     // fists: 5 frames, or until lifted
+                      PressCase{0, 0, 1},                          // a tap within one frame still punches
                       PressCase{12, 24, 3},                        // dagger: 3
                       PressCase{2, 2, 10}, PressCase{2, 24, 10},   // pistol: 10 whether tapped or held
+                      PressCase{2, 0, 10},                         // even tapped within one frame
                       PressCase{3, 24, 20},                        // machine gun: 20
                       PressCase{4, 24, 24}, PressCase{4, 7, 7},    // flamethrower: while held
+                      PressCase{4, 0, 1},
                       PressCase{10, 24, 20}, PressCase{10, 4, 4},  // laser gun: 20 or until lifted
                       PressCase{19, 24, 24}, PressCase{15, 24, 20}),
     [](const auto& info) {
@@ -175,6 +179,175 @@ TEST_F(Controls, ArrowKeysAndSpaceStandInForFingers) {
     w.input("key space press");
     w.step(1);
     EXPECT_EQ(p->pegar, 1);
+}
+
+TEST_F(Controls, QuickTapsAttackAsFastAsThePlayerTaps) {
+    // Every tap goes down and up within one frame, one frame apart.
+    int starts = 0, was = 0;
+    for (int f = 0; f < 20; ++f) {
+        if (f % 2 == 0) {
+            w.input("touch 2 down 1100 650");
+            w.input("touch 2 up");
+        }
+        w.step(1);
+        starts += p->pegar == 1 && was == 0;
+        was = p->pegar;
+    }
+    EXPECT_EQ(starts, 10) << "a tap shorter than a frame was lost";
+}
+
+struct StickCase {
+    const char* name;
+    double x, y;  // the stick, y down
+    std::optional<int> dir;
+};
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
+
+class StickDirections : public Controls, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(StickDirections, SteerThePadAsAFingerInTheirDirectionWould) {
+    const StickCase& c = GetParam();
+    w.input("stick " + std::to_string(c.x) + " " + std::to_string(c.y));
+    w.step(1);
+    EXPECT_EQ(w.g().direccion, c.dir);
+    const engine::Touch& finger = w.game().input.touch[4];
+    ASSERT_TRUE(finger.down);
+    // The same point touched by a real finger gives the same direction.
+    w.input("stick 0 0");
+    w.step(1);
+    EXPECT_FALSE(w.g().direccion) << "the centred stick lifts the pad's stand-in finger";
+    w.input("touch 0 down " + std::to_string(finger.x) + " " + std::to_string(finger.y));
+    w.step(1);
+    EXPECT_EQ(w.g().direccion, c.dir) << "a finger at " << finger.x << "," << finger.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, StickDirections,
+                         ::testing::Values(StickCase{"right", 1, 0, 0}, StickCase{"up_right", 0.6, -0.8, 53},
+                                           StickCase{"half_way_up_right", 0.3, -0.4, 53},
+                                           StickCase{"left", -1, 0, 180}, StickCase{"down", 0, 1, 270},
+                                           StickCase{"barely_down_left", -0.001, 0.001, 225}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Controls, ArrowKeysWinOverTheStick) {
+    w.input("stick -1 0");
+    w.input("key up press");
+    w.step(1);
+    EXPECT_EQ(w.g().direccion, 90);
+    w.input("key up release");
+    w.step(1);
+    EXPECT_EQ(w.g().direccion, 180) << "the stick steers again once the keys let go";
+}
+
+class GamepadAttack : public Controls, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GamepadAttack, ButtonsHoldTheAttackButton) {
+    w.input(std::string("key ") + GetParam() + " press");
+    w.step(1);
+    EXPECT_EQ(p->pegar, 1);
+    w.step(25);
+    EXPECT_EQ(p->pegar, 1) << "held, it attacks again every 25 frames like a held finger";
+    w.input(std::string("key ") + GetParam() + " release");
+    w.step(1);
+    EXPECT_EQ(p->pegar, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GamepadAttack, ::testing::Values("gamepad_south", "gamepad_west", "space", "x"));
+
+// The pad and the button as the screen shows them.
+struct Looks {
+    double pad_alpha, button_alpha;
+    bool lit;
+};
+
+struct ControlLooks : Controls {
+    Looks looks() {
+        auto* pad = static_cast<palanca_mov*>(w.room().nth(level::code(level::Kind::palanca_mov), 0));
+        auto* boton = static_cast<palanca_golpes*>(w.room().nth(level::code(level::Kind::palanca_golpes), 0));
+        return {pad->image_alpha, boton->image_alpha, boton->pulsado};
+    }
+};
+
+TEST_F(ControlLooks, KeysFadeTheControlsOutOfTheWayAndATouchBringsThemBack) {
+    EXPECT_DOUBLE_EQ(looks().pad_alpha, 0.5);
+    w.input("key right press");
+    w.step(1);
+    EXPECT_GT(looks().pad_alpha, 0) << "fades, does not vanish at once";
+    EXPECT_LT(looks().pad_alpha, 0.5);
+    w.step(12);
+    EXPECT_EQ(looks().pad_alpha, 0);
+    EXPECT_EQ(looks().button_alpha, 0);
+    w.input("key right release");
+    w.step(5);
+    EXPECT_EQ(looks().pad_alpha, 0) << "letting go of a key is still playing with the keys";
+    w.input("touch 0 down 600 300");
+    w.step(1);
+    EXPECT_DOUBLE_EQ(looks().pad_alpha, 0.5) << "the first touch brings them back at once";
+    EXPECT_DOUBLE_EQ(looks().button_alpha, 0.5);
+}
+
+TEST_F(ControlLooks, ADialogOverTheFightLeavesThemFaded) {
+    w.input("key left press");
+    w.input("key left release");
+    w.step(15);
+    ASSERT_EQ(looks().pad_alpha, 0);
+    w.game().dialogs.show_message("Paused");
+    w.step(2);
+    EXPECT_EQ(looks().pad_alpha, 0) << "the game's input behind a dialog forgot the last device";
+}
+
+TEST_F(ControlLooks, TheGamepadFadesThemToo) {
+    w.input("stick 0 -1");
+    w.step(15);
+    EXPECT_EQ(looks().pad_alpha, 0);
+    w.input("stick 0 0");
+    w.step(1);
+    w.input("device touch");  // a recorded script says who played last
+    w.step(1);
+    EXPECT_DOUBLE_EQ(looks().pad_alpha, 0.5);
+}
+
+TEST_F(ControlLooks, TheButtonLightsUpWhileHeldByAFingerOrItsStandIns) {
+    EXPECT_FALSE(looks().lit);
+    w.input("touch 1 down 1100 650");
+    w.step(1);
+    EXPECT_TRUE(looks().lit);
+    w.input("touch 1 up");
+    w.step(1);
+    EXPECT_FALSE(looks().lit);
+    w.input("key space press");
+    w.step(15);
+    EXPECT_EQ(looks().button_alpha, 0);
+    EXPECT_TRUE(looks().lit) << "faded out, it still lights up for Space";
+    w.input("key space release");
+    w.step(1);
+    EXPECT_FALSE(looks().lit);
+}
+
+TEST_F(Controls, MMutesAndUnmutesTheSpeakersAndLeavesTheGamesSoundSwitch) {
+    w.input("key m press");
+    w.step(1);
+    EXPECT_TRUE(w.audio().muted());
+    EXPECT_EQ(w.g().musica, 1);
+    w.input("key m release");
+    w.step(1);
+    EXPECT_TRUE(w.audio().muted()) << "only a press toggles";
+    w.input("key m press");
+    w.step(1);
+    EXPECT_FALSE(w.audio().muted());
+    int mutes = 0, unmutes = 0;
+    for (const auto& e : w.audio().events()) {
+        mutes += e.what == "mute";
+        unmutes += e.what == "unmute";
+    }
+    EXPECT_EQ(mutes, 1);
+    EXPECT_EQ(unmutes, 1);
+}
+
+TEST_F(Controls, MTypedIntoADialogIsALetter) {
+    w.game().dialogs.get_string("Name", "");
+    w.input("key m press");
+    w.step(1);
+    EXPECT_FALSE(w.audio().muted());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Arena : ::testing::Test {
 };
 
 TEST_F(Arena, SpikesKillOnFirstContactWhateverTheHealth) {
-    w.room().create(codigo::bloque_pinche, 600, 624);
+    w.room().create(level::code(level::Kind::bloque_pinche), 600, 624);
     personaje* a = fighter(624, 560, 0);
     personaje* b = fighter(200, 600, 1);
     a->vida = 20;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fighters/personaje.h"
+#include "fighters/personaje_comun.h"
 #include "support/world.h"
 
 using namespace korbo_test;
@@ -21,7 +22,7 @@ struct FlatGround : ::testing::Test {
         p->jugador = 1;
         w.g().jugador[0] = engine::Room::ref(p);
         w.step(30);  // falls onto the floor and settles
-        ASSERT_FALSE(p->en_el_aire()) << "the fighter should be standing on the floor";
+        ASSERT_FALSE(en_el_aire(*p)) << "the fighter should be standing on the floor";
     }
 };
 
@@ -46,7 +47,7 @@ TEST_F(FlatGround, AJumpRisesOneToTwoHundredPixelsAndLandsWithinTwentyToFortyFra
     for (int f = 1; f <= 80 && landed_after < 0; ++f) {
         w.step(1);
         top = std::min(top, p->y);
-        if (f > 3 && !p->en_el_aire()) landed_after = f;
+        if (f > 3 && !en_el_aire(*p)) landed_after = f;
     }
     double rise = ground_y - top;
     EXPECT_GE(rise, 100.0) << "jump impulse too weak, or gravity too strong";
@@ -55,17 +56,27 @@ TEST_F(FlatGround, AJumpRisesOneToTwoHundredPixelsAndLandsWithinTwentyToFortyFra
     EXPECT_LE(landed_after, 40) << "the fighter hangs in the air too long";
 }
 
-TEST_F(FlatGround, AComputerFighterSetToFivePixelsAFrameMovesAtThatSpeed) {
-    p->jugador = 0;
-    double moved = 0;
-    for (int f = 0; f < 10; ++f) {
-        double before = p->x;
-        p->set_phy_speed(5, p->phy_speed_y());  // what the chase does every frame, after the speed limits
-        w.game().room().physics().step();
-        moved += (p->body->GetPosition().x * engine::pixels_per_metre) - before;
-        p->x = p->body->GetPosition().x * engine::pixels_per_metre;
+// Stands in for the computer's chase, which sets the horizontal speed to `vel_mov` times
+// `velocidad` in the fighter's update, after the speed limits. Created after the fighter, its
+// update runs at that point of the frame too: after the fighter's, before the physics step.
+struct persecucion : engine::Instance {
+    static constexpr int code_of = 903;
+    engine::Ref<personaje> quien;
+    void on_step() override {
+        if (personaje* p = room->get(quien)) p->set_phy_speed(p->vel_mov * p->velocidad, p->phy_speed_y());
     }
-    EXPECT_NEAR(moved / 10, 5.0, 0.25) << "friction or damping eats the chase speed";
+};
+
+TEST_F(FlatGround, AComputerFighterSetToFivePixelsAFrameMovesAtThatSpeed) {
+    w.game().kinds().add<persecucion>("persecucion");
+    p->jugador = 0;
+    p->vel_mov = 5;  // the chase's speed straight at a target on the right
+    w.room().create<persecucion>(0, 0)->quien = engine::Room::ref(p);
+    w.step(5);  // from standing to chasing
+    double before = p->x;
+    w.step(10);
+    EXPECT_NEAR((p->x - before) / 10, 5.0, 0.25) << "friction or damping eats the chase speed";
+    EXPECT_FALSE(en_el_aire(*p)) << "the chase should keep the fighter on the floor";
 }
 
 TEST_F(FlatGround, ABlowThrowsTheFighterBackASensibleDistance) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "level/level_string.h"
+#include "level/piece_bounds.h"
 
 using level::List;
 
@@ -52,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelString, RefusesMalformedText) {
     for (const char* bad : {"", "[", "]", "[1,", "[1,]", "[,1]", "[1 2]", "[\"open]", "[\"bad\\zz\"]",
-                            "[1]x", "1,2,3", "[abc]", "[\"a b\"]", "[1,,2]"}) {
+                            "[1]x", "1,2,3", "[abc]", "[\"a b\"]", "[1,,2]",
+                            // numbers that are not finite, in every spelling the number parser takes
+                            "[nan]", "[NaN]", "[-nan]", "[inf]", "[-inf]", "[infinity]", "[INF]", "[1e400]",
+                            "[-1e400]"}) {
         EXPECT_FALSE(level::read(bad).has_value()) << "accepted: " << bad;
     }
 }
@@ -68,7 +72,34 @@ TEST(LevelString, PiecesRoundTripAndRefuseBadShapes) {
     EXPECT_FALSE(level::read_pieces("[1.5,2,3]")) << "fractional code";
     EXPECT_FALSE(level::read_pieces("[\"a\",2,3]")) << "text code";
     EXPECT_FALSE(level::read_pieces("[1,2,\"y\"]")) << "text coordinate";
+    EXPECT_FALSE(level::read_pieces("[0,nan,0]")) << "position not a number";
+    EXPECT_FALSE(level::read_pieces("[0,0,-inf]")) << "infinite position";
+    EXPECT_FALSE(level::read_pieces(level::write_pieces({{0, std::nan(""), 0}}))) << "a NaN written is not read back";
 }
+
+struct BoundsCase {
+    const char* name;
+    double x, y;
+    bool inside;
+};
+
+class PieceBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(PieceBounds, TheRoomAndTwoCellsAroundIt) {
+    const BoundsCase& c = GetParam();
+    EXPECT_EQ(level::piece_in_bounds(c.x, c.y), c.inside) << c.x << ", " << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PieceBounds,
+    ::testing::Values(BoundsCase{"room_corner", 0, 0, true}, BoundsCase{"far_corner", 1280, 720, true},
+                      BoundsCase{"top_left_margin", -96, -96, true}, BoundsCase{"bottom_right_margin", 1376, 816, true},
+                      BoundsCase{"past_left", -96.5, 0, false}, BoundsCase{"past_right", 1376.5, 0, false},
+                      BoundsCase{"past_top", 0, -97, false}, BoundsCase{"past_bottom", 0, 817, false},
+                      BoundsCase{"huge", 1e300, 0, false}, BoundsCase{"nan_x", std::nan(""), 0, false},
+                      BoundsCase{"nan_y", 0, std::nan(""), false},
+                      BoundsCase{"infinite", 0, -std::numeric_limits<double>::infinity(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -1,8 +1,13 @@
 // A bout in the fight room nivel1, from entry to the decision, through the bout controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "fighters/personaje.h"
 #include "match/contr_juego.h"
+#include "level/kind_codes.h"
 #include "support/world.h"
 
 using namespace korbo_test;
@@ -132,11 +137,80 @@ TEST_F(Bout, KeyARestartsTheBoutAndKeepsTheBoutWins) {
     EXPECT_EQ(w.g().puntos_jugador[2], 3);
 }
 
-TEST_F(Bout, DropsComeEveryFiftyToTwoHundredFiftyFrames) {
+// Stands in for a dropped item whose kind is not built: it stays where it was created.
+struct caida : engine::Instance {};
+
+// Every drop code without a kind of its own gets the stand-in, so that drops can be seen.
+void register_drop_stand_ins(engine::KindRegistry& kinds) {
+    for (const level::KindCode& k : level::kind_codes)
+        if (k.drop != level::Drop::none && !kinds.by_code(level::code(k.kind)))
+        {
+            engine::KindInfo info;
+            info.name = "caida_" + std::to_string(level::code(k.kind));
+            info.code = level::code(k.kind);
+            info.make = [] { return std::make_unique<caida>(); };
+            kinds.add(std::move(info));
+        }
+}
+
+bool drop_code(int code) {
+    for (const level::KindCode& k : level::kind_codes)
+        if (level::code(k.kind) == code) return k.drop != level::Drop::none;
+    return false;
+}
+
+struct Drops : Bout {
+    std::vector<int64_t> seen;
+    void SetUp() override { register_drop_stand_ins(w.game().kinds()); }
+    // Steps one frame and returns the drops created in it.
+    std::vector<engine::Instance*> step_and_collect() {
+        w.step(1);
+        std::vector<engine::Instance*> fresh;
+        for (engine::Instance* i : w.room().instances()) {
+            if (i->destroyed || !drop_code(i->code)) continue;
+            if (std::find(seen.begin(), seen.end(), i->id) != seen.end()) continue;
+            seen.push_back(i->id);
+            fresh.push_back(i);
+        }
+        return fresh;
+    }
+};
+
+TEST_F(Drops, TheFirstFallsFromAboveTheRoomWhenTimerTwoExpiresAndTheTimerStartsAgain) {
     w.start("nivel1");
-    int t = controller()->timer[2];
+    const int t = controller()->timer[2];
     EXPECT_GE(t, 50);
     EXPECT_LE(t, 250);
+    for (int f = 1; f < t; ++f) ASSERT_TRUE(step_and_collect().empty()) << "a drop before timer 2 expired, frame " << f;
+    auto fresh = step_and_collect();
+    ASSERT_EQ(fresh.size(), 1u) << "timer 2 expired at frame " << t << " without a drop";
+    EXPECT_EQ(fresh[0]->ystart, -32) << "drops start just above the top edge";
+    EXPECT_GE(fresh[0]->xstart, 32);
+    EXPECT_LE(fresh[0]->xstart, 1280 - 32);
+    const int next = controller()->timer[2];
+    EXPECT_GE(next, 50) << "the player's fighter lives: the next drop comes in 50..250 frames";
+    EXPECT_LE(next, 250);
+}
+
+TEST_F(Drops, KeepComingAfterThePlayersFighterDies) {
+    w.start("nivel1");
+    w.step(2);
+    ASSERT_NE(fighter(0), nullptr);
+    fighter(0)->destroy();
+    std::vector<int> frames;  // of every drop
+    for (int f = 0; f < 900; ++f) {
+        auto fresh = step_and_collect();
+        ASSERT_LE(fresh.size(), 1u);
+        if (!fresh.empty()) {
+            frames.push_back(f);
+            EXPECT_EQ(fresh[0]->ystart, -32);
+        }
+    }
+    ASSERT_GE(frames.size(), 3u) << "one drop at least every 300 frames";
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i] - frames[i - 1], 50) << "drop " << i;
+        EXPECT_LE(frames[i] - frames[i - 1], 300) << "drop " << i;
+    }
 }
 
 }  // namespace

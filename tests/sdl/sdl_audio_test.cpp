@@ -1,6 +1,9 @@
-// The SDL_mixer backend on the dummy audio driver: handles, loops, stopping by handle, name and all.
+// The SDL_mixer backend on the dummy audio driver: handles, loops, stopping by handle, name and all, muting.
+#include <SDL_mixer.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "art/art.h"
@@ -99,6 +102,44 @@ TEST_F(AudioTest, EverySoundNameHasASound) {
         EXPECT_GE(h, 0) << n;
         audio->stop(h);
     }
+}
+
+TEST_F(AudioTest, MutingSilencesTheMixerWhileSoundsPlayOn) {
+    EXPECT_FALSE(audio->muted());
+    const engine::SoundHandle h = audio->play(effects[0], true);
+    audio->set_muted(true);
+    EXPECT_TRUE(audio->muted());
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_TRUE(audio->playing(h)) << "muting stopped a sound";
+    EXPECT_GE(audio->play(effects[1], false), 0) << "a muted mixer still starts sounds";
+    audio->set_muted(false);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+TEST_F(AudioTest, AMixerClosedWhileMutedLeavesTheNextOneAudible) {
+    audio->set_muted(true);
+    audio.reset();
+    std::string error;
+    audio = sdl::SdlAudio::open(error);
+    ASSERT_TRUE(audio) << error;
+    EXPECT_FALSE(audio->muted());
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+// A sound device that does not exist makes the sound library print its own complaints, as a machine
+// without a sound card does. Run in a fresh process, whose audio starts on that device.
+TEST(AudioQuiet, ANoSoundDeviceFailureIsTheCallersOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            setenv("AUDIODEV", "korbo_no_such_device", 1);
+            sdl::SdlRuntime runtime;
+            std::string error;
+            auto audio = sdl::SdlAudio::open(error);
+            std::exit(audio ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("ALSA lib")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Text on the offscreen SDL canvas: alignment, lines, colour, scale, turning and outlines.
+// Text on the offscreen SDL canvas: alignment, lines, colour, scale and turning.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -136,28 +136,6 @@ TEST_F(TextTest, ViewZoomScalesText) {
     const Box zoomed = draw("Zoom", HAlign::left, VAlign::top, 100, 100);
     EXPECT_NEAR(zoomed.w(), plain.w() * 2, 4);
     EXPECT_NEAR(zoomed.l, (plain.l - 50) * 2, 4);
-}
-
-TEST_F(TextTest, OutlinedTextShowsBothColours) {
-    // The game outlines text by drawing it in black around, then in white on top.
-    canvas->rectangle(0, 0, 1280, 720, Color{90, 90, 90}, 1, false);
-    for (int dx = -2; dx <= 2; dx += 2)
-        for (int dy = -2; dy <= 2; dy += 2)
-            canvas->text(Font::large, HAlign::center, VAlign::middle, "KO", 640 + dx, 360 + dy, 1, 1, 0,
-                         engine::c_black, 1);
-    canvas->text(Font::large, HAlign::center, VAlign::middle, "KO", 640, 360, 1, 1, 0, engine::c_white, 1);
-    int white = 0, black = 0, grey = 0;
-    for (int y = 300; y < 420; ++y)
-        for (int x = 540; x < 740; ++x) {
-            const Color c = at(x, y);
-            white += c == engine::c_white;
-            black += c == engine::c_black;
-            grey += c == Color{90, 90, 90};
-        }
-    EXPECT_GT(white, 300) << "the letters' white fill";
-    EXPECT_GT(black, 100) << "the black outline";
-    EXPECT_GT(grey, 1000) << "the background between and around the letters";
-    EXPECT_EQ(at(640, 360 - 60), (Color{90, 90, 90})) << "text of the large font is not that tall";
 }
 
 TEST_F(TextTest, ManyDifferentTextsKeepDrawingRight) {

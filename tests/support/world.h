@@ -11,7 +11,7 @@
 #include "engine/game.h"
 #include "engine/script.h"
 #include "level/level_string.h"
-#include "shell/korbo.h"
+#include "game/korbo.h"
 
 namespace korbo_test {
 

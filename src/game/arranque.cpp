@@ -1,5 +1,5 @@
 // The start-up sequence and the match reset.
-#include "shell/arranque.h"
+#include "game/arranque.h"
 
 #include <cmath>
 
@@ -26,10 +26,9 @@ void arranque(engine::Game& game) {
     g.jugabilidad = 1;
     g.editor = 0;
 
-    bool existed;
     {
+        // One access reads everything; without a file every read takes its default, slots "0" included.
         engine::IniFile ini(game.workdir(), archivo_ajustes);
-        existed = ini.existed();
         g.cant_enemigos = whole_in(ini.read_real("jugadores", "cant_jugadores", 4), 2, 4, 4);
         g.nombre = ini.read_string("nombre", "var_nombre", "Korbo");
         g.puntuar = whole_in(ini.read_real("puntuar", "var_puntuar", 0), 0, 1000000000, 0);
@@ -43,11 +42,6 @@ void arranque(engine::Game& game) {
             int def = k < 2 ? 1 : 0;
             g.skin[k] = whole_in(ini.read_real("skin", "skin" + std::to_string(k + 1), def), 0, 1, def);
         }
-    }
-
-    for (int n = 0; n < 10; ++n) g.nombre_nivel[n] = "0";
-    if (existed) {
-        engine::IniFile ini(game.workdir(), archivo_ajustes);
         for (int n = 0; n < 10; ++n)
             g.nombre_nivel[n] = ini.read_string("editor", "nivel" + std::to_string(n + 1), "0");
     }

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "engine/ini.h"
-#include "shell/arranque.h"
+#include "game/arranque.h"
 #include "support/world.h"
 
 using namespace korbo_test;
@@ -108,6 +108,74 @@ INSTANTIATE_TEST_SUITE_P(
                               "[jugadores]\ncant_jugadores=\"many\"\n[extra]\nmonedas=lots\n[skin]\ncolor_personaje=9\n"},
                       BadFile{"torn", "[jugadores]\ncant_jug"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, AByteOrderMarkDoesNotHideTheFirstSection) {
+    TempDir dir;
+    dir.write("comandos.ini", "\xEF\xBB\xBF[jugadores]\ncant_jugadores=2\n[extra]\nmonedas=5\n");
+    World w(1, dir.path());
+    w.start("nivel1");
+    EXPECT_EQ(w.g().cant_enemigos, 2) << "the mark was read as part of the first section's name";
+    EXPECT_EQ(w.g().monedas, 5);
+    {
+        engine::IniFile ini(w.game().workdir(), "comandos.ini");
+        ini.write_real("extra", "monedas", 6);
+    }
+    engine::IniFile ini(w.game().workdir(), "comandos.ini");
+    EXPECT_EQ(ini.read_real("jugadores", "cant_jugadores", 0), 2) << "the next write dropped the first section";
+    EXPECT_EQ(ini.read_real("extra", "monedas", 0), 6);
+}
+
+TEST(Settings, AWriteKeepsTheFileOrderAndASectionsKeysTogether) {
+    TempDir dir;
+    // A section split in two, and a key given twice: the later value counts.
+    dir.write("comandos.ini", "[b]\nx=1\n[a]\ny=2\ny=5\n[b]\nz=3\n");
+    engine::WorkDir wd(dir.path());
+    {
+        engine::IniFile ini(wd, "comandos.ini");
+        EXPECT_EQ(ini.read_real("a", "y", 0), 5);
+        ini.write_real("a", "nueva", 4);
+        ini.write_string("c", "k", "v");
+        ini.write_real("b", "w", 6);
+        ini.write_real("b", "x", 7);
+    }
+    EXPECT_EQ(dir.read("comandos.ini"), "[b]\nx=7\nz=3\nw=6\n\n[a]\ny=5\nnueva=4\n\n[c]\nk=\"v\"\n");
+}
+
+TEST(Settings, AnUnchangedAccessLeavesTheFileAlone) {
+    TempDir dir;
+    const std::string text = "; a comment\n[a]\nx = 1\n";
+    dir.write("comandos.ini", text);
+    engine::WorkDir wd(dir.path());
+    {
+        engine::IniFile ini(wd, "comandos.ini");
+        ini.write_real("a", "x", 1);  // the same value
+    }
+    EXPECT_EQ(dir.read("comandos.ini"), text);
+}
+
+// A file grown by a fault to a hundred thousand keys in one section, and as many sections of
+// one key each: every key still reads back, and a write keeps them all.
+TEST(Settings, AHugeFileReadsBackWholeAndAWriteKeepsEveryKey) {
+    TempDir dir;
+    constexpr int n = 100000;
+    std::string text = "[skin]\n";
+    for (int i = 0; i < n; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i) text += "[s" + std::to_string(i) + "]\nv=" + std::to_string(i) + "\n";
+    dir.write("comandos.ini", text);
+    engine::WorkDir wd(dir.path());
+    {
+        engine::IniFile ini(wd, "comandos.ini");
+        ini.write_real("extra", "monedas", 9);
+    }
+    engine::IniFile ini(wd, "comandos.ini");
+    for (int i = 0; i < n; i += 997) {
+        ASSERT_EQ(ini.read_real("skin", "k" + std::to_string(i), -1), i) << "key " << i;
+        ASSERT_EQ(ini.read_real("s" + std::to_string(i), "v", -1), i) << "section " << i;
+    }
+    EXPECT_EQ(ini.read_real("skin", "k" + std::to_string(n - 1), -1), n - 1);
+    EXPECT_EQ(ini.read_real("extra", "monedas", -1), 9);
+    EXPECT_FALSE(ini.key_exists("skin", "k" + std::to_string(n)));
+}
 
 TEST(Startup, AnUnwritableWorkingDirectoryStillPlaysAndSavesNothing) {
     TempDir dir;

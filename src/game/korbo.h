@@ -1,6 +1,8 @@
 // Puts the game into a runtime: every entity kind, the start-up sequence and the keyboard stand-ins.
 #pragma once
 
+#include "ui/salas.h"
+
 namespace engine {
 class Game;
 class KindRegistry;
@@ -12,5 +14,5 @@ void registrar_tipos(engine::KindRegistry& kinds);
 /// Makes a bare runtime into Korbo: kinds, start-up and input hooks.
 void preparar_juego(engine::Game& game);
 
-/// The room the game opens on.
-inline constexpr const char* sala_inicial = "nivel1";
+/// The room the game opens on, until the title is built.
+inline constexpr Sala sala_inicial = Sala::nivel1;

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "shell/texto_contorno.h"
+#include "ui/barras.h"
+#include "ui/texto_contorno.h"
 #include "support/world.h"
 
 using namespace korbo_test;

@@ -1,0 +1,35 @@
+// The table of entity kinds and the game's hooks into the runtime.
+#include "game/korbo.h"
+
+#include "arena/bloques.h"
+#include "engine/game.h"
+#include "fighters/controles.h"
+#include "fighters/personaje.h"
+#include "game/arranque.h"
+#include "game/tabla_tipos.h"
+#include "match/contr_juego.h"
+#include "match/contr_pos_jugadores.h"
+#include "ui/boton_volver.h"
+
+void registrar_tipos(engine::KindRegistry& k) {
+    TablaTipos t(k);
+    // arena pieces
+    t.add<bloque_normal>();
+    t.add<bloque_normal2>();
+    t.add<bloque_pinche>();
+    t.add<pinche2>();
+    t.add<contr_pos_jugadores>();
+    // fighters and their controls
+    t.add<personaje>();
+    t.add<palanca_mov>();
+    t.add<palanca_golpes>();
+    // controllers and buttons
+    t.add<contr_juego>();
+    t.add<boton_volver>();
+}
+
+void preparar_juego(engine::Game& game) {
+    registrar_tipos(game.kinds());
+    game.on_game_start = arranque;
+    game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
+}

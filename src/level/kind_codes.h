@@ -1,0 +1,195 @@
+// The fixed code of every entity kind, with what the game and the level server both need to know of it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace level {
+
+/// Every entity kind by its code. Levels and the level server store these numbers, so they never change;
+/// a kind that is not built yet keeps its number here all the same.
+enum class Kind : int {
+    // arena pieces that levels hold
+    bloque_normal = 0,
+    bloque_normal2 = 1,
+    bloque_romper_armas = 2,
+    bloque_romper = 7,
+    bloque_pinche = 11,
+    pinche2 = 12,
+    cajas = 13,
+    laser_mov = 14,
+    bloque_laser = 15,
+    laser_fijo = 16,
+    trampa_fuego = 17,
+    pelota_gigante_izq = 22,
+    pelota_grande_der = 23,
+    pelota_chica = 24,
+    arbol_chico = 25,
+    arbol_grande = 26,
+    bloque_explosivos = 27,
+    explosivos = 28,
+    arma_disparo = 30,
+    arma_disparo2 = 31,
+    arma_lanzallamas = 32,
+    ballesta = 34,
+    arma_misil = 36,
+    trampa_cae = 38,
+    cuchilla = 39,
+    cuchilla2 = 40,
+    cierra = 41,
+    cierra2 = 42,
+    contr_pos_jugadores = 48,
+    // dropped items
+    cuchillo = 71,
+    arma = 72,
+    metralleta = 73,
+    lanzallamas = 74,
+    escopeta = 75,
+    espada = 76,
+    magnum = 77,
+    ametralladora = 78,
+    lanzamisil = 79,
+    lanzalaser = 80,
+    machete_skin1 = 81,
+    daga_skin2 = 82,
+    flechas_skin3 = 83,
+    espada_skin4 = 84,
+    bola_skin5 = 85,
+    bola_skin6 = 86,
+    guantes_skin7 = 87,
+    bola_skin8 = 88,
+    icono_skin9 = 89,
+    espada_skin10 = 90,
+    casco_skin11 = 91,
+    bola_vida = 92,
+    bola_velocidad = 93,
+    moneda = 94,
+    // kinds no level holds; they take free numbers in between
+    personaje = 3,
+    contr_juego = 4,
+    palanca_mov = 5,
+    palanca_golpes = 6,
+    boton_volver = 8,
+    explosion = 9,
+};
+
+constexpr int code(Kind k) { return static_cast<int>(k); }
+
+/// Which of the bout controller's two drop lists a kind belongs to.
+enum class Drop {
+    none,
+    weapon,  ///< the ten weapon pickups, dropped four times in five
+    extra,   ///< skin weapons and power-ups, dropped once in five
+};
+
+struct KindCode {
+    Kind kind;
+    std::string_view name;  ///< the game's own name of the kind
+    bool stored;            ///< levels (files, the level server) may hold it
+    Drop drop = Drop::none;
+};
+
+/// The list, in code order within each group; the drop lists are taken from it in this order.
+inline constexpr KindCode kind_codes[] = {
+    {Kind::bloque_normal, "bloque_normal", true},
+    {Kind::bloque_normal2, "bloque_normal2", true},
+    {Kind::bloque_romper_armas, "bloque_romper_armas", true},
+    {Kind::bloque_romper, "bloque_romper", true},
+    {Kind::bloque_pinche, "bloque_pinche", true},
+    {Kind::pinche2, "pinche2", true},
+    {Kind::cajas, "cajas", true},
+    {Kind::laser_mov, "laser_mov", true},
+    {Kind::bloque_laser, "bloque_laser", true},
+    {Kind::laser_fijo, "laser_fijo", true},
+    {Kind::trampa_fuego, "trampa_fuego", true},
+    {Kind::pelota_gigante_izq, "pelota_gigante_izq", true},
+    {Kind::pelota_grande_der, "pelota_grande_der", true},
+    {Kind::pelota_chica, "pelota_chica", true},
+    {Kind::arbol_chico, "arbol_chico", true},
+    {Kind::arbol_grande, "arbol_grande", true},
+    {Kind::bloque_explosivos, "bloque_explosivos", true},
+    {Kind::explosivos, "explosivos", true},
+    {Kind::arma_disparo, "arma_disparo", true},
+    {Kind::arma_disparo2, "arma_disparo2", true},
+    {Kind::arma_lanzallamas, "arma_lanzallamas", true},
+    {Kind::ballesta, "ballesta", true},
+    {Kind::arma_misil, "arma_misil", true},
+    {Kind::trampa_cae, "trampa_cae", true},
+    {Kind::cuchilla, "cuchilla", true},
+    {Kind::cuchilla2, "cuchilla2", true},
+    {Kind::cierra, "cierra", true},
+    {Kind::cierra2, "cierra2", true},
+    {Kind::contr_pos_jugadores, "contr_pos_jugadores", true},
+
+    {Kind::cuchillo, "cuchillo", false, Drop::weapon},
+    {Kind::arma, "arma", false, Drop::weapon},
+    {Kind::metralleta, "metralleta", false, Drop::weapon},
+    {Kind::lanzallamas, "lanzallamas", false, Drop::weapon},
+    {Kind::escopeta, "escopeta", false, Drop::weapon},
+    {Kind::espada, "espada", false, Drop::weapon},
+    {Kind::magnum, "magnum", false, Drop::weapon},
+    {Kind::ametralladora, "ametralladora", false, Drop::weapon},
+    {Kind::lanzamisil, "lanzamisil", false, Drop::weapon},
+    {Kind::lanzalaser, "lanzalaser", false, Drop::weapon},
+    {Kind::machete_skin1, "machete_skin1", false, Drop::extra},
+    {Kind::daga_skin2, "daga_skin2", false, Drop::extra},
+    {Kind::flechas_skin3, "flechas_skin3", false, Drop::extra},
+    {Kind::espada_skin4, "espada_skin4", false, Drop::extra},
+    {Kind::bola_skin5, "bola_skin5", false, Drop::extra},
+    {Kind::bola_skin6, "bola_skin6", false, Drop::extra},
+    {Kind::guantes_skin7, "guantes_skin7", false, Drop::extra},
+    {Kind::bola_skin8, "bola_skin8", false, Drop::extra},
+    {Kind::icono_skin9, "icono_skin9", false, Drop::extra},
+    {Kind::espada_skin10, "espada_skin10", false, Drop::extra},
+    {Kind::casco_skin11, "casco_skin11", false, Drop::extra},
+    {Kind::bola_vida, "bola_vida", false, Drop::extra},
+    {Kind::bola_velocidad, "bola_velocidad", false, Drop::extra},
+    {Kind::moneda, "moneda", false, Drop::extra},
+
+    {Kind::personaje, "personaje", false},
+    {Kind::contr_juego, "contr_juego", false},
+    {Kind::palanca_mov, "palanca_mov", false},
+    {Kind::palanca_golpes, "palanca_golpes", false},
+    {Kind::boton_volver, "boton_volver", false},
+    {Kind::explosion, "explosion", false},
+};
+
+/// The place of a code in the list, or -1 for a number no kind has. An index rather than a pointer,
+/// so that compile-time checks can compare it in every build (the sanitizers' included).
+constexpr int code_index(int c) {
+    for (std::size_t i = 0; i < std::size(kind_codes); ++i)
+        if (code(kind_codes[i].kind) == c) return static_cast<int>(i);
+    return -1;
+}
+
+/// The entry of a code, or null for a number no kind has.
+constexpr const KindCode* find_code(int c) {
+    const int i = code_index(c);
+    return i < 0 ? nullptr : &kind_codes[i];
+}
+
+/// Whether a level may hold pieces of this code: the one check of the level loaders and the server.
+constexpr bool stored_in_levels(int c) {
+    const KindCode* k = find_code(c);
+    return k && k->stored;
+}
+
+/// How many codes a drop list holds.
+constexpr std::size_t drop_count(Drop d) {
+    std::size_t n = 0;
+    for (const KindCode& k : kind_codes) n += k.drop == d;
+    return n;
+}
+
+/// A drop list's codes in list order: `drop_list<Drop::weapon>()`.
+template <Drop D>
+constexpr std::array<int, drop_count(D)> drop_list() {
+    std::array<int, drop_count(D)> out{};
+    std::size_t i = 0;
+    for (const KindCode& k : kind_codes)
+        if (k.drop == D) out[i++] = code(k.kind);
+    return out;
+}
+
+}  // namespace level

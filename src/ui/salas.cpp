@@ -1,0 +1,95 @@
+// The room list and the navigation table.
+#include "ui/salas.h"
+
+#include <cassert>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/game.h"
+
+namespace {
+
+using S = Sala;
+using C = ClaseSala;
+using T = TeclaAtras;
+
+constexpr Navegacion pelea(Sala s, std::string_view nombre) {
+    return {s, nombre, C::pelea, S::nivel_principio, T::a_sala, S::nivel_principio};
+}
+
+}  // namespace
+
+// The bout controller runs the walk-through and fight rooms: its back key leads to the hub, pressed.
+const Navegacion navegacion[] = {
+    {S::menu, "menu", C::titulo, S::nivel_principio, T::propia},
+    {S::nivel_principio, "nivel_principio", C::de_paso, S::menu, T::a_sala, S::nivel_principio},
+    pelea(S::nivel1, "nivel1"),   pelea(S::nivel2, "nivel2"),   pelea(S::nivel3, "nivel3"),
+    pelea(S::nivel4, "nivel4"),   pelea(S::nivel5, "nivel5"),   pelea(S::nivel6, "nivel6"),
+    pelea(S::nivel7, "nivel7"),   pelea(S::nivel8, "nivel8"),   pelea(S::nivel9, "nivel9"),
+    pelea(S::nivel10, "nivel10"), pelea(S::nivel11, "nivel11"), pelea(S::nivel12, "nivel12"),
+    pelea(S::nivel13, "nivel13"), pelea(S::nivel14, "nivel14"), pelea(S::nivel15, "nivel15"),
+    pelea(S::nivel16, "nivel16"), pelea(S::nivel17, "nivel17"), pelea(S::nivel18, "nivel18"),
+    pelea(S::nivel19, "nivel19"), pelea(S::nivel20, "nivel20"), pelea(S::nivel21, "nivel21"),
+    pelea(S::nivel22, "nivel22"), pelea(S::nivel23, "nivel23"), pelea(S::nivel24, "nivel24"),
+    pelea(S::nivel25, "nivel25"), pelea(S::nivel26, "nivel26"), pelea(S::nivel27, "nivel27"),
+    pelea(S::nivel28, "nivel28"), pelea(S::nivel29, "nivel29"), pelea(S::nivel30, "nivel30"),
+    pelea(S::nivel31, "nivel31"), pelea(S::nivel32, "nivel32"), pelea(S::nivel33, "nivel33"),
+    pelea(S::nivel34, "nivel34"), pelea(S::nivel35, "nivel35"), pelea(S::nivel36, "nivel36"),
+    pelea(S::nivel37, "nivel37"), pelea(S::nivel38, "nivel38"), pelea(S::nivel39, "nivel39"),
+    pelea(S::nivel40, "nivel40"),
+    {S::nivel_final, "nivel_final", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
+    {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
+    pelea(S::nivel_principio_2, "nivel_principio_2"),
+    {S::nivel_editor, "nivel_editor", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio},
+    // the editor's back key leaves for the slot list, or ends a test play
+    {S::editor, "editor", C::pantalla, S::nivel_editor, T::propia, S::nivel_editor, true},
+    // the browser's back key acts only while no request is pending
+    {S::comunidad, "comunidad", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio, true},
+    {S::nivel_comunidad, "nivel_comunidad", C::pantalla, S::comunidad, T::a_sala, S::comunidad, true},
+    {S::sel_color, "sel_color", C::pantalla, S::nivel_principio, T::ninguna},
+    pelea(S::nivel_archivo, "nivel_archivo"),
+};
+
+const int cantidad_salas = static_cast<int>(std::size(navegacion));
+
+const Navegacion& navegacion_de(Sala s) {
+    const Navegacion& n = navegacion[static_cast<int>(s)];
+    assert(n.sala == s && "the navigation table follows the order of the room list");
+    return n;
+}
+
+std::string_view nombre_sala(Sala s) { return navegacion_de(s).nombre; }
+
+std::optional<Sala> sala_de(std::string_view nombre) {
+    // Asked by every fighter every frame: one look-up, not a walk down the list.
+    static const std::unordered_map<std::string_view, Sala> por_nombre = [] {
+        std::unordered_map<std::string_view, Sala> m;
+        for (const Navegacion& n : navegacion) m.emplace(n.nombre, n.sala);
+        return m;
+    }();
+    auto it = por_nombre.find(nombre);
+    return it == por_nombre.end() ? std::nullopt : std::optional<Sala>(it->second);
+}
+
+bool es_sala_de_paso(std::string_view nombre) {
+    auto s = sala_de(nombre);
+    return s && navegacion_de(*s).clase == ClaseSala::de_paso;
+}
+
+Sala destino_boton_volver(std::string_view nombre) {
+    auto s = sala_de(nombre);
+    return s ? navegacion_de(*s).boton_volver : Sala::nivel_principio;
+}
+
+std::optional<Sala> destino_tecla_atras(std::string_view nombre) {
+    auto s = sala_de(nombre);
+    if (!s || navegacion_de(*s).tecla != TeclaAtras::a_sala) return std::nullopt;
+    return navegacion_de(*s).destino_tecla;
+}
+
+bool existe(const engine::Game& game, Sala s) { return game.room_exists(nombre_sala(s)); }
+
+void ir_a_sala(engine::Game& game, Sala s) {
+    if (existe(game, s)) game.goto_room(std::string(nombre_sala(s)));
+    else game.quit();
+}

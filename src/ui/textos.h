@@ -1,0 +1,35 @@
+// The texts the player reads, in the game's five languages, picked by the device's language code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Game;
+}
+
+struct Textos {
+    const char* es;
+    const char* pt;
+    const char* it;
+    const char* fr;
+    const char* otro;           ///< English, for every other language code
+    const char* ru = nullptr;   ///< the few texts that have a Russian variant; else English
+};
+
+/// Every player-facing text of the game, one name each.
+enum class Texto {
+    error_conexion,      ///< a request to the level server failed
+    nivel_compartido,    ///< the server stored an uploaded level
+    puntuacion_guardada, ///< the server counted a rating
+};
+
+/// The texts of one name in every language.
+const Textos& textos(Texto t);
+
+/// The text for a two-letter language code ("es", "pt", "it", "fr", "ru"; anything else gets `otro`).
+std::string en_idioma(const Textos& t, std::string_view idioma);
+/// The text in the device's language.
+std::string texto(engine::Game& game, Texto t);
+/// Shows the text in the device's language in a message box.
+void mostrar_mensaje(engine::Game& game, Texto t);
