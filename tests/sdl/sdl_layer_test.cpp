@@ -189,6 +189,14 @@ const SceneCase scenes[] = {
          walker(c, f);
      },
      Last::reused},
+    {"background_switched_off",
+     [](engine::Canvas& c, int f, bool last) {
+         if (!last) c.sprite(sprite("fondo"), 2, 0, 0, 1, 1, 0, engine::c_white, 1);
+         const int block = sprite("bloque_pinche");
+         for (int i = 0; i < 27; ++i) c.sprite(block, 2, 48 * i, 672, 1, 1, 0, engine::c_white, 1);
+         walker(c, f);
+     },
+     Last::not_reused},
 };
 
 // A canvas with the layer beside one that draws every call, fed the same frames.
@@ -322,6 +330,37 @@ TEST_F(StillLayer, ABoutLooksTheSameFrameByFrame) {
     }
     w.game().use_canvas(nullptr);
     EXPECT_GT(layered->layer_stats().reused, frames * 3 / 4) << "the arena's pieces seldom stayed in the layer";
+}
+
+// The game's own frames through what changes under the layer: a bout, its background switched to
+// another picture, then a room of other pieces. Each change shows at once, and the layer is soon
+// used again.
+TEST_F(StillLayer, ABackgroundSwitchAndARoomChangeShowAtOnce) {
+    korbo_test::World w(7);
+    w.g().cant_enemigos = 2;
+    w.game().add_room("sala_vecina", {korbo_test::floor_row(480, 96, 1104), korbo_test::floor_row(240, 384, 816)});
+    w.start("nivel1");
+    Tee tee(*layered, *plain);
+    w.game().use_canvas(&tee);
+    struct Phase {
+        const char* what;
+        const char* event;
+    };
+    for (const Phase& p : {Phase{"the bout", ""}, Phase{"the background switched", "set global fondo 4"},
+                           Phase{"the room changed", "goto sala_vecina"}}) {
+        const long reused_before = layered->layer_stats().reused;
+        constexpr int frames = 40;
+        for (int f = 0; f < frames && !HasFailure(); ++f) {
+            if (f == 0 && *p.event) w.input(p.event);
+            w.step();
+            expect_same_frame(std::string(p.what) + ", frame " + std::to_string(f));
+        }
+        EXPECT_GT(layered->layer_stats().reused - reused_before, frames / 2)
+            << "the layer was seldom used after " << p.what;
+    }
+    EXPECT_EQ(w.room().name(), "sala_vecina");
+    EXPECT_EQ(w.g().fondo, 4);
+    w.game().use_canvas(nullptr);
 }
 
 // Sprite frames asked for from the last to the first while the thread makes them from the first on:
