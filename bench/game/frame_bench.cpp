@@ -1,6 +1,6 @@
 // The cost of one frame of a four-fighter bout: simulated headless, rendered offscreen over arenas
-// of 200 to 1,000 visible pieces, and the window's worst frame while it makes sprites between
-// frames.
+// of 200 to 1,000 visible pieces; the window's worst frame while it makes sprites between frames,
+// and over the first ten seconds of the game's own window run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "app/runners.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "level/level_string.h"
@@ -158,6 +159,39 @@ void BM_WindowWarmUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowWarmUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game's own window run, paced at 30 frames a second as a player sees it, for ten seconds from
+// start-up: in the first room (argument 0) or straight into a bout in nivel1 (1). Each frame is
+// timed from the start of its events to the end of what the window does after showing it.
+void BM_WindowRun(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    constexpr long frames = 300;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        Options o;
+        o.frames = frames;
+        o.workdir = bench_dir() + "/window";
+        std::filesystem::create_directories(o.workdir);
+        if (state.range(0) == 1) o.room = "nivel1";
+        WindowDriver driver;
+        Clock::time_point t;
+        driver.before_frame = [&](long) { t = Clock::now(); };
+        driver.after_frame = [&](long) { ms.push_back(ms_since(t)); };
+        if (run_window(o, driver) != 0) {
+            state.SkipWithError("the window run failed");
+            return;
+        }
+    }
+    if (ms.size() < 2) return;
+    state.counters["first_ms"] = ms.front();
+    std::vector<double> rest(ms.begin() + 1, ms.end());
+    state.counters["worst_after_first_ms"] = *std::max_element(rest.begin(), rest.end());
+    state.counters["over_40ms"] =
+        static_cast<double>(std::count_if(rest.begin(), rest.end(), [](double v) { return v > 40; }));
+    report_frames(state, rest);
+}
+BENCHMARK(BM_WindowRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
