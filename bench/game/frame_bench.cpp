@@ -16,6 +16,7 @@
 #include "level/level_string.h"
 #include "sdl/sdl_backends.h"
 #include "game/korbo.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::unique_ptr<engine::Game> bout(const std::string& room, int scene_pieces = 0
     c.seed = 3;
     auto game = std::make_unique<engine::Game>(c, engine::Services{});
     preparar_juego(*game);
-    game->globals.cant_enemigos = 4;
+    globales(*game).cant_enemigos = 4;
     if (scene_pieces > 0) game->add_room(room, scene_layout(*game, scene_pieces));
     game->start(room);
     for (int i = 0; i < 61; ++i) game->frame();
