@@ -42,6 +42,17 @@ void draw_text_outline4(engine::Game& game, std::string_view text, double x, dou
     outline(game, text, x, y, borde, alfa_borde, alfa_relleno, relleno, 4 * z, z);
 }
 
+void draw_text_outline_scaled(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
+                              double alfa_borde, double alfa_relleno, engine::Color relleno, double d, double escala) {
+    outline(game, text, x, y, borde, alfa_borde, alfa_relleno, relleno, d, escala);
+}
+
+size_t caracteres(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 void dibujar_barra(engine::Game& game, double x1, double y1, double x2, double y2, double percent,
                    engine::Color fondo, engine::Color bajo, engine::Color alto, bool con_fondo, bool con_borde) {
     engine::Canvas& c = game.canvas();

@@ -22,6 +22,13 @@ void draw_text_outline3(engine::Game& game, std::string_view text, double x, dou
 void draw_text_outline4(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
                         double alfa_borde, double alfa_relleno, engine::Color relleno);
 
+/// Outlined text of any offset, every copy scaled: for labels shrunk to fit their picture.
+void draw_text_outline_scaled(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
+                              double alfa_borde, double alfa_relleno, engine::Color relleno, double d, double escala);
+
+/// Characters of a UTF-8 text (not bytes), for labels that shrink by their length.
+size_t caracteres(std::string_view text);
+
 /// A bar from (x1, y1) to (x2, y2) filled from the left to `percent` (clamped to 0..100) in the blend
 /// of `bajo` (at 0) and `alto` (at 100); the empty part in `fondo` unless `con_fondo` is false;
 /// a black outline when `con_borde`.

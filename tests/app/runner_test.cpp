@@ -39,7 +39,7 @@ TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
     dir.write("play.txt",
               "# walk right, jump, punch\n61 touch 0 down 300 610\n90 touch 1 down 140 500\n95 touch 1 up\n"
               "100 touch 2 down 1100 650\n130 touch 2 up\n140 touch 0 up\n150 set personaje#1 vida 0\n");
-    std::string args = "--headless --seed 7 --frames 200 --dump-every 10 --script " + dir.file("play.txt");
+    std::string args = "--headless --room nivel1 --seed 7 --frames 200 --dump-every 10 --script " + dir.file("play.txt");
     TempDir w1, w2;
     Outcome a = run(args + " --workdir " + w1.path());
     Outcome b = run(args + " --workdir " + w2.path());

@@ -119,12 +119,13 @@ TEST(BackButtonFeel, GrowsWhilePressedAndRestsOnAnyLiftWithoutLeavingUnlessLifte
 
 TEST(BackButtonFeel, ToAScreenNotBuiltYetEndsTheGame) {
     World w;
-    w.start_layout("nivel1", {pieces({{boton, 1200, 48}})});
+    ASSERT_FALSE(existe(w.game(), Sala::nivel_editor)) << "this test wants a screen that is not built yet";
+    w.start_layout("editor", {pieces({{boton, 1200, 48}})});
     w.input("touch 0 down 1200 48");
     w.step(1);
     w.input("touch 0 up");
     w.step(1);
-    EXPECT_TRUE(w.game().quit_requested()) << "nivel_principio is not built, so back leaves the game";
+    EXPECT_TRUE(w.game().quit_requested()) << "nivel_editor is not built, so back leaves the game";
 }
 
 TEST(BackKey, TheBoutControllerLeadsToTheHubFromEveryRoomItRuns) {
