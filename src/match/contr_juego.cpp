@@ -10,6 +10,7 @@
 #include "match/contr_pos_jugadores.h"
 #include "match/hud.h"
 #include "match/secuencia.h"
+#include "state/globales.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
 
@@ -31,7 +32,7 @@ void contr_juego::on_create() {
 
 void contr_juego::on_room_start() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     const std::string& sala = room->name();
 
     // 1. Background.
@@ -93,7 +94,7 @@ void contr_juego::on_room_start() {
 
 void contr_juego::on_step() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
 
     if (g.input.key_pressed(engine::key::back)) {
         // Rooms outside the list (a level file, a test) are fights too.
@@ -138,7 +139,7 @@ void contr_juego::on_draw() {
 
 void contr_juego::on_timer(int n) {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     switch (n) {
         case 0: {
             for (auto& j : gl.jugador) j.reset();

@@ -8,6 +8,8 @@
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "match/contr_juego.h"
+#include "state/globales.h"
+#include "ui/barras.h"
 #include "ui/texto_contorno.h"
 #include "ui/textos.h"
 
@@ -23,7 +25,7 @@ std::string entero(double v) { return std::to_string(static_cast<long long>(std:
 
 void dibujar_hud(contr_juego& c) {
     engine::Game& g = *c.game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     engine::Draw& d = g.draw;
     engine::Room& r = *c.room;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/game.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ Sala sala_en(int i) { return static_cast<Sala>(i); }
 }  // namespace
 
 void variables_niveles(engine::Game& game) {
-    engine::Globals& gl = game.globals;
+    Globales& gl = globales(game);
     std::vector<std::string> todas, hechas;
     for (int i = 0; i < cantidad_salas; ++i) {
         if (!es_arena(sala_en(i))) continue;
@@ -36,7 +37,7 @@ std::vector<Sala> secuencia(const engine::Game& game) {
 }
 
 std::string sala_al_azar(engine::Game& game) {
-    return game.globals.level[game.rng.irandom_range(0, entradas_level - 1)];
+    return globales(game).level[game.rng.irandom_range(0, entradas_level - 1)];
 }
 
 namespace {
@@ -50,7 +51,7 @@ std::optional<std::string> siguiente_en_orden(const engine::Game& game, std::str
 }
 
 std::optional<std::string> en_la_secuencia(engine::Game& game, std::string_view sala) {
-    engine::Globals& gl = game.globals;
+    Globales& gl = globales(game);
     std::vector<Sala> sec = secuencia(game);
     auto s = sala_de(sala);
     auto it = s ? std::find(sec.begin(), sec.end(), *s) : sec.end();
@@ -70,7 +71,7 @@ std::optional<std::string> en_la_secuencia(engine::Game& game, std::string_view 
 std::optional<std::string> sala_siguiente(engine::Game& game, std::string_view sala) {
     // A level played from a file starts over whatever the mode, bout after bout.
     if (es_sala(sala, Sala::nivel_archivo)) return std::string(sala);
-    switch (game.globals.modo_niveles) {
+    switch (globales(game).modo_niveles) {
         case 1: return en_la_secuencia(game, sala);
         case 2: {
             std::string s = sala_al_azar(game);

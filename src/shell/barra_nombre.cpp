@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "engine/ini.h"
 #include "shell/menu_comun.h"
+#include "state/globales.h"
 #include "ui/ajustes.h"
 #include "ui/textos.h"
 
@@ -34,15 +35,15 @@ void barra_nombre::on_create() {
 
 void barra_nombre::on_step() {
     engine::Game& g = *game;
-    if (g.globals.promocion != 0) return;
+    if (globales(g).promocion != 0) return;
     if (!atender_boton(*this, boton)) return;
     g.play_sound("boton");
-    id_nombre = g.dialogs.get_string(texto(g, Texto::pedir_nombre), g.globals.nombre);
+    id_nombre = g.dialogs.get_string(texto(g, Texto::pedir_nombre), globales(g).nombre);
 }
 
 void barra_nombre::on_async(const engine::AsyncReply& r) {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     if (r.source != engine::AsyncReply::Source::dialog || gl.promocion != 0 || r.handle != id_nombre) return;
     if (r.status != 1) return;  // cancelled: the name stays
     gl.nombre = recortar_nombre(r.text);
@@ -59,5 +60,5 @@ void barra_nombre::on_draw() {
     d.set_align(engine::HAlign::center, engine::VAlign::middle);
     d.set_color(engine::c_black);
     d.set_alpha(1);
-    d.text_transformed(x, y, g.globals.nombre, image_xscale, image_yscale, 0);
+    d.text_transformed(x, y, globales(g).nombre, image_xscale, image_yscale, 0);
 }

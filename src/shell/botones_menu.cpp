@@ -5,6 +5,7 @@
 #include "engine/game.h"
 #include "match/secuencia.h"
 #include "shell/menu_comun.h"
+#include "state/globales.h"
 #include "ui/texto_contorno.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // Whether the button's room is there: for the random mode, any arena of the level table.
 bool lleva_a_algo(engine::Game& g, const DatosBotonMenu& d) {
     if (d.modo != 2) return existe(g, d.destino);
-    for (const std::string& s : g.globals.level)
+    for (const std::string& s : globales(g).level)
         if (!s.empty() && g.room_exists(s)) return true;
     return false;
 }
@@ -29,7 +30,7 @@ void crear_boton_menu(engine::Instance& b, Boton& boton, std::string_view sprite
 
 void atender_boton_menu(engine::Instance& b, Boton& boton, const DatosBotonMenu& d) {
     engine::Game& g = *b.game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     if (d.espera_promocion && gl.promocion == 1) return;
     if (!atender_boton(b, boton) || gl.promocion == 1) return;
     g.play_sound("boton");

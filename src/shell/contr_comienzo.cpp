@@ -11,6 +11,7 @@
 #include "shell/menu_comun.h"
 #include "shell/promocion.h"
 #include "shell/tiendas.h"
+#include "state/globales.h"
 #include "ui/ajustes.h"
 #include "ui/salas.h"
 #include "ui/texto_contorno.h"
@@ -31,12 +32,12 @@ bool sobre_la_portada(engine::Room& r, double x, double y) {
 // The back key's count of presses over every run, kept at each press.
 void guardar_puntuar(engine::Game& g) {
     engine::IniFile ini(g.workdir(), archivo_ajustes);
-    ini.write_real("puntuar", "var_puntuar", g.globals.puntuar);
+    ini.write_real("puntuar", "var_puntuar", globales(g).puntuar);
 }
 
 void tecla_atras(contr_comienzo& c) {
     engine::Game& g = *c.game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     const int antes = gl.puntuar;
     gl.puntuar += 1;
     guardar_puntuar(g);
@@ -68,7 +69,7 @@ void contr_comienzo::on_create() {
 
 void contr_comienzo::on_room_start() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     en_portada = 1;
     // The match starts from scratch on every entry.
     variables_niveles(g);
@@ -85,13 +86,13 @@ void contr_comienzo::on_room_start() {
 }
 
 void contr_comienzo::on_room_end() {
-    if (game->globals.musica == 1 && musica >= 0) game->audio().stop(musica);
+    if (globales(*game).musica == 1 && musica >= 0) game->audio().stop(musica);
 }
 
 void contr_comienzo::on_step() {
     if (en_portada != 1) return;
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     if (g.input.key_pressed(engine::key::back)) {
         tecla_atras(*this);
         return;
@@ -112,7 +113,7 @@ void contr_comienzo::on_step() {
 }
 
 void contr_comienzo::on_timer(int n) {
-    engine::Globals& gl = game->globals;
+    Globales& gl = globales(*game);
     if (n == 0) {
         const double cx = room->width() / 2, cy = room->height() / 2;
         room->create<promocion_juego2>(cx, cy);
@@ -147,7 +148,7 @@ void contr_comienzo::on_async(const engine::AsyncReply& r) {
 
 void contr_comienzo::on_draw() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     engine::Draw& d = g.draw;
     const engine::Color gris{64, 64, 64};
 

@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "shell/menu_comun.h"
 #include "shell/personaje_muestra.h"
+#include "state/globales.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
 #include "ui/texto_contorno.h"
@@ -18,7 +19,7 @@ void contr_menu2::on_create() {
 }
 
 void contr_menu2::on_room_start() {
-    engine::Globals& gl = game->globals;
+    Globales& gl = globales(*game);
     en_pantalla = 1;
     colocar_boton_volver(*room);
     gl.ganador.reset();

@@ -5,6 +5,7 @@
 #include "engine/game.h"
 #include "engine/ini.h"
 #include "shell/menu_comun.h"
+#include "state/globales.h"
 #include "ui/ajustes.h"
 
 void crear_flecha(engine::Instance& f, std::string_view sprite) {
@@ -15,7 +16,7 @@ void crear_flecha(engine::Instance& f, std::string_view sprite) {
 
 void atender_flecha(engine::Instance& f, Boton& b, int paso) {
     engine::Game& g = *f.game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     if (gl.promocion != 0) return;
     if (!atender_boton(f, b)) return;
     g.play_sound("boton");

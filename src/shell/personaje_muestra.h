@@ -18,6 +18,7 @@ struct personaje_muestra : engine::Instance {
     void on_step() override;
     void on_timer(int n) override;
     void on_contact(engine::Instance& other) override;
+    bool wants_contacts() const override { return true; }
     void on_draw() override;
     void fields(engine::FieldVisitor& v) override {
         v.field("hsp", hsp);

@@ -5,6 +5,7 @@
 #include "engine/game.h"
 #include "shell/contr_comienzo.h"
 #include "shell/tiendas.h"
+#include "state/globales.h"
 #include "ui/texto_contorno.h"
 #include "ui/textos.h"
 
@@ -39,7 +40,7 @@ void fav::on_create() { crear(*this, rasgos.sprite, 0); }
 
 void fav::on_step() {
     latir(*this, pulso);
-    if (game->globals.promocion == 0 && levantado_sobre(*this)) game->platform().open_url(tienda_propia());
+    if (globales(*game).promocion == 0 && levantado_sobre(*this)) game->platform().open_url(tienda_propia());
 }
 
 void promocion_juego::on_create() { crear(*this, rasgos.sprite, 0); }
@@ -47,7 +48,7 @@ void promocion_juego::on_create() { crear(*this, rasgos.sprite, 0); }
 void promocion_juego::on_step() {
     latir(*this, pulso);
     image_index = 0;
-    if (game->globals.promocion == 0 && levantado_sobre(*this)) game->platform().open_url(tienda_otro_juego());
+    if (globales(*game).promocion == 0 && levantado_sobre(*this)) game->platform().open_url(tienda_otro_juego());
 }
 
 void promocion_juego2::on_create() { crear(*this, rasgos.sprite, sobre_la_portada); }

@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "shell/menu_comun.h"
+#include "ui/barras.h"
 #include "ui/texto_contorno.h"
 
 void crear_puerta(engine::Instance& p, std::string_view sprite, Sala destino) {
