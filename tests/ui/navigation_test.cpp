@@ -37,6 +37,17 @@ struct PasoCase {
     bool de_paso;
 };
 
+TEST(Navigation, TheArenasAreTheFortyRoomsOfTheSequence) {
+    int arenas = 0;
+    for (int i = 0; i < cantidad_salas; ++i) arenas += es_arena(static_cast<Sala>(i));
+    EXPECT_EQ(arenas, 40);
+    EXPECT_TRUE(es_arena(Sala::nivel1));
+    EXPECT_TRUE(es_arena(Sala::nivel40));
+    EXPECT_FALSE(es_arena(Sala::nivel_principio_2)) << "a fight room, but not one of the level table";
+    EXPECT_FALSE(es_arena(Sala::nivel_archivo));
+    EXPECT_FALSE(es_arena(Sala::nivel_final));
+}
+
 TEST(Navigation, WalkThroughRooms) {
     const PasoCase cases[] = {
         {"nivel_principio", true}, {"nivel_principio2", true},   {"nivel_final", true},
@@ -55,7 +66,8 @@ TEST(Navigation, BackKeyTargets) {
     const DestinoCase cases[] = {
         {"nivel1", "nivel_principio"},   {"nivel_principio", "nivel_principio"}, {"nivel_final", "nivel_principio"},
         {"nivel_editor", "nivel_principio"}, {"comunidad", "nivel_principio"},   {"nivel_comunidad", "comunidad"},
-        {"menu", nullptr},               {"editor", nullptr},                    {"sel_color", nullptr},
+        {"nivel_principio2", "menu"},    {"menu", nullptr},                      {"editor", nullptr},
+        {"sel_color", nullptr},
         {"una_sala_de_prueba", nullptr},
     };
     for (const DestinoCase& c : cases) {
@@ -91,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, BackButton,
                                            DestinoCase{"sel_color", "nivel_principio"},
                                            DestinoCase{"nivel_principio", "menu"},
                                            DestinoCase{"nivel_principio_2", "nivel_principio"},
+                                           DestinoCase{"nivel_principio2", "nivel_principio"},
                                            DestinoCase{"nivel_editor", "nivel_principio"},
                                            DestinoCase{"comunidad", "nivel_principio"},
                                            DestinoCase{"nivel7", "nivel_principio"},
