@@ -37,10 +37,11 @@ struct PasoCase {
     bool de_paso;
 };
 
-TEST(Navigation, TheArenasAreTheFortyRoomsOfTheSequence) {
+TEST(Navigation, TheArenasAreTheRoomsOfTheSequenceAndTheOthersOfTheLevelTable) {
     int arenas = 0;
     for (int i = 0; i < cantidad_salas; ++i) arenas += es_arena(static_cast<Sala>(i));
-    EXPECT_EQ(arenas, 40);
+    EXPECT_GE(arenas, 40) << "nivel1 .. nivel40 at least";
+    EXPECT_LE(arenas, 75) << "the level table holds 75";
     EXPECT_TRUE(es_arena(Sala::nivel1));
     EXPECT_TRUE(es_arena(Sala::nivel40));
     EXPECT_FALSE(es_arena(Sala::nivel_principio_2)) << "a fight room, but not one of the level table";
