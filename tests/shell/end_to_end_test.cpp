@@ -80,7 +80,7 @@ TEST(EndToEnd, FromTheTitleIntoABoutOfEachMode) {
     ASSERT_TRUE(p.walk_through_door_at(470)) << "the play door did not open";
     ASSERT_EQ(w.room().name(), "nivel_principio2");
     p.wait(3);
-    p.tap(640, 330);
+    p.tap(640, 270);
     ASSERT_EQ(w.room().name(), "nivel1");
     EXPECT_EQ(w.g().modo_niveles, 1);
     EXPECT_EQ(w.g().pasada_nivel, 1);
@@ -95,7 +95,7 @@ TEST(EndToEnd, FromTheTitleIntoABoutOfEachMode) {
     ASSERT_TRUE(p.walk_through_door_at(470));
     ASSERT_EQ(w.room().name(), "nivel_principio2");
     p.wait(3);
-    p.tap(960, 330);
+    p.tap(640, 390);
     EXPECT_EQ(w.g().modo_niveles, 2);
     EXPECT_EQ(w.room().name(), w.g().level[0]) << "an arena of the level table";
     p.wait(3);

@@ -269,7 +269,7 @@ TEST(RandomButton, DrawsItsFirstArenaFromTheLevelTable) {
     for (int i = 0; i < 60; ++i) {
         w.game().goto_room("nivel_principio2");
         w.step(1);
-        w.input("touch 0 down 960 330");
+        w.input("touch 0 down 640 390");
         w.step(1);
         w.input("touch 0 up");
         w.step(1);
