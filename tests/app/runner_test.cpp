@@ -51,6 +51,22 @@ TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
     EXPECT_NE(a.out.find("\"puntos_jugador[0]\""), std::string::npos);
 }
 
+TEST(Runner, EveryAddressTheGameOpensIsADumpLineOfItsOwn) {
+    TempDir w, dir;
+    w.write("comandos.ini", "[puntuar]\nvar_puntuar=3\n");
+    // The fourth back-key press on the title asks for a rating; yes opens the store page.
+    dir.write("rate.txt", "20 key back press\n21 key back release\n25 reply 1\n");
+    setenv("KORBO_STORE_URL", "https://example.org/korbo?rate=1", 1);  // the build setting, overridden
+    Outcome r = run("--headless --lang es --frames 40 --dump-at 39 --dump-kinds contr_comienzo --script " +
+                    dir.file("rate.txt") + " --workdir " + w.path());
+    unsetenv("KORBO_STORE_URL");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"frame\":25,\"open_url\":\"https://example.org/korbo?rate=1\"}\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("{\"frame\":39,\"room\":\"menu\""), std::string::npos) << "the game goes on";
+    EXPECT_NE(w.read("comandos.ini").find("var_puntuar=4"), std::string::npos);
+}
+
 TEST(Runner, DumpKindsAndDumpAtChooseWhatIsPrinted) {
     TempDir w;
     Outcome r = run("--headless --frames 5 --dump-at 1,3 --dump-kinds personaje --workdir " + w.path());
