@@ -91,6 +91,11 @@ void clima::on_draw() {
     static const int gota = art::sprite_id("gota");
     static const int copo = art::sprite_id("copo");
     for (const Particula& p : particulas) {
+        // A drop over a solid piece would be hidden by it: it is left out, so that nothing that
+        // changes every frame lies under the pieces that do not (the window keeps those in a layer).
+        const double r = (tipo == TipoClima::lluvia ? 12.2 * p.tam / 24 : 5.7 * p.tam) + 3;
+        if (room->overlapping(engine::Shape::rectangle(p.x - r, p.y - r, p.x + r, p.y + r), engine::any_kind, this, true))
+            continue;
         if (tipo == TipoClima::lluvia) {
             double ang = engine::radtodeg(std::atan2(p.vx, p.vy));  // leaning with the wind
             c.sprite(gota, 0, p.x, p.y, 1, p.tam / 24, ang, color, p.alfa);

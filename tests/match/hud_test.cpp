@@ -251,8 +251,17 @@ TEST_P(Weather, FallsByRoomAndBackground) {
     EXPECT_GT(lowest, c.tipo == TipoClima::lluvia ? 400 : 40);
     const int sprite = art::sprite_id(c.tipo == TipoClima::lluvia ? "gota" : "copo");
     int drawn = 0;
-    for (const auto& s : canvas.sprites) drawn += s.sprite == sprite && s.tint == c.color;
-    EXPECT_EQ(drawn, static_cast<int>(e->particulas.size()));
+    for (const auto& s : canvas.sprites) {
+        if (s.sprite != sprite || s.tint != c.color) continue;
+        ++drawn;
+        // Nothing falls drawn over the floor, which hides what lies behind it (off the screen
+        // to the left or below, there is no floor).
+        if (s.x > 10 && s.x < 1270 && s.y < 720) {
+            EXPECT_LT(s.y, 672 - 8) << "a " << (c.tipo == TipoClima::lluvia ? "drop" : "flake") << " over the floor";
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, static_cast<int>(e->particulas.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
