@@ -8,7 +8,6 @@
 #include "match/secuencia.h"
 #include "shell/barra_nombre.h"
 #include "shell/flechas_jugadores.h"
-#include "shell/menu_comun.h"
 #include "shell/promocion.h"
 #include "shell/tiendas.h"
 #include "state/globales.h"
@@ -64,7 +63,6 @@ void otro_juego(contr_comienzo& c) {
 
 void contr_comienzo::on_create() {
     depth = -100;  // its texts and its dimming over the title's buttons, under the overlay
-    quitar_en_nivel_comunidad(*this);
 }
 
 void contr_comienzo::on_room_start() {

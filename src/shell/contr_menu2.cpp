@@ -5,7 +5,6 @@
 
 #include "art/art.h"
 #include "engine/game.h"
-#include "shell/menu_comun.h"
 #include "shell/personaje_muestra.h"
 #include "state/globales.h"
 #include "ui/boton_volver.h"
@@ -15,7 +14,6 @@
 
 void contr_menu2::on_create() {
     depth = 1000;  // its dimming lies over the background and under the screen's entities
-    quitar_en_nivel_comunidad(*this);
 }
 
 void contr_menu2::on_room_start() {

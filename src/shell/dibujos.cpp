@@ -13,5 +13,4 @@ void portada::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     depth = 50000;  // the title's own background, over the room's
-    quitar_en_nivel_comunidad(*this);
 }

@@ -392,4 +392,20 @@ TEST(SampleFighter, ShowsKorboFiftyPixelsAboveItOutlined) {
     EXPECT_EQ(canvas.texts_of("Korbo").size() % 9, 0u) << "every name outlined";
 }
 
+TEST(SharedLevelRoom, TheTitleAndMenuKindsCreatedThereRemoveThemselves) {
+    const char* kinds[] = {"fav", "cambiar_color_pers", "editor_nivel", "comunidad", "clasico", "normal", "random",
+                           "promocion_juego", "promocion_juego2", "barra_nombre", "jugador_izq", "jugador_der",
+                           "sacar_publicidad", "disponible_portada", "logo", "play", "skins", "classic", "shared",
+                           "editor", "personaje_muestra"};
+    World w;
+    w.start_layout("nivel_comunidad", {floor_row(672)});
+    for (const char* k : kinds) {
+        engine::Instance* i = w.room().create(code_of(w, k), 640, 300);
+        ASSERT_NE(i, nullptr) << k;
+        EXPECT_TRUE(i->destroyed) << k << " stayed in the shared level";
+    }
+    w.start_layout("otra_sala", {floor_row(672)});
+    EXPECT_FALSE(w.room().create(code_of(w, "logo"), 640, 300)->destroyed) << "elsewhere they stay";
+}
+
 }  // namespace
