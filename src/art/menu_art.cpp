@@ -208,7 +208,7 @@ Canvas draw_name_bar() {
     p.round_rect(6, 6, 374, 62, 26, rgb(0xf7f8fa));
     icon.fill_round_rect(14, 40, 366, 56, 14, Paint(rgb(0xdfe4ec)));
     // a pencil at the right end
-    Pen q{icon, Xform::at({340, 34}, 45), kInk, 1.6f};
+    Pen q{icon, Xform::at({352, 34}, 45), kInk, 1.6f};
     q.rect(-5, -16, 5, 10, rgb(0xffc94a));
     q.poly({{-5, 10}, {5, 10}, {0, 19}}, rgb(0xf2d6b0));
     q.rect(-5, -20, 5, -16, rgb(0xe4685a));
