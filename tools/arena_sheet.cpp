@@ -4,7 +4,8 @@
 //
 // Without rooms it takes the level table's 75 arenas and the classic mode's room, those that exist.
 // Each arena is played from its entry with four fighters who do not move; frame F (default 61, the
-// first after the 60-frame countdown) is rendered offscreen and scaled to a quarter.
+// first after the 60-frame countdown) is rendered offscreen and scaled to a quarter. The n-th arena
+// on the sheet plays with seed N + n, so the sheet shows the backgrounds in turn.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
     }
     bool all = rooms.empty();
     if (all) {
-        for (Sala s : arenas_tabla) rooms.emplace_back(nombre_sala(s));
+        for (int i = 0; i < cantidad_salas; ++i)
+            if (es_arena(static_cast<Sala>(i))) rooms.emplace_back(nombre_sala(static_cast<Sala>(i)));
         rooms.emplace_back(nombre_sala(Sala::nivel_principio_2));
     }
 
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; ++i) {
         const std::string& room = shown[static_cast<size_t>(i)];
         fs::path png = shots.path / (room + ".png");
-        if (!shoot(room, seed, frame, *canvas, png, error)) {
+        if (!shoot(room, seed + static_cast<uint64_t>(i), frame, *canvas, png, error)) {
             std::fprintf(stderr, "arena_sheet: %s: %s\n", room.c_str(), error.c_str());
             continue;
         }

@@ -13,7 +13,13 @@ using S = Sala;
 using C = ClaseSala;
 using T = TeclaAtras;
 
+/// An arena: a fight room of the level table; its back key leads to the hub.
 constexpr Navegacion pelea(Sala s, std::string_view nombre) {
+    return {s, nombre, C::pelea, S::nivel_principio, T::a_sala, S::nivel_principio, false, true};
+}
+
+/// A fight room outside the level table.
+constexpr Navegacion otra_pelea(Sala s, std::string_view nombre) {
     return {s, nombre, C::pelea, S::nivel_principio, T::a_sala, S::nivel_principio};
 }
 
@@ -38,8 +44,10 @@ const Navegacion navegacion[] = {
     pelea(S::nivel37, "nivel37"), pelea(S::nivel38, "nivel38"), pelea(S::nivel39, "nivel39"),
     pelea(S::nivel40, "nivel40"),
     {S::nivel_final, "nivel_final", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
-    {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
-    pelea(S::nivel_principio_2, "nivel_principio_2"),
+    // the mode screen: its back key leads to the title, as the mode screen's controller says, and
+    // the walk-through room's bout controller there follows the same row
+    {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::menu},
+    otra_pelea(S::nivel_principio_2, "nivel_principio_2"),
     pelea(S::nivel41, "nivel41"), pelea(S::nivel42, "nivel42"), pelea(S::nivel43, "nivel43"),
     pelea(S::nivel44, "nivel44"), pelea(S::nivel45, "nivel45"), pelea(S::nivel46, "nivel46"),
     pelea(S::nivel47, "nivel47"), pelea(S::nivel48, "nivel48"), pelea(S::nivel49, "nivel49"),
@@ -59,23 +67,10 @@ const Navegacion navegacion[] = {
     {S::comunidad, "comunidad", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio, true},
     {S::nivel_comunidad, "nivel_comunidad", C::pantalla, S::comunidad, T::a_sala, S::comunidad, true},
     {S::sel_color, "sel_color", C::pantalla, S::nivel_principio, T::ninguna},
-    pelea(S::nivel_archivo, "nivel_archivo"),
+    otra_pelea(S::nivel_archivo, "nivel_archivo"),
 };
 
 const int cantidad_salas = static_cast<int>(std::size(navegacion));
-
-const Sala arenas_tabla[75] = {
-    S::nivel1,  S::nivel2,  S::nivel3,  S::nivel4,  S::nivel5,  S::nivel6,  S::nivel7,  S::nivel8,
-    S::nivel9,  S::nivel10, S::nivel11, S::nivel12, S::nivel13, S::nivel14, S::nivel15, S::nivel16,
-    S::nivel17, S::nivel18, S::nivel19, S::nivel20, S::nivel21, S::nivel22, S::nivel23, S::nivel24,
-    S::nivel25, S::nivel26, S::nivel27, S::nivel28, S::nivel29, S::nivel30, S::nivel31, S::nivel32,
-    S::nivel33, S::nivel34, S::nivel35, S::nivel36, S::nivel37, S::nivel38, S::nivel39, S::nivel40,
-    S::nivel41, S::nivel42, S::nivel43, S::nivel44, S::nivel45, S::nivel46, S::nivel47, S::nivel48,
-    S::nivel49, S::nivel50, S::nivel51, S::nivel52, S::nivel53, S::nivel54, S::nivel55, S::nivel56,
-    S::nivel57, S::nivel58, S::nivel59, S::nivel60, S::nivel61, S::nivel62, S::nivel63, S::nivel64,
-    S::nivel65, S::nivel66, S::nivel67, S::nivel68, S::nivel69, S::nivel70, S::nivel71, S::nivel72,
-    S::nivel73, S::nivel74, S::nivel75,
-};
 
 const Navegacion& navegacion_de(Sala s) {
     const Navegacion& n = navegacion[static_cast<int>(s)];

@@ -57,6 +57,7 @@ struct Navegacion {
     TeclaAtras tecla = TeclaAtras::ninguna;
     Sala destino_tecla = Sala::menu;
     bool tecla_al_soltar = false;  ///< acts when the key is released rather than pressed
+    bool arena = false;            ///< one of the fight arenas that the level table draws from
 };
 
 /// One row per room, in room order.
@@ -70,12 +71,10 @@ std::optional<Sala> sala_de(std::string_view nombre);
 /// Whether the room is the given one.
 inline bool es_sala(std::string_view nombre, Sala s) { return nombre == nombre_sala(s); }
 
-/// The 75 fight arenas of the random mode's level table, each once: the sequence's nivel1 .. nivel40
-/// and nivel41 .. nivel75.
-extern const Sala arenas_tabla[75];
-
 /// The walk-through rooms: one fighter walks and nobody fights.
 bool es_sala_de_paso(std::string_view nombre);
+/// The fight arenas: the rooms of the level sequence and the others of the level table.
+inline bool es_arena(Sala s) { return navegacion_de(s).arena; }
 
 /// Where the back button leads from a room; rooms outside the list lead to the hub.
 Sala destino_boton_volver(std::string_view nombre);
