@@ -37,8 +37,14 @@ TEST(LevelTable, HoldsSeventyFiveEntriesOfArenasThatExist) {
         ASSERT_TRUE(w.game().room_exists(s)) << "'" << s << "' is not a room";
         ++veces[s];
     }
-    // Today's build holds one arena, which stands in for all 75.
-    EXPECT_EQ(veces, (std::map<std::string, int>{{"nivel1", entradas_level}}));
+    // Every entry is an arena, and every arena built has its entry.
+    for (const auto& [sala, n] : veces) EXPECT_TRUE(sala_de(sala) && es_arena(*sala_de(sala))) << sala;
+    for (int i = 0; i < cantidad_salas; ++i) {
+        Sala s = static_cast<Sala>(i);
+        if (es_arena(s) && existe(w.game(), s)) {
+            EXPECT_GE(veces[std::string(nombre_sala(s))], 1) << nombre_sala(s);
+        }
+    }
 }
 
 TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
@@ -61,10 +67,11 @@ TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
 TEST(LevelTable, IsRebuiltOnEveryTitleEntry) {
     World w;
     w.start("menu");
+    auto antes = w.g().level;
     for (std::string& s : w.g().level) s = "borrada";
     w.game().goto_room("menu");
     w.step(1);
-    EXPECT_EQ(w.g().level[74], "nivel1");
+    for (int k = 0; k < entradas_level; ++k) EXPECT_EQ(w.g().level[k], antes[k]) << "entry " << k;
 }
 
 struct MoveOnCase {
@@ -112,9 +119,13 @@ TEST(Sequence, WithOnlyTheArenasBuiltTodayBothPassesAndTheFinalRoomStillCome) {
     World w;
     w.start("menu");
     w.g().modo_niveles = 1;
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel1") << "nivel1 closes the first pass and opens the second";
+    std::vector<Sala> sec = secuencia(w.game());
+    ASSERT_FALSE(sec.empty());
+    std::string ultima(nombre_sala(sec.back()));
+    std::string segunda(nombre_sala(sec.size() > 1 ? sec[1] : sec[0]));
+    EXPECT_EQ(sala_siguiente(w.game(), ultima), segunda) << "the last arena built closes the first pass";
     EXPECT_EQ(w.g().pasada_nivel, 2);
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel_final");
+    EXPECT_EQ(sala_siguiente(w.game(), ultima), "nivel_final");
 }
 
 // The whole match in mode 1: bouts that time out move on by themselves, 79 of them, to the final room.
@@ -194,7 +205,8 @@ TEST(RandomMode, AnEndlessRunOfBouts) {
         if (w.g().temp == 1000) ++entradas;  // a fresh bout
     }
     EXPECT_EQ(entradas, 3) << "a timed-out bout moves on to another, over and over";
-    EXPECT_EQ(w.room().name(), "nivel1");
+    auto s = sala_de(w.room().name());
+    EXPECT_TRUE(s && es_arena(*s)) << w.room().name();
 }
 
 TEST(ClassicMode, TheDecidedBoutStaysOnScreen) {
