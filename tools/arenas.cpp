@@ -3,6 +3,7 @@
 //   arenas write          writes data/rooms/NAME.txt for every data/arenas/NAME.txt
 //   arenas check          says where a layout differs from its grid and which rules a grid breaks
 //   arenas show NAME...   draws the grids with their spots: '+' reachable from the player, '!' not
+//   arenas moves NAME C R lists the moves from the spot on top of cell (C, R)
 //
 // KORBO_DATA names the data folder (default: the source tree's).
 #include <algorithm>
@@ -131,6 +132,18 @@ int main(int argc, char** argv) {
     if (verb == "write") return write_all();
     if (verb == "check") return check_all();
     if (verb == "show") return show(std::vector<std::string>(argv + 2, argv + argc));
-    std::fprintf(stderr, "usage: arenas write | check | show NAME...\n");
+    if (verb == "moves" && argc == 5) {
+        bool ok = true;
+        for (const Arena& a : load_all(ok))
+            if (a.name == argv[2]) {
+                level::ArenaReach reach(a.grid);
+                level::Spot s{std::atoi(argv[3]), std::atoi(argv[4])};
+                if (!reach.standable(s.col, s.row)) std::printf("(%d, %d) is no spot\n", s.col, s.row);
+                for (const level::Spot& t : reach.moves_from(s)) std::printf("-> (%d, %d)\n", t.col, t.row);
+                return 0;
+            }
+        return 1;
+    }
+    std::fprintf(stderr, "usage: arenas write | check | show NAME... | moves NAME COL ROW\n");
     return 2;
 }
