@@ -140,6 +140,16 @@ bool spot_under(const Spot& s, const ScreenCircle& c) {
 // ---- Reach ----
 
 ArenaReach::ArenaReach(const ArenaGrid& grid, ReachRules rules) : grid_(grid), rules_(rules) {
+    // A fixed laser's beam is there for good: it shines up from its emitter to the first solid thing.
+    beam_.assign(grid_columns * grid_rows, 0);
+    beam_to_sky_.assign(grid_columns, 0);
+    for (int r = 0; r < grid_rows; ++r)
+        for (int c = 0; c < grid_columns; ++c) {
+            if (grid.at(c, r) != '|') continue;
+            int rr = r - 1;
+            while (rr >= 0 && open(c, rr)) beam_[static_cast<size_t>(rr-- * grid_columns + c)] = 1;
+            if (rr < 0) beam_to_sky_[static_cast<size_t>(c)] = 1;
+        }
     for (int r = 0; r < grid_rows; ++r)
         for (int c = 0; c < grid_columns; ++c)
             if (standable(c, r)) spots_.push_back({c, r});
@@ -164,7 +174,12 @@ ArenaReach::ArenaReach(const ArenaGrid& grid, ReachRules rules) : grid_(grid), r
 
 bool ArenaReach::passable(int col, int row) const {
     if (col < 0 || col >= grid_columns || row >= grid_rows) return false;  // out of the room: a fall
-    if (row < 0) return true;                                              // above it: open sky
+    if (row < 0) return !beam_to_sky_[static_cast<size_t>(col)];         // above it: open sky
+    if (beam_[static_cast<size_t>(row * grid_columns + col)]) return false;
+    return open(col, row);
+}
+
+bool ArenaReach::open(int col, int row) const {
     char ch = grid_.at(col, row);
     if (is_marker(ch)) return true;
     const GridSymbol* s = grid_symbol(ch);
@@ -293,15 +308,19 @@ std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& ru
             }
     }
     for (const Spot& s : reach.spots()) {
-        if (s.row < rules.top_row) problems.push_back("spot " + where(s) + " is in the display's top band");
         if (spot_under(s, pad_circle)) problems.push_back("spot " + where(s) + " is under the movement pad");
         if (spot_under(s, button_circle)) problems.push_back("spot " + where(s) + " is under the attack button");
     }
     if (markers[0]) {
+        // The top of a ceiling in the display's top band is out of play: nobody may get there.
         std::vector<Spot> from_player = reach.reachable_from(*markers[0]);
-        for (const Spot& s : reach.spots())
-            if (std::find(from_player.begin(), from_player.end(), s) == from_player.end())
+        for (const Spot& s : reach.spots()) {
+            bool reached = std::find(from_player.begin(), from_player.end(), s) != from_player.end();
+            if (s.row < rules.top_row && reached)
+                problems.push_back("spot " + where(s) + " is in the display's top band");
+            else if (s.row >= rules.top_row && !reached)
                 problems.push_back("spot " + where(s) + " cannot be reached from the player's marker");
+        }
         std::vector<Spot> to_player = reach.reaching(*markers[0]);
         for (size_t m = 1; m < markers.size(); ++m)
             if (markers[m] && std::find(to_player.begin(), to_player.end(), *markers[m]) == to_player.end())

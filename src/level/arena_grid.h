@@ -27,8 +27,9 @@ struct GridSymbol {
 };
 
 /// The legend. Spawn markers are the digits 1 to 4, in the order the bout takes them (1 is the player's).
-/// Hazards that come and go (beams, flames, rolling balls, explosives, the saw on its rail) leave their
-/// cells passable: a fighter crosses them by timing, not by a way around.
+/// Hazards that come and go (the turning laser's beam, flames, rolling balls, explosives, the saw on
+/// its rail) leave their cells passable: a fighter crosses them by timing, not by a way around. A fixed
+/// laser's beam is there for good and closes every cell it shines through.
 inline constexpr GridSymbol grid_symbols[] = {
     {'.', -1, false, false, false},  // air
     {'#', 0, true, true, false},     // bloque_normal
@@ -104,7 +105,8 @@ struct ReachRules {
     int hop_headroom = 3;      ///< under a lower ceiling the fighter still hops: one row up onto the
                                ///< next column, or at a level or lower over at most one column
     int spawn_headroom = 5;    ///< free rows above a spawn's feet, so that its first jump goes all the way
-    int top_row = 3;           ///< no spot stands on a row above this one: the display's top band is there
+    int top_row = 3;           ///< no spot that play reaches stands on a row above this one: the display's
+                               ///< top band is there (the top of a ceiling in it is out of play)
 };
 
 /// A place to stand: on top of cell (col, row), the fighter filling the two cells above it.
@@ -146,6 +148,7 @@ public:
 private:
     int index(const Spot& s) const { return s.row * grid_columns + s.col; }
     bool clear(int col, int top, int bottom) const;
+    bool open(int col, int row) const;  ///< nothing solid or deadly in the cell itself
     void add_moves(const Spot& s, std::vector<Spot>& out) const;
 
     const ArenaGrid& grid_;
@@ -153,11 +156,14 @@ private:
     std::vector<Spot> spots_;
     std::vector<std::optional<Spot>> markers_;
     std::vector<std::vector<int>> next_, prev_;  // by spot index: the spots one move away
+    std::vector<char> beam_;                     // by cell: a fixed laser's beam passes through it
+    std::vector<char> beam_to_sky_;              // by column: a beam goes on up out of the room
 };
 
 /// Every rule an arena must keep, checked on its grid: four markers on ground with room for a full
-/// jump above them, every spot reachable from the player's and the player's from every marker, no
-/// spot in the display's top band or under the pad or the button. One line per broken rule.
+/// jump above them, every spot below the display's top band reachable from the player's and the
+/// player's from every marker, none in the band reachable, none under the pad or the button. One
+/// line per broken rule.
 std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& rules = {});
 
 }  // namespace level
