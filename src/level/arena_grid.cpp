@@ -300,6 +300,10 @@ std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& ru
             continue;
         }
         const Spot& s = *markers[m];
+        char ground = grid.at(s.col, s.row);
+        if (ground == 'c' || ground == '~')
+            problems.push_back("marker " + std::to_string(m + 1) + " stands on a " +
+                               (ground == 'c' ? "box, which is pushed away" : "crumbling block, which breaks under it"));
         for (int r = s.row - 1; r >= s.row - rules.spawn_headroom; --r)
             if (!reach.passable(s.col, r)) {
                 problems.push_back("marker " + std::to_string(m + 1) + " stands under a ceiling at row " +

@@ -160,8 +160,8 @@ private:
     std::vector<char> beam_to_sky_;              // by column: a beam goes on up out of the room
 };
 
-/// Every rule an arena must keep, checked on its grid: four markers on ground with room for a full
-/// jump above them, every spot below the display's top band reachable from the player's and the
+/// Every rule an arena must keep, checked on its grid: four markers on ground that stays put (no box,
+/// no crumbling block) with room for a full jump above them, every spot below the display's top band reachable from the player's and the
 /// player's from every marker, none in the band reachable, none under the pad or the button. One
 /// line per broken rule.
 std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& rules = {});

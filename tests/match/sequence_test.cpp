@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -54,14 +55,19 @@ TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
     std::map<std::string, int> veces;
     for (int k = 0; k < entradas_level; ++k) ++veces[w.g().level[k]];
     for (int i = 1; i <= 40; ++i) EXPECT_EQ(w.g().level[i - 1], "nivel" + std::to_string(i)) << "entry " << i - 1;
-    // the 35 arenas not built are taken in turn by the 40 that are: each once more at most
+    // each arena built has its own entry; those not built yet are taken in turn by the built ones
+    size_t hechas = 0;
+    for (int i = 0; i < cantidad_salas; ++i) hechas += es_arena(static_cast<Sala>(i)) && existe(w.game(), static_cast<Sala>(i));
     int total = 0;
     for (const auto& [sala, n] : veces) {
         EXPECT_TRUE(n == 1 || n == 2) << sala << " " << n;
+        if (hechas == 75) {
+            EXPECT_EQ(n, 1) << sala << ": with every arena built, each comes once";
+        }
         total += n;
     }
     EXPECT_EQ(total, 75);
-    EXPECT_EQ(veces.size(), 40u);
+    EXPECT_EQ(veces.size(), hechas);
 }
 
 TEST(LevelTable, IsRebuiltOnEveryTitleEntry) {
@@ -187,7 +193,8 @@ TEST(RandomMode, DrawsFromTheLevelTableAndMayDrawTheSameArenaTwiceInARow) {
         vistas.insert(*s);
         antes = *s;
     }
-    EXPECT_EQ(vistas.size(), 40u);
+    std::set<std::string> en_la_tabla(std::begin(w.g().level), std::end(w.g().level));
+    EXPECT_EQ(vistas, en_la_tabla) << "every arena of the table comes up in 400 draws";
     EXPECT_GT(repetidas, 0) << "the same arena can come twice in a row";
     EXPECT_EQ(w.g().pasada_nivel, 1);
 }
