@@ -148,11 +148,15 @@ void Game::frame() {
 
     for (size_t i = 0, n = all.size(); i < n; ++i) {
         Instance* inst = all[i];
-        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
-            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
-                inst->timer[t] = -1;
-                inst->on_timer(t);
-            }
+        // Count every running timer down first, then act on those that ran out: a timer that a
+        // handler starts here waits its full count, whatever its number.
+        bool due = false;
+        for (int t = 0; t < timer_count; ++t)
+            if (inst->timer[t] > 0 && --inst->timer[t] == 0) due = true;
+        for (int t = 0; due && t < timer_count && !inst->destroyed; ++t) {
+            if (inst->timer[t] != 0) continue;  // not due, or started again by an earlier handler
+            inst->timer[t] = -1;
+            inst->on_timer(t);
         }
     }
 

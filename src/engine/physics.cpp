@@ -30,6 +30,7 @@ b2Body* Physics::create_body(Instance& inst, const BodySpec& spec) {
     def.angularDamping = static_cast<float>(spec.angular_damping);
     def.fixedRotation = spec.fixed_rotation;
     def.bullet = spec.bullet;
+    def.allowSleep = spec.may_sleep;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&inst);
     b2Body* body = world_.CreateBody(&def);
 
@@ -65,6 +66,23 @@ b2Body* Physics::create_body(Instance& inst, const BodySpec& spec) {
 
 void Physics::destroy_body(b2Body* body) {
     if (body) world_.DestroyBody(body);
+}
+
+void Physics::query(const Rect& area, std::vector<Instance*>& out) {
+    struct Gather final : b2QueryCallback {
+        std::vector<Instance*>* out = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            auto* i = reinterpret_cast<Instance*>(f->GetBody()->GetUserData().pointer);
+            if (i) out->push_back(i);
+            return true;
+        }
+    } gather;
+    out.clear();
+    gather.out = &out;
+    b2AABB box;
+    box.lowerBound = to_metres(area.left, area.top);
+    box.upperBound = to_metres(area.right, area.bottom);
+    world_.QueryAABB(&gather, box);
 }
 
 void Physics::step() {

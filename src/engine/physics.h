@@ -36,6 +36,10 @@ struct BodySpec {
     bool fixed_rotation = false;
     bool sensor = false;         ///< reports contacts but does not push
     bool bullet = false;         ///< continuous collision against other moving bodies
+    /// Whether the world may put the body to sleep once it rests. A sleeping body is not tested
+    /// against bodies made after it fell asleep, so what must feel a piece placed over it at rest
+    /// (a fighter under a new hazard) says false.
+    bool may_sleep = true;
 
     static BodySpec box(double left, double top, double right, double bottom);
 };
@@ -52,6 +56,11 @@ public:
 
     /// One fixed step of 1/30 s.
     void step();
+
+    /// The instances whose bodies' bounding boxes (a pixel or so larger than the fixture) meet the
+    /// area, found through the world's broad phase; `out` is cleared first and kept by the caller so
+    /// that asking every frame allocates nothing. In no particular order.
+    void query(const Rect& area, std::vector<Instance*>& out);
 
     /// Every pair of instances whose bodies touch after the last step, in the world's contact order.
     const std::vector<std::pair<Instance*, Instance*>>& touching() const { return touching_; }

@@ -9,6 +9,7 @@
 #include "fighters/constantes_personaje.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje_comun.h"
 #include "ui/salas.h"
 #include "ui/texto_contorno.h"
@@ -29,6 +30,7 @@ engine::BodySpec cuerpo_personaje() {
     b.linear_damping = 0;
     b.angular_damping = 0;
     b.fixed_rotation = true;
+    b.may_sleep = false;  // hazards made beside a fighter at rest must still reach it
     return b;
 }
 
@@ -231,6 +233,7 @@ void personaje::on_destroy() {
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);
+    rutina::particulas(*this);
     if (game->globals.musica == 1) {
         parar_correr(*this);
         parar_sonidos_armas(*this);

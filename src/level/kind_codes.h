@@ -72,6 +72,19 @@ enum class Kind : int {
     palanca_golpes = 6,
     boton_volver = 8,
     explosion = 9,
+    contr_laser_fijo = 49,
+    contr_laser_mov = 50,
+    llama_obstaculo = 51,
+    llama_arma = 52,
+    bloque_romper_part_arriba_izq = 53,
+    bloque_romper_part_arriba_der = 54,
+    bloque_romper_part_abajo_izq = 55,
+    bloque_romper_part_abajo_der = 56,
+    bloque_romper2_part_izq = 57,
+    bloque_romper2_part_centro = 58,
+    bloque_romper2_part_der = 59,
+    particulas = 60,
+    part_sangre = 61,
 };
 
 constexpr int code(Kind k) { return static_cast<int>(k); }
@@ -153,6 +166,19 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::palanca_golpes, "palanca_golpes", false},
     {Kind::boton_volver, "boton_volver", false},
     {Kind::explosion, "explosion", false},
+    {Kind::contr_laser_fijo, "contr_laser_fijo", false},
+    {Kind::contr_laser_mov, "contr_laser_mov", false},
+    {Kind::llama_obstaculo, "llama_obstaculo", false},
+    {Kind::llama_arma, "llama_arma", false},
+    {Kind::bloque_romper_part_arriba_izq, "bloque_romper_part_arriba_izq", false},
+    {Kind::bloque_romper_part_arriba_der, "bloque_romper_part_arriba_der", false},
+    {Kind::bloque_romper_part_abajo_izq, "bloque_romper_part_abajo_izq", false},
+    {Kind::bloque_romper_part_abajo_der, "bloque_romper_part_abajo_der", false},
+    {Kind::bloque_romper2_part_izq, "bloque_romper2_part_izq", false},
+    {Kind::bloque_romper2_part_centro, "bloque_romper2_part_centro", false},
+    {Kind::bloque_romper2_part_der, "bloque_romper2_part_der", false},
+    {Kind::particulas, "particulas", false},
+    {Kind::part_sangre, "part_sangre", false},
 };
 
 /// The entry of a code, or null for a number no kind has.

@@ -21,7 +21,7 @@ SdlCanvas::Impl::Impl(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
 SdlCanvas::Impl::~Impl() = default;
 
 void SdlCanvas::Impl::set_color(engine::Color c, double alpha) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, alpha8(alpha));
 }
 
@@ -97,6 +97,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
 }
 
 void SdlCanvas::begin_frame() {
+    impl_->blend = SDL_BLENDMODE_BLEND;
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
@@ -125,6 +126,7 @@ void SdlCanvas::sprite(int sprite, int frame, double x, double y, double xscale,
     const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(sprite)];
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, alpha8(alpha));
+    SDL_SetTextureBlendMode(tex, impl_->blend);
     impl_->draw_quad(tex, impl_->sx(x), impl_->sy(y), -info.origin_x, -info.origin_y, info.width, info.height, xscale,
                      yscale, angle);
 }
@@ -143,7 +145,34 @@ void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, e
     const SDL_Vertex v[4] = {vertex(ax + nx, ay + ny), vertex(bx + nx, by + ny), vertex(bx - nx, by - ny),
                              vertex(ax - nx, ay - ny)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(impl_->renderer, impl_->blend);  // untextured geometry blends by the renderer's mode
     SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlCanvas::disc(double x, double y, double r, engine::Color c, double alpha) {
+    const double cx = impl_->sx(x), cy = impl_->sy(y);
+    // Never smaller than half a screen pixel, so a small light still shows when zoomed out.
+    const double rr = std::max(r * impl_->zoom, 0.5);
+    if (!(r > 0) || alpha <= 0) return;
+    // A fan of triangles whose edges stay within a quarter pixel of the circle.
+    const int n = std::clamp(static_cast<int>(std::ceil(engine::pi / std::acos(std::max(0.0, 1 - 0.25 / rr)))), 8, 96);
+    const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
+    SDL_Vertex v[97];
+    int idx[96 * 3];
+    v[0] = {{static_cast<float>(cx), static_cast<float>(cy)}, col, {0, 0}};
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * engine::pi * i / n;
+        v[i + 1] = {{static_cast<float>(cx + rr * std::cos(a)), static_cast<float>(cy + rr * std::sin(a))}, col, {0, 0}};
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = (i + 1) % n + 1;
+    }
+    SDL_SetRenderDrawBlendMode(impl_->renderer, impl_->blend);
+    SDL_RenderGeometry(impl_->renderer, nullptr, v, n + 1, idx, n * 3);
+}
+
+void SdlCanvas::set_blend(engine::Blend b) {
+    impl_->blend = b == engine::Blend::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
 void SdlCanvas::rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) {

@@ -99,6 +99,7 @@ struct SdlCanvas::Impl {
     bool warming = true;  ///< a window still rasterises sprites between frames
     TextCache text;
     double view_x = 0, view_y = 0, zoom = 1;  ///< screen = (room - view) * zoom
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  ///< of sprites and shapes; text always blends normally
 
     double sx(double x) const { return (x - view_x) * zoom; }
     double sy(double y) const { return (y - view_y) * zoom; }
