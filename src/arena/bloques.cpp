@@ -3,6 +3,7 @@
 
 #include "art/art.h"
 #include "engine/game.h"
+#include "state/globales.h"
 
 bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_fondo) {
     pieza.sprite_index = art::sprite_id(sprite);

@@ -6,8 +6,7 @@
 #include "level/kind_codes.h"
 
 struct cajas : engine::Instance {
-  static constexpr int code_of = level::code(level::Kind::cajas);
-  static constexpr auto rasgos =
-      engine::KindTraits("cajas").in_palette({5, "Box", "cajas"});
-  void on_create() override;
+    static constexpr int code_of = level::code(level::Kind::cajas);
+    static constexpr auto rasgos = engine::KindTraits("cajas").in_palette({5, "Box", "cajas"});
+    void on_create() override;
 };

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ui/barras.h"
 #include "ui/texto_contorno.h"
 #include "support/world.h"
 
