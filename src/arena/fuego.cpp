@@ -15,14 +15,6 @@ void quemar(engine::Instance& llama) {
     if (engine::Instance* p = llama.room->instance_place(llama, llama.x, llama.y, personaje::code_of)) matar(*p);
 }
 
-/// Flames glow: drawn added onto the picture.
-void dibujar_llama(engine::Instance& llama) {
-    engine::Canvas& c = llama.game->canvas();
-    c.set_blend(engine::Blend::add);
-    llama.draw_self();
-    c.set_blend(engine::Blend::normal);
-}
-
 }  // namespace
 
 // --- trampa_fuego ---
@@ -104,7 +96,7 @@ void llama_obstaculo::on_step() {
     }
 }
 
-void llama_obstaculo::on_draw() { dibujar_llama(*this); }
+
 
 void llama_obstaculo::on_destroy() {
     // A flame that goes while it roars takes its roar with it.
@@ -128,6 +120,6 @@ void llama_arma::on_step() {
     }
 }
 
-void llama_arma::on_draw() { dibujar_llama(*this); }
+
 
 void llama_arma::on_destroy() { game->audio().stop_sound(sonido_llama); }

@@ -43,7 +43,6 @@ struct llama_obstaculo : engine::Instance {
 
     void on_create() override;
     void on_step() override;
-    void on_draw() override;
     void on_destroy() override;
     void fields(engine::FieldVisitor& v) override {
         v.field("id_creador", id_creador);
@@ -60,7 +59,6 @@ struct llama_arma : engine::Instance {
 
     void on_create() override;
     void on_step() override;
-    void on_draw() override;
     void on_destroy() override;
     void fields(engine::FieldVisitor& v) override { v.field("id_creador", id_creador); }
 };
