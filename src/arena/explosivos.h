@@ -46,6 +46,7 @@ struct explosion : engine::Instance {
 
     void on_create() override;
     void on_step() override;
+    void fields(engine::FieldVisitor& v) override { v.field("edad", edad); }
 };
 
 /// The pictures of the explosion's animation; it lasts as long as they take to run once.

@@ -49,7 +49,7 @@ void dibujar(P& p) {
 // Small light bodies that bounce off the arena; the pieces of a burst pass through one another.
 engine::BodySpec cuerpo_resto() {
     engine::BodySpec b = engine::BodySpec::box(-6, -4, 6, 4);
-    b.density = 3;
+    b.density = 1;  // about 1 kg: the throw of 30 sends it off at some 10 pixels a frame
     b.restitution = 0.35;
     b.friction = 0.5;
     b.group = -2;
@@ -60,7 +60,7 @@ engine::BodySpec cuerpo_gota() {
     engine::BodySpec b;
     b.type = engine::BodySpec::Type::circle;
     b.radius = 3;
-    b.density = 4;
+    b.density = 2.5;  // about 0.7 kg: the throw of 20, some 9 pixels a frame
     b.restitution = 0.2;
     b.friction = 0.6;
     b.group = -2;
