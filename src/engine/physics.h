@@ -21,6 +21,10 @@ constexpr double frames_per_second = 30.0;
 /// World gravity in metres per second squared (y grows downward). With the fighters' mass it gives
 /// a jump of about 130 pixels that lands after about 25 frames.
 constexpr double world_gravity = 110.0;
+/// Impacts slower than this (metres per second) do not bounce. Two frames of this gravity's pull:
+/// Box2D's own 1 m/s is less than one frame's (3.7), so a body with any restitution resting on the
+/// ground would bounce on it every frame, never settle and never sleep.
+constexpr double restitution_threshold = 2 * world_gravity / frames_per_second;
 
 /// One fixture and its body. Density 0 makes the body static, as while editing.
 struct BodySpec {
@@ -37,10 +41,6 @@ struct BodySpec {
     bool fixed_rotation = false;
     bool sensor = false;         ///< reports contacts but does not push
     bool bullet = false;         ///< continuous collision against other moving bodies
-    /// Whether the world may put the body to sleep once it rests. A sleeping body is not tested
-    /// against bodies made after it fell asleep, so what must feel a piece placed over it at rest
-    /// (a fighter under a new hazard) says false.
-    bool may_sleep = true;
 
     static BodySpec box(double left, double top, double right, double bottom);
 };
@@ -79,7 +79,8 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    /// Makes a body for the instance at its position and angle.
+    /// Makes a body for the instance at its position and angle, and wakes the resting bodies it
+    /// meets (as moving a body does), so that a piece made over a fighter at rest still reaches it.
     Body create_body(Instance& inst, const BodySpec& spec);
     void destroy_body(Body& body);
 

@@ -46,12 +46,18 @@ void dibujar(P& p) {
                         p.color, p.image_alpha);
 }
 
-// Small light bodies that bounce off the arena; the pieces of a burst pass through one another.
+// Small light round bodies that bounce off the arena and soon settle; the pieces of a burst pass
+// through one another. Round, so that turning the body each frame never digs it into the ground:
+// settled pieces then rest, and the physics world stops looking at them.
 engine::BodySpec cuerpo_resto() {
-    engine::BodySpec b = engine::BodySpec::box(-6, -4, 6, 4);
-    b.density = 1;  // about 1 kg: the throw of 30 sends it off at some 10 pixels a frame
+    engine::BodySpec b;
+    b.type = engine::BodySpec::Type::circle;
+    b.radius = 5;
+    b.density = 1.2;  // about 1 kg: the throw of 30 sends it off at some 10 pixels a frame
     b.restitution = 0.35;
     b.friction = 0.5;
+    b.linear_damping = 0.5;
+    b.angular_damping = 4;  // no rolling on for ever
     b.group = -2;
     return b;
 }
@@ -63,6 +69,8 @@ engine::BodySpec cuerpo_gota() {
     b.density = 2.5;  // about 0.7 kg: the throw of 20, some 9 pixels a frame
     b.restitution = 0.2;
     b.friction = 0.6;
+    b.linear_damping = 0.5;
+    b.angular_damping = 4;
     b.group = -2;
     return b;
 }

@@ -31,7 +31,6 @@ engine::BodySpec cuerpo_personaje() {
     b.linear_damping = 0;
     b.angular_damping = 0;
     b.fixed_rotation = true;
-    b.may_sleep = false;  // hazards made beside a fighter at rest must still reach it
     return b;
 }
 

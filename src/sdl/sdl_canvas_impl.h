@@ -231,6 +231,19 @@ struct SdlCanvas::Impl {
     void add_patch(ScreenBox b);
     bool clips_exactly(const DrawCall& c) const;
 
+    // --- small pictures turned, made once per picture, frame and step of 6 degrees (software renderer) ---
+    /// SDL's software renderer makes a fresh turned copy of a picture for every turned draw, which
+    /// for the many small tumbling pieces of a death burst costs more than the rest of the frame.
+    struct Turned {
+        SDL_Texture* tex = nullptr;
+        int size = 0;  ///< square, the picture's origin at its centre
+    };
+    std::unordered_map<uint64_t, Turned> turned;
+    static constexpr size_t turned_capacity = 4096;  ///< all are dropped when it is full
+    static constexpr long turn_step = 6;             ///< degrees between the copies of a picture
+    /// The turned copy for a call, or null when the call is not one for it.
+    const Turned* turned_for(SDL_Texture* tex, const DrawCall& c);
+
     // --- drawing one call now ---
     void run(const DrawCall& c, const CallList& list);
     void run_sprite(const DrawCall& c);

@@ -145,7 +145,8 @@ TEST_F(Convenciones, DuringTheCountdownNoHazardActsAndNoBeamIsDrawn) {
     crear<bloque_romper>(1056, 480);
     personaje* sobre_bloque = luchador(1080, 438, 3);
     w.step(150);
-    for (personaje* p : {en_rayo, en_llama, junto_barril, sobre_bloque}) EXPECT_TRUE(vive(p)) << p->num.value_or(-1);
+    int k = 0;
+    for (personaje* p : {en_rayo, en_llama, junto_barril, sobre_bloque}) EXPECT_TRUE(vive(p)) << "fighter " << k++;
     EXPECT_EQ(w.room().first<explosivos>()->contr_expl, 0);
     EXPECT_EQ(w.room().first<bloque_romper>()->romper, 0);
     EXPECT_FALSE(w.room().first<llama_obstaculo>()->visible) << "flames are hidden through the countdown";

@@ -94,6 +94,7 @@ TEST_F(Explosivos, TheExplosionDoesNothingButKill) {
     w.step(20);
     ASSERT_EQ(w.room().count<explosion>(), 1);
     auto* e = w.room().first<explosion>();
+    recordar(e);
     w.step(cuadros_explosion());
     EXPECT_FALSE(vive(e));
     EXPECT_TRUE(vive(b));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,26 @@ struct MundoArena : ::testing::Test {
         personaje* p = w.room().create<personaje>(x, y);
         p->num = num;
         w.g().jugador[num] = engine::Room::ref(p);
+        recordar(p);
         return p;
     }
     template <engine::Kind T>
     T* crear(double x, double y) {
-        return w.room().create<T>(x, y);
+        T* i = w.room().create<T>(x, y);
+        recordar(i);
+        return i;
     }
-    template <engine::Kind T>
-    bool vive(T* i) {
-        return w.room().exists(engine::Room::ref(i));
+    /// Remembers an instance's handle while it exists, so that `vive` may ask after it is gone.
+    void recordar(const engine::Instance* i) {
+        if (i) asas[i] = i->handle;
     }
+    /// Whether an instance made by `crear` or `luchador` (or remembered) still exists.
+    bool vive(const engine::Instance* i) {
+        auto it = asas.find(i);
+        EXPECT_NE(it, asas.end()) << "ask only after instances the test remembered";
+        return it != asas.end() && w.room().exists(it->second);
+    }
+    std::map<const engine::Instance*, engine::Handle> asas;
     /// Steps until `hasta` holds, at most `max` frames; the frames it took, or -1.
     template <typename F>
     int pasos_hasta(F&& hasta, int max) {
