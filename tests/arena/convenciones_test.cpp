@@ -1,5 +1,6 @@
 // The rules every arena piece follows: no stacking, the background variant, inert while editing, idle during the
 // countdown, reaching a fighter at rest, and being placeable from a level or a script.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -199,6 +200,39 @@ TEST_F(Convenciones, HazardsMadeOverAFighterAtRestKillIt) {
         EXPECT_FALSE(m.room().exists(ref)) << "the resting fighter was not reached";
         EXPECT_TRUE(m.room().exists(engine::Room::ref(otro)));
     }
+}
+
+TEST_F(Convenciones, ASpikeBlockMovedOntoAFighterAtRestKillsIt) {
+    personaje* p = luchador(624, de_pie, 0);
+    luchador(200, de_pie, 1);
+    engine::Instance* pinche = w.room().create(level::code(level::Kind::bloque_pinche), 900, 300);
+    w.step(200);
+    ASSERT_TRUE(vive(p));
+    pinche->move_to(p->x - 24, p->y - 10);
+    w.step(3);
+    EXPECT_FALSE(vive(p));
+}
+
+// Resting pieces must go to sleep in the physics world, or every one of them costs each frame.
+TEST_F(Convenciones, PiecesAtRestFallAsleepEvenWedgedUnderABlock) {
+    crear<laser_fijo>(96, 624);
+    crear<trampa_fuego>(240, 624);
+    crear<explosivos>(384, 624);
+    crear<bloque_explosivos>(528, 624);
+    crear<cajas>(672, 624);
+    crear<cajas>(816, 624);
+    w.room().create(level::code(level::Kind::bloque_normal), 816, 576);  // right over the second box
+    crear<cajas>(960, 576);
+    crear<cajas>(960, 624);  // two boxes, one on the other
+    w.step(90);
+    int despiertos = 0, moviles = 0;
+    for (b2Body* b = w.room().physics().world().GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        ++moviles;
+        despiertos += b->IsAwake();
+    }
+    EXPECT_EQ(moviles, 8);
+    EXPECT_EQ(despiertos, 0);
 }
 
 TEST_F(Convenciones, EveryPieceComesFromALevelFileAndFromAScriptLineWithItsFields) {
