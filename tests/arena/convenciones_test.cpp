@@ -191,6 +191,7 @@ TEST_F(Convenciones, HazardsMadeOverAFighterAtRestKillIt) {
         p->num = 0;
         personaje* otro = m.room().create<personaje>(200, de_pie);
         otro->num = 1;
+        const engine::Handle otro_vive = otro->handle;
         m.step(200);  // long enough for any body to fall asleep
         ASSERT_EQ(p->phy_speed_x(), 0);
         ASSERT_EQ(p->phy_speed_y(), 0);
@@ -198,7 +199,7 @@ TEST_F(Convenciones, HazardsMadeOverAFighterAtRestKillIt) {
         m.room().create(codigo(m, c.nombre), p->x + c.dx, p->y + c.dy);
         m.step(3);
         EXPECT_FALSE(m.room().exists(ref)) << "the resting fighter was not reached";
-        EXPECT_TRUE(m.room().exists(engine::Room::ref(otro)));
+        EXPECT_TRUE(m.room().exists(otro_vive));
     }
 }
 

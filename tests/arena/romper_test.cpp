@@ -44,8 +44,9 @@ TEST_F(Romper, AWeaponBreakableBlockBreaksWhenItsHealthRunsOut) {
         m.start_layout("arena", {floor_row(suelo)});
         auto* b = m.room().create<bloque_romper_armas>(480, 480);
         b->vida = c.vida;
+        const engine::Handle h = b->handle;
         m.step(1);
-        EXPECT_EQ(!m.room().exists(engine::Room::ref(b)), c.se_rompe);
+        EXPECT_EQ(!m.room().exists(h), c.se_rompe);
     }
 }
 
@@ -183,14 +184,14 @@ TEST_F(Romper, TheBigBallsBreakBothBlocksAndTheSmallOneOnlyTheCrumblingOne) {
         m.game().kinds().add<pelota_grande>("pelota_grande_der");
         m.game().kinds().add<pelota_chica>("pelota_chica");
         m.start_layout("arena", {floor_row(suelo)});
-        auto* armas = m.room().create<bloque_romper_armas>(240, 480);
-        auto* romper = m.room().create<bloque_romper>(720, 480);
+        const engine::Handle armas = m.room().create<bloque_romper_armas>(240, 480)->handle;
+        const engine::Handle romper = m.room().create<bloque_romper>(720, 480)->handle;
         const int code = k == 0 ? pelota_gigante::code_of : k == 1 ? pelota_grande::code_of : pelota_chica::code_of;
         m.room().create(code, 264, 400);
         m.room().create(code, 744, 400);
         m.step(30);
-        EXPECT_EQ(!m.room().exists(engine::Room::ref(armas)), casos[k].rompe_armas);
-        EXPECT_EQ(!m.room().exists(engine::Room::ref(romper)), casos[k].rompe_romper);
+        EXPECT_EQ(!m.room().exists(armas), casos[k].rompe_armas);
+        EXPECT_EQ(!m.room().exists(romper), casos[k].rompe_romper);
         EXPECT_EQ(m.room().count(code), 2) << "the balls roll on";
     }
 }
