@@ -49,16 +49,17 @@ TEST_F(Explosivos, OnceArmedTheyGoOffAfterTheirFuseAtTheCellCentreEvenIfTheFight
         World m;
         m.start_layout("arena", {floor_row(suelo)});
         engine::Instance* e = m.room().create(c.code, 480, 624);
+        const engine::Handle he = e->handle;
         personaje* p = m.room().create<personaje>(600, de_pie);
         p->num = 0;
         m.step(1);  // armed
         p->move_to(1100, de_pie);
         m.step(c.frames - 1);
-        ASSERT_TRUE(m.room().exists(e->handle)) << "the fuse is still burning";
+        ASSERT_TRUE(m.room().exists(he)) << "the fuse is still burning";
         EXPECT_EQ(m.room().count<explosion>(), 0);
         const double x = e->x, y = e->y;
         m.step(1);
-        EXPECT_FALSE(m.room().exists(e->handle));
+        EXPECT_FALSE(m.room().exists(he));
         ASSERT_EQ(m.room().count<explosion>(), 1);
         EXPECT_NEAR(m.room().first<explosion>()->x, x + 24, 0.5);
         EXPECT_NEAR(m.room().first<explosion>()->y, y + 24, 0.5);
