@@ -242,7 +242,8 @@ int sheet_frame(const art::SpriteInfo& s, int fondo) {
 bool glows(const std::string& sprite) { return sprite == "contr_laser" || sprite == "chispa"; }
 
 /// The arena sheet: every kind with a look on each of the five backgrounds, one labelled cell per
-/// kind in registration order, drawn by the game's own renderer; the five pages one under another.
+/// kind in registration order, drawn by the game's own renderer; 36 kinds a page, the pages one
+/// under another, background by background.
 bool arena_sheet(const fs::path& dir) {
     std::string error;
     auto canvas = sdl::SdlCanvas::open_offscreen(error);
@@ -254,17 +255,21 @@ bool arena_sheet(const fs::path& dir) {
     registrar_tipos(kinds);
     std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
     const auto& t = art::sprites();
-    constexpr int cols = 9, cw = 142, ch = 180, top = 0;
+    constexpr int cols = 9, rows = 4, cw = 142, ch = 180;
+    constexpr size_t per_page = cols * rows;
+    const int pages = std::max<int>(1, static_cast<int>((list.size() + per_page - 1) / per_page));
     const int bg = art::sprite_id("fondo");
-    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720 * 5, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int fondo = 1; fondo <= 5; ++fondo) {
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720 * 5 * pages, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int sheet = 0; sheet < 5 * pages; ++sheet) {
+        const int fondo = 1 + sheet / pages, pagina = sheet % pages;
         engine::Canvas& c = *canvas;
         c.begin_frame();
         c.set_view(0, 0, 1280, 720);
         c.sprite(bg, fondo - 1, 0, 0, 1, 1, 0, engine::c_white, 1);
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = pagina * per_page; i < list.size() && i < (pagina + 1) * per_page; ++i) {
             const EntradaHoja& e = list[i];
-            const double x0 = 1 + static_cast<double>(i % cols) * cw, y0 = top + static_cast<double>(i / cols) * ch;
+            const size_t en = i - pagina * per_page;
+            const double x0 = 1 + static_cast<double>(en % cols) * cw, y0 = static_cast<double>(en / cols) * ch;
             c.rectangle(x0 + 3, y0 + 3, x0 + cw - 3, y0 + ch - 3, engine::c_black, 0.28, false);
             if (e.sprite >= 0) {
                 const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
@@ -296,13 +301,14 @@ bool arena_sheet(const fs::path& dir) {
                    y0 + 140, 0.72, 0.72, 0, engine::c_white, 1);
         }
         c.end_frame();
-        const fs::path page = dir / ("arena" + std::to_string(fondo) + ".png");
+        const fs::path page =
+            dir / ("arena" + std::to_string(fondo) + (pagina ? "_" + std::to_string(pagina + 1) : "") + ".png");
         if (!canvas->save_png(page.string(), error)) {
             std::fprintf(stderr, "art_sheet: %s\n", error.c_str());
             return false;
         }
         if (SDL_Surface* shot = IMG_Load(page.string().c_str())) {
-            SDL_Rect at{0, 720 * (fondo - 1), 1280, 720};
+            SDL_Rect at{0, 720 * sheet, 1280, 720};
             SDL_BlitSurface(shot, nullptr, all, &at);
             SDL_FreeSurface(shot);
         }
