@@ -95,12 +95,14 @@ std::vector<std::string> arena_layout(std::string_view name, const ArenaGrid& gr
 
 /// What a fighter does, in cells, as measured on the fighter we have (the arena test tries each rule
 /// with the real one): a jump rises about 130 pixels standing and 123 at a run, and carries about
-/// 160 pixels across at a run; against a wall it rubs, and rises only about 87.
+/// 160 pixels across at a run. From against a wall it rubs and rises about 99, scarcely over two
+/// rows, so the rules want a run-up for a full climb. (A fighter touching a wall may jump again from
+/// it once the jump lock ends, and so climb any wall by holding the pad; the rules count on none of it.)
 struct ReachRules {
     int jump_up = 2;           ///< rows a jump climbs
     int jump_across = 3;       ///< columns, centre to centre, that a jump carries at a level or lower
     int jump_across_high = 2;  ///< columns a full climb carries: the step's wall one column off, the
-                               ///< run-up column free, or the fighter rubs the wall and falls short
+                               ///< run-up column free, so the fighter does not rub the wall
     int jump_headroom = 4;     ///< free rows above the feet a jump needs
     int hop_headroom = 3;      ///< under a lower ceiling the fighter still hops: one row up onto the
                                ///< next column, or at a level or lower over at most one column

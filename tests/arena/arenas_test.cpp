@@ -121,7 +121,10 @@ TEST_P(ArenaStart, FourFightersLandOnFreeGroundAndLiveThroughTheFirstSecond) {
         engine::Shape body = engine::Shape::rectangle(m->x - level::fighter_half_width, m->y - level::fighter_height / 2,
                                                       m->x + level::fighter_half_width, m->y + level::fighter_height / 2);
         for (const engine::Instance* i : w.room().instances()) {
-            if (i->code == contr_pos_jugadores::code_of) continue;
+            // Trees are scenery that fighters pass through; everything else with a shape is in the way or deadly.
+            if (i->code == contr_pos_jugadores::code_of || i->code == level::code(level::Kind::arbol_chico) ||
+                i->code == level::code(level::Kind::arbol_grande))
+                continue;
             auto s = i->shape();
             EXPECT_FALSE(s && engine::overlaps(*s, body))
                 << name << ": the marker at (" << m->x << ", " << m->y << ") is inside a " << w.game().kinds().name_of(i->code)

@@ -2,8 +2,9 @@
 // arenas, the move-on of the walk-through rooms, and the time-out that decides a bout.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -211,9 +212,11 @@ TEST(RandomMode, AnEndlessRunOfBouts) {
         w.step(1);
         if (w.g().temp == 1000) ++entradas;  // a fresh bout
     }
-    EXPECT_EQ(entradas, 3) << "a timed-out bout moves on to another, over and over";
-    auto s = sala_de(w.room().name());
-    EXPECT_TRUE(s && es_arena(*s)) << w.room().name();
+    // Bouts time out, or end sooner where the arena's hazards kill.
+    EXPECT_GE(entradas, 3) << "a bout moves on to another, over and over";
+    const auto& tabla = w.g().level;
+    EXPECT_NE(std::find(std::begin(tabla), std::end(tabla), w.room().name()), std::end(tabla))
+        << w.room().name() << " is not an arena of the table";
 }
 
 TEST(ClassicMode, TheDecidedBoutStaysOnScreen) {
