@@ -311,6 +311,12 @@ std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& ru
                 break;
             }
     }
+    for (int r = 0; r < grid_rows; ++r)
+        for (int c = 0; c < grid_columns; ++c) {
+            char ch = grid.at(c, r);
+            if ((ch == 't' || ch == 'T') && (r + 1 >= grid_rows || !grid_symbol(grid.at(c, r + 1))->ground))
+                problems.push_back("the tree at " + where({c, r}) + " does not stand on the ground");
+        }
     for (const Spot& s : reach.spots()) {
         if (spot_under(s, pad_circle)) problems.push_back("spot " + where(s) + " is under the movement pad");
         if (spot_under(s, button_circle)) problems.push_back("spot " + where(s) + " is under the attack button");

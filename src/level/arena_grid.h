@@ -45,8 +45,8 @@ inline constexpr GridSymbol grid_symbols[] = {
     {'<', 22, false, false, false},  // pelota_gigante_izq: rolls left
     {'>', 23, false, false, false},  // pelota_grande_der: rolls right
     {'o', 24, false, false, false},  // pelota_chica: rolls left, turns right at a bloque_normal
-    {'t', 25, false, false, false},  // arbol_chico
-    {'T', 26, false, false, false},  // arbol_grande
+    {'t', 25, false, false, false},  // arbol_chico, in the cell above the ground it grows from
+    {'T', 26, false, false, false},  // arbol_grande, likewise: it grows up out of its cell
     {'X', 27, true, false, false},   // bloque_explosivos
     {'x', 28, false, false, false},  // explosivos: the barrel
     {'g', 30, true, false, false},   // arma_disparo
@@ -164,8 +164,8 @@ private:
 
 /// Every rule an arena must keep, checked on its grid: four markers on ground that stays put (no box,
 /// no crumbling block) with room for a full jump above them, every spot below the display's top band reachable from the player's and the
-/// player's from every marker, none in the band reachable, none under the pad or the button. One
-/// line per broken rule.
+/// player's from every marker, none in the band reachable, none under the pad or the button; every
+/// tree on the ground. One line per broken rule.
 std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& rules = {});
 
 }  // namespace level
