@@ -23,6 +23,10 @@ namespace {
 // When the current request's headers were read; the logger runs on the same worker thread.
 thread_local std::chrono::steady_clock::time_point request_start{};
 
+// Who sent the current request, and the level its upload stored, for the logger.
+thread_local std::string request_client;
+thread_local std::int64_t request_level_id = 0;
+
 // Set by a handler that answers before reading the whole body: the rest of it cannot be told apart
 // from a next request, so the connection ends with this reply.
 thread_local bool close_after_reply = false;
@@ -278,7 +282,10 @@ struct HttpServer::Impl {
             if (request_start != std::chrono::steady_clock::time_point{})
                 ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request_start).count();
             request_start = {};
-            log.record(req.method, req.path, res.status, ms);
+            log.record(req.method, req.path, res.status, ms, request_client.empty() ? client_of(req) : request_client,
+                       request_level_id);
+            request_client.clear();
+            request_level_id = 0;
         });
     }
 
@@ -308,8 +315,22 @@ struct HttpServer::Impl {
             close_after_reply = true;
             return;
         }
-        auto reply = service.post(req.path, body, req.remote_addr);
+        request_client = client_of(req);
+        auto reply = service.post(req.path, body, request_client);
+        if (reply) request_level_id = reply->level_id;
         send(res, reply ? *reply : Reply{404, "unknown path"});
+    }
+
+    // The peer, or behind a trusted proxy the client it forwards for.
+    std::string client_of(const httplib::Request& req) const {
+        if (options.trusted_proxies.empty()) return req.remote_addr;
+        std::string forwarded;
+        const size_t n = req.get_header_value_count("X-Forwarded-For");
+        for (size_t i = 0; i < n; ++i) {
+            if (i) forwarded += ',';
+            forwarded += req.get_header_value("X-Forwarded-For", i);
+        }
+        return options.trusted_proxies.client(req.remote_addr, forwarded);
     }
 };
 

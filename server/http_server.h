@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "client_address.h"
+
 namespace level_server {
 
 class LevelService;
@@ -17,6 +19,7 @@ struct HttpOptions {
     int timeout_seconds = 5;     ///< read and write time-out of one socket operation
     int keep_alive_seconds = 5;  ///< how long an idle connection is kept
     std::size_t body_limit = 256 * 1024;
+    TrustedProxies trusted_proxies;  ///< whose X-Forwarded-For names the client
 };
 
 class HttpServer {

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "client_address.h"
 #include "rate_limit.h"
 
 namespace level_server {
@@ -20,6 +21,8 @@ struct Options {
     int keep_alive_seconds = 5;
     int text_cache_mb = 64;
     std::string log = "-";  ///< "-" is standard error, "off" discards
+    int db_connections = 8;  ///< PostgreSQL: pooled connections for reads
+    std::vector<Cidr> trusted_proxies;
     bool help = false;
 };
 

@@ -3,10 +3,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 #include <shared_mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "protocol.h"
 
@@ -101,6 +103,48 @@ struct PageCache::Impl {
     mutable std::mutex search_mutex;
     mutable std::list<SearchMatches> searches;  // most recently used first
 
+    // Levels the operator removed: a report of one that was under way when it went must not bring it
+    // back.
+    std::unordered_set<std::int64_t> removed;
+
+    // Raises the counts of a level that is held; counts only grow, so the larger one is the newer.
+    // The rating sum goes with its count.
+    void raise(Entry& e, std::int64_t plays, std::int64_t rating_sum, std::int64_t rating_count) {
+        bool changed = false;
+        if (plays > e.level.plays) {
+            played.erase(played_key(e));
+            e.level.plays = plays;
+            played.insert(played_key(e));
+            changed = true;
+        }
+        if (rating_count > e.level.rating_count) {
+            best.erase(best_key(e));
+            e.level.rating_sum = rating_sum;
+            e.level.rating_count = rating_count;
+            best.insert(best_key(e));
+            changed = true;
+        }
+        if (changed) render(e);
+    }
+
+    void erase(std::int64_t id) {
+        removed.insert(id);
+        auto it = entries.find(id);
+        if (it == entries.end()) return;
+        Entry& e = it->second;
+        best.erase(best_key(e));
+        played.erase(played_key(e));
+        auto pos = std::lower_bound(by_age.begin(), by_age.end(), id,
+                                    [](const Entry* x, std::int64_t v) { return x->level.id < v; });
+        if (pos != by_age.end() && *pos == &e) by_age.erase(pos);
+        {
+            // Remembered matches point at entries; they are found again at the next search.
+            std::lock_guard g(search_mutex);
+            searches.clear();
+        }
+        entries.erase(it);
+    }
+
     void insert(const LevelSummary& level) {
         auto [it, fresh] = entries.try_emplace(level.id);
         Entry& e = it->second;
@@ -172,12 +216,17 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
         const WriteResult& r = results[i];
         if (!r.found) continue;
         if (op.kind == WriteOp::Kind::upload) {
-            m.insert(LevelSummary{r.id, op.name, op.background, 1, 0, 0});
+            // Another process may have told of it already, with counts of its own.
+            if (!m.removed.count(r.id) && !m.entries.count(r.id)) m.insert(LevelSummary{r.id, op.name, op.background, 1, 0, 0});
             continue;
         }
         auto it = m.entries.find(op.id);
         if (it == m.entries.end()) continue;
         Entry& e = it->second;
+        if (r.totals) {
+            m.raise(e, r.plays, r.rating_sum, r.rating_count);
+            continue;
+        }
         if (op.kind == WriteOp::Kind::play) {
             m.played.erase(played_key(e));
             ++e.level.plays;
@@ -190,6 +239,25 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
         }
         render(e);
     }
+}
+
+void PageCache::merge(std::span<const LevelSummary> levels) {
+    Impl& m = *impl_;
+    std::unique_lock g(m.lock);
+    for (const LevelSummary& l : levels) {
+        if (m.removed.count(l.id)) continue;
+        auto it = m.entries.find(l.id);
+        if (it == m.entries.end())
+            m.insert(l);
+        else
+            m.raise(it->second, l.plays, l.rating_sum, l.rating_count);
+    }
+}
+
+void PageCache::remove(std::span<const std::int64_t> ids) {
+    Impl& m = *impl_;
+    std::unique_lock g(m.lock);
+    for (std::int64_t id : ids) m.erase(id);
 }
 
 void PageCache::page(Order order, std::int64_t offset, std::int64_t count, std::string& out) const {
@@ -218,6 +286,11 @@ void PageCache::search(std::string_view word_lower, std::int64_t offset, std::in
 bool PageCache::contains(std::int64_t id) const {
     std::shared_lock g(impl_->lock);
     return impl_->entries.count(id) != 0;
+}
+
+bool PageCache::removed(std::int64_t id) const {
+    std::shared_lock g(impl_->lock);
+    return impl_->removed.count(id) != 0;
 }
 
 std::optional<LevelSummary> PageCache::find(std::int64_t id) const {

@@ -1,4 +1,4 @@
-// The SQLite store: batches, reopening, schema versions, and the files it refuses to start on.
+// The SQLite store: its file, its schema marks, and the files it refuses to start on.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,8 +16,6 @@ namespace {
 WriteOp upload(const std::string& name, int background, const std::string& text) {
     return WriteOp{WriteOp::Kind::upload, 0, 0, name, background, text};
 }
-WriteOp play(std::int64_t id) { return WriteOp{WriteOp::Kind::play, id, 0, {}, 1, {}}; }
-WriteOp rating(std::int64_t id, int stars) { return WriteOp{WriteOp::Kind::rating, id, stars, {}, 1, {}}; }
 
 std::vector<LevelSummary> summaries(Storage& s) {
     std::vector<LevelSummary> out;
@@ -46,59 +44,7 @@ std::string refusal(const std::string& path) {
     return "";
 }
 
-TEST(SqliteStorage, CommitsABatchAndAnswersEachOp) {
-    TempDir dir;
-    SqliteStorage s(dir.file("levels.db"));
-    std::vector<WriteOp> batch{upload("First", 2, "[0,48,48]"), upload("Second", 5, "[13,0,0]"), play(1), play(1),
-                               rating(2, 4),  rating(2, 5),  play(77), rating(77, 3)};
-    auto r = s.commit(batch);
-    ASSERT_EQ(r.size(), batch.size());
-    EXPECT_TRUE(r[0].found);
-    EXPECT_TRUE(r[1].found);
-    EXPECT_EQ(r[1].id, r[0].id + 1);
-    for (int i : {2, 3, 4, 5}) EXPECT_TRUE(r[i].found) << "op " << i;
-    EXPECT_FALSE(r[6].found) << "a play on an unknown id";
-    EXPECT_FALSE(r[7].found) << "a rating on an unknown id";
-    EXPECT_EQ(summaries(s), (std::vector<LevelSummary>{{r[0].id, "First", 2, 3, 0, 0}, {r[1].id, "Second", 5, 1, 9, 2}}));
-    EXPECT_EQ(s.level_text(r[0].id), "[0,48,48]");
-    EXPECT_EQ(s.level_text(r[1].id), "[13,0,0]");
-    EXPECT_FALSE(s.level_text(12345).has_value());
-}
-
-TEST(SqliteStorage, KeepsEverythingAcrossReopening) {
-    TempDir dir;
-    const std::string path = dir.file("levels.db");
-    std::vector<LevelSummary> before;
-    {
-        SqliteStorage s(path);
-        for (int i = 0; i < 30; ++i) s.commit(std::vector<WriteOp>{upload("L" + std::to_string(i), 1 + i % 5, server_test::level_text(i + 1))});
-        s.commit(std::vector<WriteOp>{play(3), rating(3, 2), rating(30, 5)});
-        before = summaries(s);
-    }
-    SqliteStorage again(path);
-    EXPECT_EQ(summaries(again), before);
-    EXPECT_EQ(again.level_text(30), server_test::level_text(30));
-    // Ids keep counting after a reopen; none is handed out twice.
-    auto r = again.commit(std::vector<WriteOp>{upload("After", 1, "[0,0,0]")});
-    EXPECT_EQ(r[0].id, 31);
-}
-
-TEST(SqliteStorage, ServesTextsFromManyThreadsAtOnce) {
-    TempDir dir;
-    SqliteStorage s(dir.file("levels.db"), 3);
-    for (int i = 1; i <= 20; ++i) s.commit(std::vector<WriteOp>{upload("L", 1, server_test::level_text(i))});
-    std::atomic<int> wrong{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&, t] {
-            for (int k = 0; k < 200; ++k) {
-                int id = 1 + (t * 7 + k) % 20;
-                if (s.level_text(id) != server_test::level_text(id)) ++wrong;
-            }
-        });
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(wrong.load(), 0);
-}
+// The batches, reopening and parallel reads of every backend are in store_test.cpp.
 
 TEST(SqliteStorage, CreatesTheCurrentSchemaAndMarksTheFile) {
     TempDir dir;
