@@ -217,6 +217,7 @@ struct HttpServer::Impl {
     LevelService& service;
     RequestLog& log;
     HttpOptions options;
+    TrustedProxies trusted_proxies;
     Server server;
     std::atomic<bool> stopped{false};
 
@@ -323,14 +324,14 @@ struct HttpServer::Impl {
 
     // The peer, or behind a trusted proxy the client it forwards for.
     std::string client_of(const httplib::Request& req) const {
-        if (options.trusted_proxies.empty()) return req.remote_addr;
+        if (trusted_proxies.empty()) return req.remote_addr;
         std::string forwarded;
         const size_t n = req.get_header_value_count("X-Forwarded-For");
         for (size_t i = 0; i < n; ++i) {
             if (i) forwarded += ',';
             forwarded += req.get_header_value("X-Forwarded-For", i);
         }
-        return options.trusted_proxies.client(req.remote_addr, forwarded);
+        return trusted_proxies.client(req.remote_addr, forwarded);
     }
 };
 
@@ -338,6 +339,8 @@ HttpServer::HttpServer(LevelService& service, RequestLog& log, HttpOptions optio
     : impl_(std::make_unique<Impl>(service, log, std::move(options))) {}
 
 HttpServer::~HttpServer() { stop(); }
+
+void HttpServer::trust_proxies(TrustedProxies proxies) { impl_->trusted_proxies = std::move(proxies); }
 
 int HttpServer::bind() {
     Impl& m = *impl_;

@@ -19,7 +19,6 @@ struct HttpOptions {
     int timeout_seconds = 5;     ///< read and write time-out of one socket operation
     int keep_alive_seconds = 5;  ///< how long an idle connection is kept
     std::size_t body_limit = 256 * 1024;
-    TrustedProxies trusted_proxies;  ///< whose X-Forwarded-For names the client
 };
 
 class HttpServer {
@@ -28,6 +27,10 @@ public:
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
+
+    /// The proxies whose X-Forwarded-For names the client, for the rate limits and the log; none by
+    /// default. Call before `run`.
+    void trust_proxies(TrustedProxies proxies);
 
     /// Binds the listening socket; returns the port, or throws std::runtime_error.
     int bind();

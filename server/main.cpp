@@ -53,8 +53,8 @@ int serve(const Options& o) {
                                                       static_cast<std::size_t>(o.text_cache_mb) << 20});
         RequestLog log(log_fd);
         HttpServer http(service, log,
-                        HttpOptions{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024,
-                                    TrustedProxies(o.trusted_proxies)});
+                        HttpOptions{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024});
+        http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;
         try {
             port = http.bind();
