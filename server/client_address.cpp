@@ -94,6 +94,7 @@ bool TrustedProxies::trusts(std::string_view address) const {
 std::string TrustedProxies::client(std::string_view peer, std::string_view forwarded_for) const {
     if (blocks_.empty() || forwarded_for.empty() || !trusts(peer)) return std::string(peer);
     std::string_view rest = forwarded_for;
+    std::string_view last = peer;  // the farthest hop known so far
     while (!rest.empty()) {
         const size_t comma = rest.rfind(',');
         std::string_view entry = trim(comma == std::string_view::npos ? rest : rest.substr(comma + 1));
@@ -101,8 +102,9 @@ std::string TrustedProxies::client(std::string_view peer, std::string_view forwa
         std::string_view address = strip_port(entry);
         if (!parse_address(address)) break;  // the chain is broken here: believe nothing further left
         if (!trusts(address)) return std::string(address);
+        last = address;
     }
-    return std::string(peer);
+    return std::string(last);
 }
 
 }  // namespace level_server

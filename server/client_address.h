@@ -38,8 +38,8 @@ public:
     /// X-Forwarded-For header, joined with commas; empty when there was none). From anyone but a
     /// trusted proxy, the peer. From a trusted proxy, the header is read from its right end, where
     /// each proxy appends the address it saw: the first entry that is not itself a trusted proxy is
-    /// the client. Entries further left were written by the client and are never believed. Without a
-    /// usable entry, the peer.
+    /// the client. Entries further left were written by the client and are never believed. When every
+    /// entry is a trusted proxy, the leftmost; where an entry is not an address, the last hop before it.
     std::string client(std::string_view peer, std::string_view forwarded_for) const;
 
 private:

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <random>
 
 #include "page_cache.h"
@@ -187,6 +189,124 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
     EXPECT_EQ(page_ids(cache, Order::best, 0, 100000),
               sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
     for (const LevelSummary& l : truth) ASSERT_EQ(cache.find(l.id), l);
+}
+
+// What other servers report: newer counts raise, older ones change nothing, unknown levels join in
+// their place by id even when they come late.
+TEST(PageCache, MergedReportsRaiseCountsAndNeverLowerThem) {
+    PageCache cache;
+    add_tied_levels(cache);
+    const LevelSummary older{1, "Alpha", 1, 9, 4, 1}, newer{1, "Alpha", 1, 12, 13, 3};
+    cache.merge(std::vector<LevelSummary>{older});
+    EXPECT_EQ(cache.find(1), (LevelSummary{1, "Alpha", 1, 10, 8, 2}));
+    cache.merge(std::vector<LevelSummary>{newer, newer});
+    EXPECT_EQ(cache.find(1), newer);
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{1, 3, 6, 4, 2, 5}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{4, 1, 6, 3, 5, 2}));  // 13/3 = 4.33
+    // Level 8 is told before level 7, as happens when two servers' batches commit out of id order.
+    cache.merge(std::vector<LevelSummary>{{8, "Late2", 2, 1, 0, 0}});
+    ASSERT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{8}));
+    cache.merge(std::vector<LevelSummary>{{7, "Late1", 2, 4, 0, 0}});
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{8, 7}));
+    // The writer's own answer with totals behaves the same: never lower.
+    WriteOp ops[] = {play(7), play(7)};
+    WriteResult stale{true, 7, true, 2, 0, 0}, fresh{true, 7, true, 6, 5, 1};
+    WriteResult results[] = {stale, fresh};
+    cache.apply(ops, results);
+    EXPECT_EQ(cache.find(7), (LevelSummary{7, "Late1", 2, 6, 5, 1}));
+}
+
+TEST(PageCache, RemovedLevelsLeaveEveryListAndStayOut) {
+    PageCache cache;
+    add_tied_levels(cache);
+    ASSERT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 4, 1}));
+    cache.remove(std::vector<std::int64_t>{4, 99});
+    EXPECT_FALSE(cache.contains(4));
+    EXPECT_TRUE(cache.removed(4));
+    EXPECT_FALSE(cache.removed(3));
+    EXPECT_EQ(cache.size(), 5u);
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{6, 5, 3, 2, 1}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{6, 3, 1, 5, 2}));
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{3, 1, 6, 2, 5}));
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 1}));
+    // A report or a write answer that was under way when it went does not bring it back.
+    cache.merge(std::vector<LevelSummary>{{4, "alphabet", 4, 8, 9, 2}});
+    WriteOp ops[] = {play(4), upload("Again")};
+    WriteResult results[] = {{true, 4, true, 9, 9, 2}, {true, 4}};
+    cache.apply(ops, results);
+    EXPECT_FALSE(cache.contains(4));
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 1}));
+}
+
+// Brute force over a random history of reports, some of them stale, delivered out of id order, and
+// removals: the cache always equals a plain sort of the newest state of the levels left.
+TEST(PageCache, AgreesWithAPlainSortAfterRandomReportsAndRemovals) {
+    std::mt19937 rng(7031);
+    PageCache cache;
+    std::map<std::int64_t, LevelSummary> truth;
+    std::vector<LevelSummary> history;  // every state ever reported, for stale repeats
+    std::int64_t next_id = 1;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<LevelSummary> reports;
+        for (int k = 0; k < 8; ++k) {
+            const unsigned what = rng() % 10;
+            if (what < 3 || truth.empty()) {
+                // New levels, told in a shuffled order.
+                std::int64_t id = next_id + static_cast<std::int64_t>(rng() % 3);
+                next_id = std::max(next_id, id + 1);
+                if (truth.count(id) || cache.removed(id)) continue;
+                LevelSummary l{id, (rng() % 2 ? "Hit" : "Miss") + std::to_string(id), 1 + static_cast<int>(rng() % 5), 1, 0, 0};
+                truth[id] = l;
+                reports.push_back(l);
+            } else if (what < 7) {
+                auto it = std::next(truth.begin(), static_cast<long>(rng() % truth.size()));
+                LevelSummary& l = it->second;
+                l.plays += static_cast<std::int64_t>(rng() % 3);
+                if (rng() % 2) {
+                    l.rating_sum += 1 + static_cast<std::int64_t>(rng() % 5);
+                    ++l.rating_count;
+                }
+                reports.push_back(l);
+            } else if (what < 9 && !history.empty()) {
+                reports.push_back(history[rng() % history.size()]);  // stale, or not
+            } else {
+                auto it = std::next(truth.begin(), static_cast<long>(rng() % truth.size()));
+                const std::int64_t id = it->first;
+                cache.merge(reports);
+                reports.clear();
+                cache.remove(std::vector<std::int64_t>{id});
+                truth.erase(it);
+            }
+        }
+        cache.merge(reports);
+        history.insert(history.end(), reports.begin(), reports.end());
+        if (round % 50 == 0) search_ids(cache, "hit");  // remembered matches must follow too
+    }
+    std::vector<LevelSummary> left;
+    for (const auto& [id, l] : truth) left.push_back(l);
+    auto sorted = [&](auto before, const std::string& word = "") {
+        std::vector<LevelSummary> v;
+        for (const auto& l : left) {
+            std::string lower = l.name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower.find(word) != std::string::npos) v.push_back(l);
+        }
+        std::sort(v.begin(), v.end(), before);
+        std::vector<std::int64_t> ids;
+        for (auto& l : v) ids.push_back(l.id);
+        return ids;
+    };
+    auto score = [](const LevelSummary& l) { return l.rating_count ? static_cast<long double>(l.rating_sum) / l.rating_count : 0.0L; };
+    auto newest = [](auto& a, auto& b) { return a.id > b.id; };
+    EXPECT_EQ(cache.size(), left.size());
+    EXPECT_EQ(page_ids(cache, Order::newest, 0, 100000), sorted(newest));
+    EXPECT_EQ(page_ids(cache, Order::most_played, 0, 100000),
+              sorted([](auto& a, auto& b) { return a.plays != b.plays ? a.plays > b.plays : a.id > b.id; }));
+    EXPECT_EQ(page_ids(cache, Order::best, 0, 100000),
+              sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
+    EXPECT_EQ(search_ids(cache, "hit"), sorted(newest, "hit"));
+    for (const LevelSummary& l : left) ASSERT_EQ(cache.find(l.id), l);
 }
 
 }  // namespace
