@@ -39,7 +39,8 @@ std::vector<std::string> encode_changes(const ChangeSet& changes, std::size_t li
         }
         current += line;
     };
-    for (const LevelSummary& l : changes.levels) {
+    for (const LevelState& s : changes.levels) {
+        const LevelSummary& l = s.level;
         line = "L ";
         append_number(line, l.id);
         line += ' ';
@@ -50,6 +51,8 @@ std::vector<std::string> encode_changes(const ChangeSet& changes, std::size_t li
         append_number(line, l.rating_sum);
         line += ' ';
         append_number(line, l.rating_count);
+        line += ' ';
+        append_number(line, s.revision);
         line += ' ';
         line += l.name;
         line += '\n';
@@ -77,14 +80,15 @@ ChangeSet decode_changes(std::string_view payload, int* bad_lines) {
         if (line.empty()) continue;
         std::string_view kind = next_field(line);
         if (kind == "L") {
-            LevelSummary l;
+            LevelState s;
+            LevelSummary& l = s.level;
             std::int64_t background = 0;
             if (read_number(line, l.id) && read_number(line, background) && read_number(line, l.plays) &&
-                read_number(line, l.rating_sum) && read_number(line, l.rating_count) && !line.empty() &&
-                line.find(' ') == std::string_view::npos && background >= 1 && background <= 5) {
+                read_number(line, l.rating_sum) && read_number(line, l.rating_count) && read_number(line, s.revision) &&
+                !line.empty() && line.find(' ') == std::string_view::npos && background >= 1 && background <= 5) {
                 l.background = static_cast<int>(background);
                 l.name = std::string(line);
-                out.levels.push_back(std::move(l));
+                out.levels.push_back(std::move(s));
                 continue;
             }
         } else if (kind == "R") {

@@ -14,7 +14,7 @@ namespace level_server {
 
 /// The changes of one transaction, or of one payload.
 struct ChangeSet {
-    std::vector<LevelSummary> levels;   ///< as they stand after the commit
+    std::vector<LevelState> levels;     ///< as they stand after the commit
     std::vector<Removal> removals;
     bool operator==(const ChangeSet&) const = default;
 };
@@ -23,7 +23,7 @@ struct ChangeSet {
 inline constexpr std::size_t feed_payload_limit = 7900;
 
 /// The payloads that carry `changes`, each at most `limit` bytes, split only between lines.
-///   L id background plays rating_sum rating_count name
+///   L id background plays rating_sum rating_count revision name
 ///   R seq level_id
 /// Names are letters and digits, so a space and a newline never occur in a field.
 std::vector<std::string> encode_changes(const ChangeSet& changes, std::size_t limit = feed_payload_limit);

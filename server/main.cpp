@@ -45,15 +45,23 @@ int serve(const Options& o) {
 
     int status = 0;
     try {
-        // SQLite: a reader per worker thread, so that a download never waits for another's
-        // connection. PostgreSQL: a pool, since every connection is a process on the database's host.
+        // SQLite: a reader for each worker and each event loop, so that a download never waits for
+        // another's connection. PostgreSQL: a pool, since every connection is a process on the
+        // database's host.
         const bool postgres = is_postgresql_uri(o.db);
-        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads);
-        LevelService service(*storage, ServiceOptions{o.upload_limit, o.rating_limit, 100, {},
-                                                      static_cast<std::size_t>(o.text_cache_mb) << 20});
+        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads + (o.io_threads > 0 ? o.io_threads : 8));
+        ServiceOptions service_options{o.upload_limit, o.rating_limit, 100, {},
+                                       static_cast<std::size_t>(o.text_cache_mb) << 20};
+        service_options.play_limit = o.play_limit;
+        service_options.play_window_seconds = o.play_window_seconds;
+        service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
+        LevelService service(*storage, service_options);
         RequestLog log(log_fd);
-        HttpServer http(service, log,
-                        HttpOptions{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024});
+        HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
+        http_options.header_timeout_ms = o.header_timeout_seconds * 1000;
+        http_options.io_threads = o.io_threads;
+        http_options.max_connections = o.max_connections;
+        HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;
         try {

@@ -17,6 +17,7 @@ namespace {
 
 struct Entry {
     LevelSummary level;
+    std::int64_t revision = 0;  ///< of the counts, as the store last told them; see LevelState
     std::string lower_name;
     std::string record;  ///< the list record, rendered after every change
 };
@@ -82,11 +83,29 @@ private:
     pthread_rwlock_t lock_;
 };
 
-struct SearchMatches {
-    std::string word;
-    std::size_t scanned = 0;        ///< levels of `by_age` already looked at
-    std::vector<const Entry*> hits;  ///< oldest first, like `by_age`
-};
+// The name search runs on an index of every string of one to three letters or digits in the
+// lower-case names: a word of up to three characters is one list of levels, a longer one is checked
+// against the levels of its rarest three characters. Lists hold the entries by ascending id, like
+// `by_age`: a level told late by another server goes in near the young end, and a removed one out,
+// without renumbering anything.
+constexpr int gram_base = 37;  // 0 for no character, 1..36 for the digits and letters
+
+int gram_char(char c) {
+    if (c >= '0' && c <= '9') return 1 + (c - '0');
+    if (c >= 'a' && c <= 'z') return 11 + (c - 'a');
+    return -1;
+}
+
+// The key of the 1 to 3 characters at `s`; -1 when one is no letter or digit.
+int gram_key(std::string_view s) {
+    int key = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        int c = i < s.size() ? gram_char(s[i]) : 0;
+        if (c < 0) return -1;
+        key = key * gram_base + c;
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -97,34 +116,81 @@ struct PageCache::Impl {
     RankTree<BestKey, BestFirst> best;
     RankTree<PlayedKey, PlayedFirst> played;
 
-    // Matches only grow as levels are added at the young end of `by_age`, so a remembered word is
-    // brought up to date by scanning just the levels added since. Guarded by `search_mutex`, which is
-    // taken only with `lock` held shared.
-    mutable std::mutex search_mutex;
-    mutable std::list<SearchMatches> searches;  // most recently used first
+    std::vector<std::vector<Entry*>> grams = std::vector<std::vector<Entry*>>(gram_base * gram_base * gram_base);
+    std::vector<Entry*> odd_names;  // names with other characters: always checked in full
 
     // Levels the operator removed: a report of one that was under way when it went must not bring it
     // back.
     std::unordered_set<std::int64_t> removed;
 
-    // Raises the counts of a level that is held; counts only grow, so the larger one is the newer.
-    // The rating sum goes with its count.
-    void raise(Entry& e, std::int64_t plays, std::int64_t rating_sum, std::int64_t rating_count) {
-        bool changed = false;
-        if (plays > e.level.plays) {
+    static bool older(const Entry* x, std::int64_t id) { return x->level.id < id; }
+
+    static void insert_sorted(std::vector<Entry*>& v, Entry* e) {
+        if (v.empty() || v.back()->level.id < e->level.id) {
+            v.push_back(e);
+            return;
+        }
+        v.insert(std::lower_bound(v.begin(), v.end(), e->level.id, older), e);
+    }
+
+    static void erase_sorted(std::vector<Entry*>& v, Entry* e) {
+        auto it = std::lower_bound(v.begin(), v.end(), e->level.id, older);
+        if (it != v.end() && *it == e) v.erase(it);
+    }
+
+    // The lists the entry's name belongs in: gram keys, or none with `odd` set.
+    static int name_keys(const std::string& name, int (&keys)[64], bool& odd) {
+        int n = 0;
+        odd = false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            for (std::size_t len = 1; len <= 3 && i + len <= name.size(); ++len) {
+                int key = gram_key(std::string_view(name).substr(i, len));
+                if (key < 0) {
+                    odd = true;
+                    return 0;
+                }
+                if (n < 64) keys[n++] = key;
+            }
+        if (name.size() > 21) {  // more grams than kept: no stored name is this long, but stay correct
+            odd = true;
+            return 0;
+        }
+        std::sort(keys, keys + n);
+        return static_cast<int>(std::unique(keys, keys + n) - keys);
+    }
+
+    void index_name(Entry& e) {
+        int keys[64];
+        bool odd;
+        const int n = name_keys(e.lower_name, keys, odd);
+        if (odd) return insert_sorted(odd_names, &e);
+        for (int i = 0; i < n; ++i) insert_sorted(grams[static_cast<std::size_t>(keys[i])], &e);
+    }
+
+    void unindex_name(Entry& e) {
+        int keys[64];
+        bool odd;
+        const int n = name_keys(e.lower_name, keys, odd);
+        if (odd) return erase_sorted(odd_names, &e);
+        for (int i = 0; i < n; ++i) erase_sorted(grams[static_cast<std::size_t>(keys[i])], &e);
+    }
+
+    // Takes the counts of a newer revision of a held level; an older or equal one changes nothing.
+    void raise(Entry& e, const LevelSummary& l, std::int64_t revision) {
+        if (revision <= e.revision) return;
+        e.revision = revision;
+        if (l.plays != e.level.plays) {
             played.erase(played_key(e));
-            e.level.plays = plays;
+            e.level.plays = l.plays;
             played.insert(played_key(e));
-            changed = true;
         }
-        if (rating_count > e.level.rating_count) {
+        if (l.rating_sum != e.level.rating_sum || l.rating_count != e.level.rating_count) {
             best.erase(best_key(e));
-            e.level.rating_sum = rating_sum;
-            e.level.rating_count = rating_count;
+            e.level.rating_sum = l.rating_sum;
+            e.level.rating_count = l.rating_count;
             best.insert(best_key(e));
-            changed = true;
         }
-        if (changed) render(e);
+        render(e);
     }
 
     void erase(std::int64_t id) {
@@ -134,46 +200,29 @@ struct PageCache::Impl {
         Entry& e = it->second;
         best.erase(best_key(e));
         played.erase(played_key(e));
-        auto pos = std::lower_bound(by_age.begin(), by_age.end(), id,
-                                    [](const Entry* x, std::int64_t v) { return x->level.id < v; });
-        if (pos != by_age.end() && *pos == &e) by_age.erase(pos);
-        {
-            // Remembered matches point at entries; they are found again at the next search.
-            std::lock_guard g(search_mutex);
-            searches.clear();
-        }
+        erase_sorted(by_age, &e);
+        unindex_name(e);
         entries.erase(it);
     }
 
-    void insert(const LevelSummary& level) {
+    void insert(const LevelSummary& level, std::int64_t revision = 0) {
         auto [it, fresh] = entries.try_emplace(level.id);
         Entry& e = it->second;
         if (!fresh) {
             best.erase(best_key(e));
             played.erase(played_key(e));
+            unindex_name(e);  // the name may change
         }
         e.level = level;
+        e.revision = revision;
         e.lower_name.assign(level.name);
         for (char& c : e.lower_name)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         render(e);
         best.insert(best_key(e));
         played.insert(played_key(e));
-        if (!fresh) {
-            std::lock_guard g(search_mutex);
-            searches.clear();  // the name may have changed
-            return;
-        }
-        if (by_age.empty() || by_age.back()->level.id < level.id) {
-            by_age.push_back(&e);
-        } else {
-            // Not expected from an increasing id, but kept correct: the search scan relies on the order.
-            auto pos = std::lower_bound(by_age.begin(), by_age.end(), level.id,
-                                        [](const Entry* x, std::int64_t id) { return x->level.id < id; });
-            by_age.insert(pos, &e);
-            std::lock_guard g(search_mutex);
-            searches.clear();
-        }
+        if (fresh) insert_sorted(by_age, &e);
+        index_name(e);
     }
 
     template <class Tree>
@@ -183,29 +232,57 @@ struct PageCache::Impl {
         for (std::int64_t k = 0; k < count && it != tree.end(); ++k, ++it) out += it->entry->record;
     }
 
-    SearchMatches& matches_for(std::string_view word) const {
-        auto it = std::find_if(searches.begin(), searches.end(), [&](const SearchMatches& m) { return m.word == word; });
-        if (it == searches.end()) {
-            searches.push_front(SearchMatches{std::string(word), 0, {}});
-            if (searches.size() > search_cache_words) searches.pop_back();
+    // Appends the records of the matches at ranks [offset, offset + count), newest first. Walks from
+    // the young end, so the first pages cost a few steps, and stops once the page is full.
+    void search(std::string_view word, std::int64_t offset, std::int64_t count, std::string& out) const {
+        if (word.empty() || offset < 0 || count <= 0) return;
+        const std::vector<Entry*>* candidates = nullptr;
+        bool exact = false;
+        if (word.size() <= 3 && gram_key(word) >= 0) {
+            candidates = &grams[static_cast<std::size_t>(gram_key(word))];
+            exact = true;
         } else {
-            searches.splice(searches.begin(), searches, it);
+            for (std::size_t i = 0; i + 3 <= word.size(); ++i) {
+                int key = gram_key(word.substr(i, 3));
+                if (key < 0) {
+                    candidates = nullptr;
+                    break;
+                }
+                const auto* list = &grams[static_cast<std::size_t>(key)];
+                if (!candidates || list->size() < candidates->size()) candidates = list;
+            }
         }
-        SearchMatches& m = searches.front();
-        for (; m.scanned < by_age.size(); ++m.scanned) {
-            const Entry* e = by_age[m.scanned];
-            if (e->lower_name.find(word) != std::string::npos) m.hits.push_back(e);
+        if (!candidates) {
+            // A word of other characters: nothing validated sends one, but the answer stays right.
+            candidates = &by_age;
+            exact = false;
         }
-        return m;
+        std::int64_t matched = 0;
+        auto a = candidates->rbegin();
+        auto b = odd_names.rbegin();
+        while (matched < offset + count && (a != candidates->rend() || b != odd_names.rend())) {
+            const Entry* e;
+            bool checked;
+            if (b == odd_names.rend() || (a != candidates->rend() && (*a)->level.id > (*b)->level.id)) {
+                e = *a++;
+                checked = exact;
+            } else {
+                if (a != candidates->rend() && *a == *b) ++a;
+                e = *b++;
+                checked = false;
+            }
+            if (!checked && e->lower_name.find(word) == std::string::npos) continue;
+            if (matched++ >= offset) out += e->record;
+        }
     }
 };
 
 PageCache::PageCache() : impl_(std::make_unique<Impl>()) {}
 PageCache::~PageCache() = default;
 
-void PageCache::add(const LevelSummary& level) {
+void PageCache::add(const LevelSummary& level, std::int64_t revision) {
     std::unique_lock g(impl_->lock);
-    impl_->insert(level);
+    impl_->insert(level, revision);
 }
 
 void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResult> results) {
@@ -224,7 +301,7 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
         if (it == m.entries.end()) continue;
         Entry& e = it->second;
         if (r.totals) {
-            m.raise(e, r.plays, r.rating_sum, r.rating_count);
+            m.raise(e, LevelSummary{e.level.id, {}, 0, r.plays, r.rating_sum, r.rating_count}, r.revision);
             continue;
         }
         if (op.kind == WriteOp::Kind::play) {
@@ -233,24 +310,28 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
             m.played.insert(played_key(e));
         } else {
             m.best.erase(best_key(e));
-            e.level.rating_sum += op.stars;
-            ++e.level.rating_count;
+            if (r.replaced) {
+                e.level.rating_sum += op.stars - r.replaced;
+            } else {
+                e.level.rating_sum += op.stars;
+                ++e.level.rating_count;
+            }
             m.best.insert(best_key(e));
         }
         render(e);
     }
 }
 
-void PageCache::merge(std::span<const LevelSummary> levels) {
+void PageCache::merge(std::span<const LevelState> levels) {
     Impl& m = *impl_;
     std::unique_lock g(m.lock);
-    for (const LevelSummary& l : levels) {
-        if (m.removed.count(l.id)) continue;
-        auto it = m.entries.find(l.id);
+    for (const LevelState& s : levels) {
+        if (m.removed.count(s.level.id)) continue;
+        auto it = m.entries.find(s.level.id);
         if (it == m.entries.end())
-            m.insert(l);
+            m.insert(s.level, s.revision);
         else
-            m.raise(it->second, l.plays, l.rating_sum, l.rating_count);
+            m.raise(it->second, s.level, s.revision);
     }
 }
 
@@ -277,10 +358,7 @@ void PageCache::page(Order order, std::int64_t offset, std::int64_t count, std::
 void PageCache::search(std::string_view word_lower, std::int64_t offset, std::int64_t count, std::string& out) const {
     const Impl& m = *impl_;
     std::shared_lock g(m.lock);
-    std::lock_guard s(m.search_mutex);
-    const SearchMatches& found = m.matches_for(word_lower);
-    const auto n = static_cast<std::int64_t>(found.hits.size());
-    for (std::int64_t k = offset; k >= 0 && k < n && k < offset + count; ++k) out += found.hits[n - 1 - k]->record;
+    m.search(word_lower, offset, count, out);
 }
 
 bool PageCache::contains(std::int64_t id) const {

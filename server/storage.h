@@ -14,7 +14,7 @@ namespace level_server {
 
 /// The schema version every backend creates and migrates to: the same tables and columns, in each
 /// database's own types.
-inline constexpr int level_schema_version = 2;
+inline constexpr int level_schema_version = 3;
 
 /// A storage failure: a file that cannot be opened or fails its checks, a database that cannot be
 /// reached, or a write that did not commit. The message is meant for the operator and names the
@@ -44,6 +44,8 @@ struct WriteOp {
     std::string name;      ///< upload: already checked
     int background = 1;    ///< upload: already checked
     std::string text;      ///< upload: the level text, already checked
+    std::string client{};  ///< rating: who gives it; one rating per client and level, a new one replacing
+                           ///< the old. Empty: a rating of its own, never replaced (bulk loads).
 };
 
 /// The outcome of one write. `found` is false for a play or rating on an id that does not exist;
@@ -54,8 +56,19 @@ struct WriteOp {
 struct WriteResult {
     bool found = false;
     std::int64_t id = 0;
+    int replaced = 0;  ///< rating: the stars of the client's earlier rating it replaced, 0 for a first one
     bool totals = false;
     std::int64_t plays = 0, rating_sum = 0, rating_count = 0;
+    std::int64_t revision = 0;  ///< with totals: the level's revision they belong to
+};
+
+/// A level with its revision, which grows with every committed change of its counts: of two reports
+/// of a level, the one with the higher revision is the newer. (A rating that replaces another can
+/// lower the sum, so the counts alone do not tell.)
+struct LevelState {
+    LevelSummary level;
+    std::int64_t revision = 0;
+    bool operator==(const LevelState&) const = default;
 };
 
 /// A level taken out by the operator; `seq` increases with every removal.
@@ -86,7 +99,7 @@ class ChangeSink {
 public:
     virtual ~ChangeSink() = default;
     /// Levels as they stand now: new ones, and new counts of known ones. May repeat what is known.
-    virtual void levels_changed(std::span<const LevelSummary> levels) = 0;
+    virtual void levels_changed(std::span<const LevelState> levels) = 0;
     /// Levels the operator removed.
     virtual void levels_removed(std::span<const std::int64_t> ids) = 0;
     /// Changes may have been missed (the store was out of reach): everything must be read again.
@@ -116,6 +129,12 @@ public:
     /// Calls `visit` for every level in ascending id order, from one snapshot of the store; used to
     /// build the in-memory lists at start and to bring them up to date after missed changes.
     virtual void for_each_summary(const std::function<void(const LevelSummary&)>& visit) = 0;
+
+    /// Like `for_each_summary`, with each level's revision. A store that nobody else writes to may
+    /// leave the revisions at 0.
+    virtual void for_each_state(const std::function<void(const LevelState&)>& visit) {
+        for_each_summary([&](const LevelSummary& l) { visit(LevelState{l, 0}); });
+    }
 
     /// The removals after `seq`, oldest first.
     virtual std::vector<Removal> removals_since(std::int64_t seq) = 0;

@@ -12,10 +12,12 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <pqxx/pqxx>
 #include <thread>
 
 #include "change_feed.h"
+#include "validation.h"
 
 namespace level_server {
 namespace {
@@ -42,8 +44,19 @@ const char* const migrations[] = {
         text text NOT NULL
     );
     )sql",
-    // 1 -> 2. The operator's removals, so that every server learns of them, also one that was out of
-    // reach when they were made.
+    // 1 -> 2. Who rated what: a client's second rating of a level replaces its first. (The texts are
+    // rewritten in their stored form in the same step, as on SQLite.)
+    R"sql(
+    CREATE TABLE ratings (
+        level_id bigint  NOT NULL REFERENCES levels (id),
+        client   text    NOT NULL,
+        stars    integer NOT NULL CHECK (stars BETWEEN 1 AND 5),
+        PRIMARY KEY (level_id, client)
+    );
+    )sql",
+    // 2 -> 3. The operator's removals, so that every server learns of them, also one that was out of
+    // reach when they were made; and a revision per level, raised by every change of its counts, by
+    // which the servers tell a newer report of a level from an older one.
     R"sql(
     CREATE TABLE removals (
         seq      bigserial PRIMARY KEY,
@@ -51,6 +64,7 @@ const char* const migrations[] = {
         name     text   NOT NULL,
         removed  bigint NOT NULL
     );
+    ALTER TABLE levels ADD COLUMN revision bigint NOT NULL DEFAULT 0;
     )sql",
 };
 static_assert(std::size(migrations) == PostgresStorage::schema_version);
@@ -204,7 +218,7 @@ namespace {
 std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
     auto c = std::make_unique<pqxx::connection>(conninfo);
     c->prepare("text", "SELECT text FROM level_texts WHERE id = $1");
-    c->prepare("summaries", "SELECT id, name, background, plays, rating_sum, rating_count FROM levels ORDER BY id");
+    c->prepare("summaries", "SELECT id, name, background, plays, rating_sum, rating_count, revision FROM levels ORDER BY id");
     c->prepare("removals_since", "SELECT seq, level_id FROM removals WHERE seq > $1 ORDER BY seq");
     c->prepare("new_ids", "SELECT nextval(pg_get_serial_sequence('levels', 'id')) FROM generate_series(1, $1)");
     c->prepare("insert_levels",
@@ -217,10 +231,18 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
     c->prepare("lock_levels", "SELECT id FROM levels WHERE id = ANY($1::bigint[]) ORDER BY id FOR UPDATE");
     c->prepare("add_counts",
                "UPDATE levels AS l SET plays = l.plays + d.plays, rating_sum = l.rating_sum + d.stars, "
-               "rating_count = l.rating_count + d.ratings "
+               "rating_count = l.rating_count + d.ratings, revision = l.revision + 1 "
                "FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[]) AS d (id, plays, stars, ratings) "
                "WHERE l.id = d.id "
-               "RETURNING l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count");
+               "RETURNING l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count, l.revision");
+    // The clients' earlier ratings of the levels of a batch, read once their rows are locked: nobody
+    // changes a level's ratings without that lock.
+    c->prepare("find_ratings",
+               "SELECT r.level_id, r.client, r.stars FROM ratings r "
+               "JOIN unnest($1::bigint[], $2::text[]) AS q (level_id, client) USING (level_id, client)");
+    c->prepare("keep_ratings",
+               "INSERT INTO ratings (level_id, client, stars) SELECT * FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
+               "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     c->prepare("notify", "SELECT pg_notify($1, p) FROM unnest($2::text[]) AS p");
     return c;
 }
@@ -284,9 +306,25 @@ struct PostgresStorage::Impl {
                                    "; start this korbo-levels on it once to bring it up to date");
             // One step per transaction, as on SQLite; the lock is taken again for the next.
             w.exec(migrations[version]);
+            if (version + 1 == 2) store_texts_in_one_form(w);
             w.exec_params(std::string("UPDATE ") + schema_table + " SET version = $1", version + 1);
             w.commit();
         }
+    }
+
+    // Part of 1 -> 2: every level text in the one form an upload is now stored in. A text that an
+    // older server took and that no longer passes the upload's checks is left as it is.
+    void store_texts_in_one_form(pqxx::work& w) {
+        std::size_t changed = 0;
+        for (const auto& row : w.exec("SELECT id, text FROM level_texts")) {
+            const std::string text = text_of(row[1]);
+            LevelCheck c = check_level_text(text);
+            if (c.canonical && *c.canonical != text) {
+                w.exec_params("UPDATE level_texts SET text = $2 WHERE id = $1", row[0].as<std::int64_t>(), *c.canonical);
+                ++changed;
+            }
+        }
+        if (changed) std::fprintf(stderr, "korbo-levels: %s: %zu level texts rewritten in their stored form\n", label.c_str(), changed);
     }
 
     // A new connection, or a refusal at once while the database was out of reach a moment ago.
@@ -416,24 +454,15 @@ PostgresStorage::~PostgresStorage() = default;
 std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch) {
     Impl& m = *impl_;
     std::vector<std::size_t> uploads;
-    // The counts of a batch are summed per level, and the database adds the sums to what it holds:
-    // never a value read here and written back.
-    struct Delta {
-        std::int64_t plays = 0, stars = 0, ratings = 0;
-    };
-    std::map<std::int64_t, Delta> deltas;  // ordered by id
+    std::vector<std::int64_t> counted;  // the levels that plays and ratings of the batch touch
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        const WriteOp& op = batch[i];
-        if (op.kind == WriteOp::Kind::upload) {
+        if (batch[i].kind == WriteOp::Kind::upload)
             uploads.push_back(i);
-        } else if (op.kind == WriteOp::Kind::play) {
-            ++deltas[op.id].plays;
-        } else {
-            Delta& d = deltas[op.id];
-            d.stars += op.stars;
-            ++d.ratings;
-        }
+        else
+            counted.push_back(batch[i].id);
     }
+    std::sort(counted.begin(), counted.end());
+    counted.erase(std::unique(counted.begin(), counted.end()), counted.end());
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     return m.write([&](pqxx::work& w) {
         std::vector<WriteResult> results(batch.size());
@@ -451,13 +480,68 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                 texts.push_back(op.text);
                 backgrounds.push_back(op.background);
                 results[uploads[k]] = WriteResult{true, ids[k]};
-                changes.levels.push_back(LevelSummary{ids[k], op.name, op.background, 1, 0, 0});
+                changes.levels.push_back(LevelState{LevelSummary{ids[k], op.name, op.background, 1, 0, 0}, 0});
             }
             const std::string id_array = number_array(ids);
             w.exec_prepared("insert_levels", id_array, postgresql_text_array(names), number_array(backgrounds), now);
             w.exec_prepared("insert_texts", id_array, postgresql_text_array(texts));
         }
-        if (!deltas.empty()) {
+        if (!counted.empty()) {
+            // Rows are locked in id order, so that two servers' batches on the same levels wait for
+            // each other instead of deadlocking, and a level's ratings hold still while they are read.
+            std::set<std::int64_t> existing;
+            for (const auto& row : w.exec_prepared("lock_levels", number_array(counted))) existing.insert(row[0].as<std::int64_t>());
+            std::map<std::pair<std::int64_t, std::string>, int> stars_of;  // the clients' ratings as they now stand
+            {
+                std::vector<std::int64_t> levels;
+                std::vector<std::string> clients;
+                for (const WriteOp& op : batch)
+                    if (op.kind == WriteOp::Kind::rating && !op.client.empty() && existing.count(op.id)) {
+                        levels.push_back(op.id);
+                        clients.push_back(op.client);
+                    }
+                if (!levels.empty())
+                    for (const auto& row : w.exec_prepared("find_ratings", number_array(levels), postgresql_text_array(clients)))
+                        stars_of[{row[0].as<std::int64_t>(), text_of(row[1])}] = row[2].as<int>();
+            }
+            // What the batch adds to each level: summed here, added to what the database holds there,
+            // never a count read here and written back. A rating that replaces the client's earlier
+            // one adds the difference of the stars and no rating.
+            struct Delta {
+                std::int64_t plays = 0, stars = 0, ratings = 0;
+            };
+            std::map<std::int64_t, Delta> deltas;
+            std::map<std::pair<std::int64_t, std::string>, int> kept;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const WriteOp& op = batch[i];
+                if (op.kind == WriteOp::Kind::upload || !existing.count(op.id)) continue;
+                Delta& d = deltas[op.id];
+                if (op.kind == WriteOp::Kind::play) {
+                    ++d.plays;
+                    continue;
+                }
+                int before = 0;
+                if (!op.client.empty()) {
+                    auto key = std::make_pair(op.id, op.client);
+                    auto it = stars_of.find(key);
+                    if (it != stars_of.end()) before = it->second;
+                    stars_of[key] = op.stars;
+                    kept[key] = op.stars;
+                }
+                results[i].replaced = before;
+                d.stars += op.stars - before;
+                if (!before) ++d.ratings;
+            }
+            if (!kept.empty()) {
+                std::vector<std::int64_t> levels, stars;
+                std::vector<std::string> clients;
+                for (const auto& [key, n] : kept) {
+                    levels.push_back(key.first);
+                    clients.push_back(key.second);
+                    stars.push_back(n);
+                }
+                w.exec_prepared("keep_ratings", number_array(levels), postgresql_text_array(clients), number_array(stars));
+            }
             std::vector<std::int64_t> ids, plays, stars, ratings;
             for (const auto& [id, d] : deltas) {
                 ids.push_back(id);
@@ -465,16 +549,16 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                 stars.push_back(d.stars);
                 ratings.push_back(d.ratings);
             }
-            const std::string id_array = number_array(ids);
-            w.exec_prepared("lock_levels", id_array);
-            std::map<std::int64_t, LevelSummary> after;
-            for (const auto& row : w.exec_prepared("add_counts", id_array, number_array(plays), number_array(stars),
-                                                   number_array(ratings))) {
-                LevelSummary l{row[0].as<std::int64_t>(), text_of(row[1]), row[2].as<int>(), row[3].as<std::int64_t>(),
-                               row[4].as<std::int64_t>(), row[5].as<std::int64_t>()};
-                changes.levels.push_back(l);
-                after.emplace(l.id, std::move(l));
-            }
+            std::map<std::int64_t, LevelState> after;
+            if (!ids.empty())
+                for (const auto& row : w.exec_prepared("add_counts", number_array(ids), number_array(plays), number_array(stars),
+                                                       number_array(ratings))) {
+                    LevelState l{{row[0].as<std::int64_t>(), text_of(row[1]), row[2].as<int>(), row[3].as<std::int64_t>(),
+                                  row[4].as<std::int64_t>(), row[5].as<std::int64_t>()},
+                                 row[6].as<std::int64_t>()};
+                    changes.levels.push_back(l);
+                    after.emplace(l.level.id, std::move(l));
+                }
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 if (batch[i].kind == WriteOp::Kind::upload) continue;
                 WriteResult& r = results[i];
@@ -483,9 +567,10 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                 if (it == after.end()) continue;
                 r.found = true;
                 r.totals = true;
-                r.plays = it->second.plays;
-                r.rating_sum = it->second.rating_sum;
-                r.rating_count = it->second.rating_count;
+                r.plays = it->second.level.plays;
+                r.rating_sum = it->second.level.rating_sum;
+                r.rating_count = it->second.level.rating_count;
+                r.revision = it->second.revision;
             }
         }
         m.notify(w, changes);
@@ -502,10 +587,15 @@ std::optional<std::string> PostgresStorage::level_text(std::int64_t id) {
 }
 
 void PostgresStorage::for_each_summary(const std::function<void(const LevelSummary&)>& visit) {
+    for_each_state([&](const LevelState& s) { visit(s.level); });
+}
+
+void PostgresStorage::for_each_state(const std::function<void(const LevelState&)>& visit) {
     // One statement, so one snapshot. The rows are gathered before any is visited: a visit that
     // throws must not leave the connection in the middle of a result.
     auto rows = impl_->read([&](pqxx::nontransaction& n) { return n.exec_prepared("summaries"); });
-    LevelSummary l;
+    LevelState s;
+    LevelSummary& l = s.level;
     for (const auto& row : rows) {
         l.id = row[0].as<std::int64_t>();
         l.name = text_of(row[1]);
@@ -513,7 +603,8 @@ void PostgresStorage::for_each_summary(const std::function<void(const LevelSumma
         l.plays = row[3].as<std::int64_t>();
         l.rating_sum = row[4].as<std::int64_t>();
         l.rating_count = row[5].as<std::int64_t>();
-        visit(l);
+        s.revision = row[6].as<std::int64_t>();
+        visit(s);
     }
 }
 
@@ -532,6 +623,7 @@ bool PostgresStorage::remove(std::int64_t id) {
         auto found = w.exec_params("SELECT name FROM levels WHERE id = $1 FOR UPDATE", id);
         if (found.empty()) return false;
         const std::string name = text_of(found[0][0]);
+        w.exec_params("DELETE FROM ratings WHERE level_id = $1", id);
         w.exec_params("DELETE FROM level_texts WHERE id = $1", id);
         w.exec_params("DELETE FROM levels WHERE id = $1", id);
         auto seq = w.exec_params1("INSERT INTO removals (level_id, name, removed) VALUES ($1, $2, $3) RETURNING seq", id,

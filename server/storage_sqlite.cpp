@@ -1,6 +1,8 @@
 // SQLite level store: start-up checks, schema migrations, batched durable writes and pooled readers.
 #include "storage_sqlite.h"
 
+#include "validation.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -40,8 +42,18 @@ const char* const migrations[] = {
         text TEXT NOT NULL
     );
     )sql",
-    // 1 -> 2. The operator's removals, kept so that every running server learns of them and so that
-    // what was taken out, and when, can be looked up later.
+    // 1 -> 2. Who rated what: a client's second rating of a level replaces its first.
+    R"sql(
+    CREATE TABLE ratings (
+        level_id INTEGER NOT NULL REFERENCES levels (id),
+        client   TEXT    NOT NULL,
+        stars    INTEGER NOT NULL CHECK (stars BETWEEN 1 AND 5),
+        PRIMARY KEY (level_id, client)
+    ) WITHOUT ROWID;
+    )sql",
+    // 2 -> 3. The operator's removals, kept so that every running server learns of them and so that
+    // what was taken out, and when, can be looked up later; and a revision per level, raised by every
+    // change of its counts, by which servers sharing a database tell a newer report from an older one.
     R"sql(
     CREATE TABLE removals (
         seq      INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -49,6 +61,7 @@ const char* const migrations[] = {
         name     TEXT    NOT NULL,
         removed  INTEGER NOT NULL
     );
+    ALTER TABLE levels ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;
     )sql",
 };
 static_assert(std::size(migrations) == SqliteStorage::schema_version);
@@ -174,7 +187,7 @@ struct Reader {
         : db(path, label),
           text(db.prepare("SELECT text FROM level_texts WHERE id = ?1")),
           summaries(db.prepare(
-              "SELECT id, name, background, plays, rating_sum, rating_count FROM levels ORDER BY id")) {
+              "SELECT id, name, background, plays, rating_sum, rating_count, revision FROM levels ORDER BY id")) {
         db.exec("PRAGMA query_only = ON");
         // Pages are read through a shared mapping of the file rather than copied into a cache per
         // connection: with a reader per worker thread, private caches would hold the same pages many
@@ -258,6 +271,9 @@ struct SqliteStorage::Impl {
     sqlite3_stmt* insert_text = nullptr;
     sqlite3_stmt* add_play = nullptr;
     sqlite3_stmt* add_rating = nullptr;
+    sqlite3_stmt* find_rating = nullptr;
+    sqlite3_stmt* replace_rating = nullptr;
+    sqlite3_stmt* keep_rating = nullptr;
 
     std::mutex readers_mutex;
     std::condition_variable reader_free;
@@ -303,9 +319,16 @@ struct SqliteStorage::Impl {
         insert_level = writer.prepare(
             "INSERT INTO levels (name, background, plays, created) VALUES (?1, ?2, 1, ?3)");
         insert_text = writer.prepare("INSERT INTO level_texts (id, text) VALUES (?1, ?2)");
-        add_play = writer.prepare("UPDATE levels SET plays = plays + 1 WHERE id = ?1");
+        add_play = writer.prepare("UPDATE levels SET plays = plays + 1, revision = revision + 1 WHERE id = ?1");
         add_rating = writer.prepare(
-            "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1 WHERE id = ?1");
+            "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, revision = revision + 1 "
+            "WHERE id = ?1");
+        find_rating = writer.prepare("SELECT stars FROM ratings WHERE level_id = ?1 AND client = ?2");
+        replace_rating = writer.prepare(
+            "UPDATE levels SET rating_sum = rating_sum + ?2 - ?3, revision = revision + 1 WHERE id = ?1");
+        keep_rating = writer.prepare(
+            "INSERT INTO ratings (level_id, client, stars) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     }
 
     // Reading the schema is the first access to the file: a file that is not a database fails here.
@@ -347,6 +370,7 @@ struct SqliteStorage::Impl {
             writer.exec("BEGIN IMMEDIATE");
             try {
                 writer.exec(migrations[v]);
+                if (v + 1 == 2) store_texts_in_one_form();
                 writer.exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
                 writer.exec("COMMIT");
             } catch (...) {
@@ -354,6 +378,44 @@ struct SqliteStorage::Impl {
                 throw;
             }
         }
+    }
+
+    // Part of 1 -> 2: every level text in the one form an upload is now stored in. A text that an
+    // older server took and that no longer passes the upload's checks is left as it is.
+    void store_texts_in_one_form() {
+        sqlite3_stmt* all = nullptr;
+        sqlite3_stmt* set = nullptr;
+        if (sqlite3_prepare_v2(writer.handle(), "SELECT id, text FROM level_texts", -1, &all, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(writer.handle(), "UPDATE level_texts SET text = ?2 WHERE id = ?1", -1, &set, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(all);
+            writer.fail("cannot read the level texts");
+        }
+        std::vector<std::pair<std::int64_t, std::string>> changed;
+        int rc;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            std::string_view text(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1)));
+            LevelCheck c = check_level_text(text);
+            if (c.canonical && *c.canonical != text) changed.emplace_back(sqlite3_column_int64(all, 0), std::move(*c.canonical));
+        }
+        sqlite3_finalize(all);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(set);
+            writer.fail("reading the level texts failed");
+        }
+        for (const auto& [id, text] : changed) {
+            sqlite3_bind_int64(set, 1, id);
+            sqlite3_bind_text(set, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            rc = sqlite3_step(set);
+            sqlite3_reset(set);
+            if (rc != SQLITE_DONE) {
+                sqlite3_finalize(set);
+                writer.fail("rewriting a level text failed");
+            }
+        }
+        sqlite3_finalize(set);
+        if (!changed.empty())
+            std::fprintf(stderr, "korbo-levels: %s: %zu level texts rewritten in their stored form\n", path.c_str(), changed.size());
     }
 
     std::unique_ptr<Reader> acquire() {
@@ -440,13 +502,32 @@ std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
                     r.found = sqlite3_changes(db) == 1;
                     r.id = op.id;
                     break;
-                case WriteOp::Kind::rating:
-                    sqlite3_bind_int64(m.add_rating, 1, op.id);
-                    sqlite3_bind_int(m.add_rating, 2, op.stars);
-                    m.writer.run(m.add_rating);
-                    r.found = sqlite3_changes(db) == 1;
+                case WriteOp::Kind::rating: {
                     r.id = op.id;
+                    if (!op.client.empty()) {
+                        sqlite3_bind_int64(m.find_rating, 1, op.id);
+                        sqlite3_bind_text(m.find_rating, 2, op.client.data(), static_cast<int>(op.client.size()),
+                                          SQLITE_STATIC);
+                        int rc = sqlite3_step(m.find_rating);
+                        if (rc == SQLITE_ROW) r.replaced = sqlite3_column_int(m.find_rating, 0);
+                        sqlite3_reset(m.find_rating);
+                        if (rc != SQLITE_ROW && rc != SQLITE_DONE) m.writer.fail("reading a rating failed");
+                    }
+                    sqlite3_stmt* sum = r.replaced ? m.replace_rating : m.add_rating;
+                    sqlite3_bind_int64(sum, 1, op.id);
+                    sqlite3_bind_int(sum, 2, op.stars);
+                    if (r.replaced) sqlite3_bind_int(sum, 3, r.replaced);
+                    m.writer.run(sum);
+                    r.found = sqlite3_changes(db) == 1;
+                    if (r.found && !op.client.empty()) {
+                        sqlite3_bind_int64(m.keep_rating, 1, op.id);
+                        sqlite3_bind_text(m.keep_rating, 2, op.client.data(), static_cast<int>(op.client.size()),
+                                          SQLITE_STATIC);
+                        sqlite3_bind_int(m.keep_rating, 3, op.stars);
+                        m.writer.run(m.keep_rating);
+                    }
                     break;
+                }
             }
             results.push_back(r);
         }
@@ -476,6 +557,10 @@ std::optional<std::string> SqliteStorage::level_text(std::int64_t id) {
 }
 
 void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary&)>& visit) {
+    for_each_state([&](const LevelState& s) { visit(s.level); });
+}
+
+void SqliteStorage::for_each_state(const std::function<void(const LevelState&)>& visit) {
     Lease reader(*impl_);
     sqlite3_stmt* s = reader->summaries;
     struct Reset {
@@ -483,7 +568,8 @@ void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary
         ~Reset() { sqlite3_reset(s); }
     } reset{s};
     int rc;
-    LevelSummary l;
+    LevelState state;
+    LevelSummary& l = state.level;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         l.id = sqlite3_column_int64(s, 0);
         const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
@@ -492,7 +578,8 @@ void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary
         l.plays = sqlite3_column_int64(s, 3);
         l.rating_sum = sqlite3_column_int64(s, 4);
         l.rating_count = sqlite3_column_int64(s, 5);
-        visit(l);
+        state.revision = sqlite3_column_int64(s, 6);
+        visit(state);
     }
     if (rc != SQLITE_DONE) reader->db.fail("reading the levels failed");
 }
@@ -580,6 +667,7 @@ bool SqliteStorage::remove(std::int64_t id) {
         auto bind_id = [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, id); };
         db.query("SELECT name FROM levels WHERE id = ?1", bind_id, [&](sqlite3_stmt* s) { name = column_string(s, 0); });
         if (name) {
+            db.query("DELETE FROM ratings WHERE level_id = ?1", bind_id, {});
             db.query("DELETE FROM level_texts WHERE id = ?1", bind_id, {});
             db.query("DELETE FROM levels WHERE id = ?1", bind_id, {});
             db.query("INSERT INTO removals (level_id, name, removed) VALUES (?1, ?2, ?3)",

@@ -32,6 +32,7 @@ public:
     std::vector<WriteResult> commit(std::span<const WriteOp> batch) override;
     std::optional<std::string> level_text(std::int64_t id) override;
     void for_each_summary(const std::function<void(const LevelSummary&)>& visit) override;
+    void for_each_state(const std::function<void(const LevelState&)>& visit) override;
     std::vector<Removal> removals_since(std::int64_t seq) override;
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;

@@ -36,7 +36,8 @@ ToolRun admin(const TempDir& dir, std::vector<std::string> args) {
 }
 
 std::vector<std::string> serve_args(const std::string& db, const std::string& log) {
-    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--keep-alive", "1", "--log", log};
+    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--play-window", "0",
+            "--keep-alive", "1", "--log", log};
 }
 
 std::string upload_body(const std::string& name) { return "nombre=" + name + "&fondo=3&puntuacion=0&jugado=1&datos=" + level_text(4); }
@@ -86,7 +87,8 @@ TEST_P(AdminBesideAServer, ShowsRemovesAndTheServerFollows) {
     for (const char* name : {"First", "Spam", "Third"}) ASSERT_EQ(capital_os(c.post("/korbo_enviar_nivel.php", upload_body(name)).body), 1);
     c.post("/korbo_enviar_jugado.php", "id=3");
     c.post("/korbo_enviar_puntuacion.php", "id=3&puntuacion=4");
-    c.post("/korbo_enviar_puntuacion.php", "id=3&puntuacion=5");
+    c.post("/korbo_enviar_puntuacion.php", "id=3&puntuacion=5");  // the same client: replaces the 4
+    Client(port, "127.0.0.2").post("/korbo_enviar_puntuacion.php", "id=3&puntuacion=4");
     ASSERT_EQ(c.post("/korbo_recibir_datos.php", "id=2").status, 200);  // its text is now in the server's cache
 
     ToolRun recent = admin(dir_, {"list-recent", "2", "--db", db()});
@@ -119,7 +121,7 @@ TEST_P(AdminBesideAServer, ShowsRemovesAndTheServerFollows) {
 
     ToolRun stats = admin(dir_, {"stats", "--db", db()});
     ASSERT_EQ(stats.status, 0) << stats.err;
-    for (const std::string& part : {"backend        " + GetParam() + ", schema version 2", std::string("levels         2\n"),
+    for (const std::string& part : {"backend        " + GetParam() + ", schema version " + std::to_string(level_server::level_schema_version), std::string("levels         2\n"),
                                    std::string("plays          3\n"), std::string("ratings        2, mean score 4.5\n"),
                                    std::string("removed        1\n")})
         EXPECT_NE(stats.out.find(part), std::string::npos) << part << " in\n" << stats.out;

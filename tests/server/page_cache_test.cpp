@@ -131,8 +131,8 @@ TEST(PageCache, RememberedSearchesSeeLevelsAddedLater) {
     std::vector<WriteResult> results{{true, 7}, {true, 8}};
     cache.apply(ops, results);
     EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{7, 6, 4, 1}));
-    // More words than are remembered: the evicted ones are rebuilt, not lost.
-    for (std::size_t i = 0; i < PageCache::search_cache_words + 5; ++i) search_ids(cache, "w" + std::to_string(i));
+    // A crowd of other words in between changes nothing.
+    for (int i = 0; i < 100; ++i) search_ids(cache, "w" + std::to_string(i));
     EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{7, 6, 4, 1}));
     EXPECT_EQ(search_ids(cache, "other"), (std::vector<std::int64_t>{8}));
 }
@@ -167,9 +167,11 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
                 default: {
                     int stars = 1 + static_cast<int>(rng() % 5);
                     ops.push_back(rating(id, stars));
-                    results.push_back({true, id});
-                    truth[id - 1].rating_sum += stars;
-                    ++truth[id - 1].rating_count;
+                    // Now and then a client's second rating, which replaces its first.
+                    const int replaced = truth[id - 1].rating_count && rng() % 3 == 0 ? 1 : 0;
+                    results.push_back({true, id, replaced});
+                    truth[id - 1].rating_sum += stars - replaced;
+                    truth[id - 1].rating_count += replaced ? 0 : 1;
                 }
             }
         }
@@ -191,30 +193,35 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
     for (const LevelSummary& l : truth) ASSERT_EQ(cache.find(l.id), l);
 }
 
-// What other servers report: newer counts raise, older ones change nothing, unknown levels join in
-// their place by id even when they come late.
-TEST(PageCache, MergedReportsRaiseCountsAndNeverLowerThem) {
+// What other servers report: a newer revision sets the counts, also lower ones (a rating replaced by a
+// worse one), an older revision changes nothing, and unknown levels join in their place by id even
+// when they come late.
+TEST(PageCache, MergedReportsOfANewerRevisionSetTheCounts) {
     PageCache cache;
     add_tied_levels(cache);
-    const LevelSummary older{1, "Alpha", 1, 9, 4, 1}, newer{1, "Alpha", 1, 12, 13, 3};
-    cache.merge(std::vector<LevelSummary>{older});
-    EXPECT_EQ(cache.find(1), (LevelSummary{1, "Alpha", 1, 10, 8, 2}));
-    cache.merge(std::vector<LevelSummary>{newer, newer});
-    EXPECT_EQ(cache.find(1), newer);
-    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{1, 3, 6, 4, 2, 5}));
-    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{4, 1, 6, 3, 5, 2}));  // 13/3 = 4.33
-    // Level 8 is told before level 7, as happens when two servers' batches commit out of id order.
-    cache.merge(std::vector<LevelSummary>{{8, "Late2", 2, 1, 0, 0}});
-    ASSERT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{8}));
-    cache.merge(std::vector<LevelSummary>{{7, "Late1", 2, 4, 0, 0}});
-    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{8, 7, 6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{8, 7}));
-    // The writer's own answer with totals behaves the same: never lower.
-    WriteOp ops[] = {play(7), play(7)};
-    WriteResult stale{true, 7, true, 2, 0, 0}, fresh{true, 7, true, 6, 5, 1};
-    WriteResult results[] = {stale, fresh};
+    cache.add({7, "Seventh", 1, 2, 10, 2}, 5);
+    const LevelState older{{7, "Seventh", 1, 1, 4, 1}, 4}, same{{7, "Seventh", 1, 9, 9, 9}, 5},
+        newer{{7, "Seventh", 1, 12, 3, 2}, 8};
+    cache.merge(std::vector<LevelState>{older, same});
+    EXPECT_EQ(cache.find(7), (LevelSummary{7, "Seventh", 1, 2, 10, 2}));
+    cache.merge(std::vector<LevelState>{newer, newer});
+    EXPECT_EQ(cache.find(7), newer.level) << "a newer revision may lower the score";
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{7, 3, 1, 6, 4, 2, 5}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{4, 6, 3, 1, 7, 5, 2}));  // 3/2 = 1.5
+    // Level 9 is told before level 8, as happens when two servers' batches commit out of id order.
+    cache.merge(std::vector<LevelState>{{{9, "Late2", 2, 1, 0, 0}, 0}});
+    ASSERT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{9}));
+    cache.merge(std::vector<LevelState>{{{8, "Late1", 2, 4, 0, 0}, 3}});
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{9, 8}));
+    EXPECT_EQ(search_ids(cache, "la"), (std::vector<std::int64_t>{9, 8}));
+    // The writer's own answers with totals behave the same: an older revision than the one held is
+    // passed over.
+    WriteOp ops[] = {play(8), play(8)};
+    WriteResult fresh{true, 8, 0, true, 6, 5, 1, 9}, stale{true, 8, 0, true, 5, 0, 0, 4};
+    WriteResult results[] = {fresh, stale};
     cache.apply(ops, results);
-    EXPECT_EQ(cache.find(7), (LevelSummary{7, "Late1", 2, 6, 5, 1}));
+    EXPECT_EQ(cache.find(8), (LevelSummary{8, "Late1", 2, 6, 5, 1}));
 }
 
 TEST(PageCache, RemovedLevelsLeaveEveryListAndStayOut) {
@@ -231,9 +238,9 @@ TEST(PageCache, RemovedLevelsLeaveEveryListAndStayOut) {
     EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{3, 1, 6, 2, 5}));
     EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 1}));
     // A report or a write answer that was under way when it went does not bring it back.
-    cache.merge(std::vector<LevelSummary>{{4, "alphabet", 4, 8, 9, 2}});
+    cache.merge(std::vector<LevelState>{{{4, "alphabet", 4, 8, 9, 2}, 10}});
     WriteOp ops[] = {play(4), upload("Again")};
-    WriteResult results[] = {{true, 4, true, 9, 9, 2}, {true, 4}};
+    WriteResult results[] = {{true, 4, 0, true, 9, 9, 2, 11}, {true, 4}};
     cache.apply(ops, results);
     EXPECT_FALSE(cache.contains(4));
     EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 1}));
@@ -244,11 +251,11 @@ TEST(PageCache, RemovedLevelsLeaveEveryListAndStayOut) {
 TEST(PageCache, AgreesWithAPlainSortAfterRandomReportsAndRemovals) {
     std::mt19937 rng(7031);
     PageCache cache;
-    std::map<std::int64_t, LevelSummary> truth;
-    std::vector<LevelSummary> history;  // every state ever reported, for stale repeats
+    std::map<std::int64_t, LevelState> truth;
+    std::vector<LevelState> history;  // every state ever reported, for stale repeats
     std::int64_t next_id = 1;
     for (int round = 0; round < 300; ++round) {
-        std::vector<LevelSummary> reports;
+        std::vector<LevelState> reports;
         for (int k = 0; k < 8; ++k) {
             const unsigned what = rng() % 10;
             if (what < 3 || truth.empty()) {
@@ -256,17 +263,20 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomReportsAndRemovals) {
                 std::int64_t id = next_id + static_cast<std::int64_t>(rng() % 3);
                 next_id = std::max(next_id, id + 1);
                 if (truth.count(id) || cache.removed(id)) continue;
-                LevelSummary l{id, (rng() % 2 ? "Hit" : "Miss") + std::to_string(id), 1 + static_cast<int>(rng() % 5), 1, 0, 0};
+                LevelState l{{id, (rng() % 2 ? "Hit" : "Miss") + std::to_string(id), 1 + static_cast<int>(rng() % 5), 1, 0, 0}, 0};
                 truth[id] = l;
                 reports.push_back(l);
             } else if (what < 7) {
                 auto it = std::next(truth.begin(), static_cast<long>(rng() % truth.size()));
-                LevelSummary& l = it->second;
-                l.plays += static_cast<std::int64_t>(rng() % 3);
-                if (rng() % 2) {
-                    l.rating_sum += 1 + static_cast<std::int64_t>(rng() % 5);
-                    ++l.rating_count;
+                LevelState& l = it->second;
+                l.level.plays += static_cast<std::int64_t>(rng() % 3);
+                if (rng() % 3 == 0 && l.level.rating_count > 0) {
+                    l.level.rating_sum -= 1;  // a client's rating replaced by a lower one
+                } else if (rng() % 2) {
+                    l.level.rating_sum += 1 + static_cast<std::int64_t>(rng() % 5);
+                    ++l.level.rating_count;
                 }
+                ++l.revision;
                 reports.push_back(l);
             } else if (what < 9 && !history.empty()) {
                 reports.push_back(history[rng() % history.size()]);  // stale, or not
@@ -281,10 +291,10 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomReportsAndRemovals) {
         }
         cache.merge(reports);
         history.insert(history.end(), reports.begin(), reports.end());
-        if (round % 50 == 0) search_ids(cache, "hit");  // remembered matches must follow too
+        if (round % 50 == 0) search_ids(cache, "hit");
     }
     std::vector<LevelSummary> left;
-    for (const auto& [id, l] : truth) left.push_back(l);
+    for (const auto& [id, l] : truth) left.push_back(l.level);
     auto sorted = [&](auto before, const std::string& word = "") {
         std::vector<LevelSummary> v;
         for (const auto& l : left) {
@@ -307,6 +317,50 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomReportsAndRemovals) {
               sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
     EXPECT_EQ(search_ids(cache, "hit"), sorted(newest, "hit"));
     for (const LevelSummary& l : left) ASSERT_EQ(cache.find(l.id), l);
+}
+
+// The name index against a plain scan: random names over a small alphabet, so that words match
+// many levels, a few names with characters the index does not hold, and pages at every depth.
+TEST(PageCache, SearchAgreesWithAPlainScan) {
+    std::mt19937 rng(7);
+    const std::string alphabet = "abc12";
+    auto random_word = [&](std::size_t max) {
+        std::string w;
+        for (std::size_t n = 1 + rng() % max; w.size() < n;) w += alphabet[rng() % alphabet.size()];
+        return w;
+    };
+    PageCache cache;
+    std::vector<std::pair<std::int64_t, std::string>> names;
+    for (std::int64_t id = 1; id <= 1500; ++id) {
+        std::string name = random_word(15);
+        if (id % 97 == 0) name = "x-" + name.substr(0, 10);  // not a letter or digit: kept aside by the index
+        if (id % 5 == 0) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        names.emplace_back(id, name);
+        if (id <= 1000) {
+            cache.add({id, name, 1, 1, 0, 0});
+        } else {
+            // Later levels arrive through batches, as uploads do.
+            std::vector<WriteOp> ops{upload(name)};
+            std::vector<WriteResult> results{{true, id}};
+            cache.apply(ops, results);
+        }
+    }
+    std::vector<std::string> words{"a", "1", "ab", "c2", "abc", "x-a", "-", "aaaa", "a1b2c", "zzz"};
+    for (int i = 0; i < 150; ++i) words.push_back(random_word(6));
+    for (const std::string& word : words) {
+        std::vector<std::int64_t> all;
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            std::string lower = it->second;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower.find(word) != std::string::npos) all.push_back(it->first);
+        }
+        ASSERT_EQ(search_ids(cache, word, 0, 100000), all) << word;
+        for (std::int64_t offset : {0, 8, 40, 400}) {
+            std::vector<std::int64_t> want(all.begin() + std::min<std::size_t>(all.size(), offset),
+                                           all.begin() + std::min<std::size_t>(all.size(), offset + 8));
+            ASSERT_EQ(search_ids(cache, word, offset, 8), want) << word << " at " << offset;
+        }
+    }
 }
 
 }  // namespace

@@ -54,7 +54,13 @@ std::string upload_body(const std::string& name = "Solid") {
     return "nombre=" + name + "&fondo=1&puntuacion=0&jugado=1&datos=" + server_test::level_text();
 }
 
-ServiceOptions no_limits() { return ServiceOptions{RateLimit{}, RateLimit{}, 100, {}, 1u << 20}; }
+// Every play counted, no limit on anything.
+ServiceOptions no_limits() {
+    ServiceOptions o{RateLimit{}, RateLimit{}, 100, {}, 1u << 20};
+    o.play_limit = RateLimit{};
+    o.play_window_seconds = 0;
+    return o;
+}
 
 using Service = BackendTest;
 
@@ -139,30 +145,32 @@ TEST_F(SharedService, WhatOneTakesEveryOtherListsWithinASecondAndCountsAddUp) {
         << "an upload through one service was not listed by the other within a second";
     EXPECT_EQ(b.post(download_path, "id=1", "10.0.0.1")->body, "?" + server_test::level_text() + "?");
 
-    // Plays and ratings from many threads through both: the sum is exact in the database and, once
-    // told, in the lists of both.
+    // Plays and ratings from eight clients at once, each going through both services in turn: the
+    // sum is exact in the database and, once told, in the lists of both. A client's later rating
+    // replaces its earlier one, whichever service took either.
     std::vector<std::thread> threads;
     std::atomic<int> refused{0};
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            LevelService& s = t % 2 ? a : b;
+            const std::string client = "10.0." + std::to_string(t) + ".1";
             for (int k = 0; k < 50; ++k) {
-                if (s.post(play_path, "id=1", "10.0.0.1")->status != 200) ++refused;
-                if (s.post(rate_path, "id=1&puntuacion=" + std::to_string(1 + (t + k) % 5), "10.0.0.1")->status != 200) ++refused;
+                LevelService& s = (t + k) % 2 ? a : b;
+                if (s.post(play_path, "id=1", client)->status != 200) ++refused;
+                if (s.post(rate_path, "id=1&puntuacion=" + std::to_string(1 + (t + k) % 5), client)->status != 200) ++refused;
             }
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(refused.load(), 0);
     std::int64_t stars = 0;
-    for (int t = 0; t < 8; ++t)
-        for (int k = 0; k < 50; ++k) stars += 1 + (t + k) % 5;
-    const LevelSummary expected{1, "FromA", 1, 1 + 400, stars, 400};
+    for (int t = 0; t < 8; ++t) stars += 1 + (t + 49) % 5;  // each client's last rating
+    const LevelSummary expected{1, "FromA", 1, 1 + 400, stars, 8};
     std::vector<LevelSummary> in_db;
     store_a.for_each_summary([&](const LevelSummary& l) { in_db.push_back(l); });
     EXPECT_EQ(in_db, std::vector<LevelSummary>{expected});
     for (LevelService* s : {&a, &b})
         EXPECT_TRUE(eventually([&] { return s->lists().find(1) == expected; }))
-            << "the lists of a service hold " << s->lists().find(1)->plays << " plays";
+            << "the lists of a service hold " << s->lists().find(1)->plays << " plays, " << s->lists().find(1)->rating_sum
+            << " stars";
 
     // A level uploaded through B a moment ago can be played through A even before A was told of it.
     ASSERT_EQ(b.post(upload_path, upload_body("FromB"), "10.0.0.1")->body, "OK 2");

@@ -37,8 +37,8 @@ const std::string rate = "/korbo_enviar_puntuacion.php";
 const std::string first_page = "cantidad=100&pagina=1";
 
 std::vector<std::string> serve_args(const std::string& db) {
-    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--keep-alive", "1",
-            "--log", "off", "--db-connections", "4"};
+    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--play-limit", "0",
+            "--play-window", "0", "--keep-alive", "1", "--log", "off", "--db-connections", "4"};
 }
 
 std::string upload_body(const std::string& name, const std::string& text = level_text(3)) {
@@ -81,29 +81,34 @@ TEST_F(SeveralServers, ServeTheSameLevelsAndCountExactlyInTheSum) {
         }
     }
 
-    // Plays and ratings through all three at once: exact in the database, and in every server's lists.
+    // Plays and ratings from twelve clients at once, each going through the three servers in turn:
+    // exact in the database, and in every server's lists. A client's later rating of a level replaces
+    // its earlier one, whichever server took either.
     std::vector<std::thread> players;
     std::atomic<int> refused{0};
     for (int t = 0; t < 12; ++t)
         players.emplace_back([&, t] {
-            Client client(ports[static_cast<size_t>(t) % ports.size()]);
+            const std::string source = "127.0.1." + std::to_string(t + 1);
+            std::vector<std::unique_ptr<Client>> via;
+            for (int p : ports) via.push_back(std::make_unique<Client>(p, source));
             for (int k = 0; k < 60; ++k) {
-                const std::string id = std::to_string(1 + (t + k) % 3);
+                Client& client = *via[static_cast<size_t>(t + k) % via.size()];
+                const std::string id = std::to_string(1 + k % 3);
                 if (client.post(played, "id=" + id).status != 200) ++refused;
-                if (client.post(rate, "id=" + id + "&puntuacion=" + std::to_string(1 + k % 5)).status != 200) ++refused;
+                if (client.post(rate, "id=" + id + "&puntuacion=" + std::to_string(1 + (t + k) % 5)).status != 200) ++refused;
             }
         });
     for (auto& t : players) t.join();
     EXPECT_EQ(refused.load(), 0);
     auto in_db = levels_in(db_);
     ASSERT_EQ(in_db.size(), 3u);
-    std::int64_t plays = 0, ratings = 0;
-    for (const auto& [id, l] : in_db) {
-        plays += l.plays;
-        ratings += l.rating_count;
+    for (std::int64_t level = 1; level <= 3; ++level) {
+        std::int64_t stars = 0;
+        for (int t = 0; t < 12; ++t) stars += 1 + (t + 56 + level) % 5;  // each client's last rating of it: k = 56 + level
+        EXPECT_EQ(in_db.at(level).plays, 1 + 12 * 20) << "level " << level;
+        EXPECT_EQ(in_db.at(level).rating_count, 12) << "level " << level;
+        EXPECT_EQ(in_db.at(level).rating_sum, stars) << "level " << level;
     }
-    EXPECT_EQ(plays, 3 + 12 * 60);
-    EXPECT_EQ(ratings, 12 * 60);
     std::string expected_page;
     {
         std::vector<LevelSummary> order;

@@ -16,6 +16,11 @@ namespace {
 WriteOp upload(const std::string& name, int background, const std::string& text) {
     return WriteOp{WriteOp::Kind::upload, 0, 0, name, background, text};
 }
+WriteOp rating_by(std::int64_t id, int stars, const std::string& client) {
+    WriteOp op{WriteOp::Kind::rating, id, stars, {}, 1, {}};
+    op.client = client;
+    return op;
+}
 
 std::vector<LevelSummary> summaries(Storage& s) {
     std::vector<LevelSummary> out;
@@ -137,6 +142,32 @@ TEST(SqliteStorage, TakesAnEmptyFileAsANewDatabase) {
     std::ofstream(path).close();
     SqliteStorage s(path);
     EXPECT_TRUE(summaries(s).empty());
+}
+
+// A client's ratings replacing each other is in store_test.cpp, for every backend.
+
+// A file of the first schema: migrated, its texts stored in their one form, the ones that fail the
+// checks of an upload left alone.
+TEST(SqliteStorage, MigratesTheFirstSchemaAndItsTexts) {
+    TempDir dir;
+    const std::string path = dir.file("old.db");
+    run_sql(path, "PRAGMA application_id = " + std::to_string(SqliteStorage::application_id) + ";"
+                  "CREATE TABLE levels (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+                  " background INTEGER NOT NULL CHECK (background BETWEEN 1 AND 5), plays INTEGER NOT NULL CHECK (plays >= 0),"
+                  " rating_sum INTEGER NOT NULL DEFAULT 0, rating_count INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL);"
+                  "CREATE TABLE level_texts (id INTEGER PRIMARY KEY REFERENCES levels (id), text TEXT NOT NULL);"
+                  "INSERT INTO levels (name, background, plays, rating_sum, rating_count, created) VALUES"
+                  " ('Odd', 1, 3, 9, 2, 0), ('Junk', 2, 1, 0, 0, 0), ('Fine', 3, 1, 0, 0, 0);"
+                  "INSERT INTO level_texts (id, text) VALUES (1, '[0,1e2,-0,48,648.000,96]' || char(10)),"
+                  " (2, 'junk'), (3, '[0,48,96]');"
+                  "PRAGMA user_version = 1;");
+    SqliteStorage s(path);
+    EXPECT_EQ(s.level_text(1), "[0,100,0,48,648,96]");
+    EXPECT_EQ(s.level_text(2), "junk");
+    EXPECT_EQ(s.level_text(3), "[0,48,96]");
+    EXPECT_EQ(summaries(s).front(), (LevelSummary{1, "Odd", 1, 3, 9, 2}));
+    auto r = s.commit(std::vector<WriteOp>{rating_by(1, 1, "10.0.0.1"), rating_by(1, 2, "10.0.0.1")});
+    EXPECT_EQ(r[1].replaced, 1);
 }
 
 }  // namespace

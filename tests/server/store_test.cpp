@@ -23,6 +23,11 @@ WriteOp upload(const std::string& name, int background, const std::string& text)
 }
 WriteOp play(std::int64_t id) { return WriteOp{WriteOp::Kind::play, id, 0, {}, 1, {}}; }
 WriteOp rating(std::int64_t id, int stars) { return WriteOp{WriteOp::Kind::rating, id, stars, {}, 1, {}}; }
+WriteOp rating_by(std::int64_t id, int stars, const std::string& client) {
+    WriteOp op = rating(id, stars);
+    op.client = client;
+    return op;
+}
 
 std::vector<LevelSummary> summaries(Storage& s) {
     std::vector<LevelSummary> out;
@@ -42,9 +47,9 @@ std::string refusal(const std::function<void()>& open) {
 // Collects what a watch tells.
 class Recorder : public ChangeSink {
 public:
-    void levels_changed(std::span<const LevelSummary> levels) override {
+    void levels_changed(std::span<const LevelState> levels) override {
         std::lock_guard g(mutex);
-        for (const auto& l : levels) changed[l.id] = l;
+        for (const auto& l : levels) changed[l.level.id] = l.level;
     }
     void levels_removed(std::span<const std::int64_t> ids) override {
         std::lock_guard g(mutex);
@@ -203,20 +208,67 @@ TEST_P(Store, ShowsTheNewestLevelsAndTheFigures) {
 TEST_P(Store, MigratesAnOlderSchemaStepByStep) {
     {
         auto s = open();
-        s->commit(std::vector<WriteOp>{upload("Old", 4, "[0,0,0]"), play(1)});
+        s->commit(std::vector<WriteOp>{upload("Old", 4, "[0,48,96]"), play(1)});
     }
-    // Back to the first version: the removals table did not exist yet.
-    if (postgres())
-        run_sql("DROP TABLE removals; UPDATE korbo_levels_schema SET version = 1");
-    else
-        run_sql("DROP TABLE removals; PRAGMA user_version = 1");
+    // Back to the first version: no ratings of clients, no removals, no revisions, and a level text
+    // spelt as an older server took it.
+    run_sql("DROP TABLE ratings; DROP TABLE removals; ALTER TABLE levels DROP COLUMN revision;"
+            "UPDATE level_texts SET text = '[0,4.8e1,96.00]';" +
+            std::string(postgres() ? "UPDATE korbo_levels_schema SET version = 1" : "PRAGMA user_version = 1"));
     EXPECT_NE(refusal([&] { open(1, StoreUser::tool); }).find("schema version 1"), std::string::npos)
         << "the tools leave migrating to the server";
     auto s = open();
     EXPECT_EQ(s->stats().schema_version, level_schema_version);
     EXPECT_EQ(summaries(*s), (std::vector<LevelSummary>{{1, "Old", 4, 2, 0, 0}}));
+    EXPECT_EQ(s->level_text(1), "[0,48,96]") << "the text is stored in its one form";
+    auto r = s->commit(std::vector<WriteOp>{rating_by(1, 2, "10.0.0.1"), rating_by(1, 5, "10.0.0.1")});
+    EXPECT_EQ(r[1].replaced, 2);
     EXPECT_TRUE(s->remove(1));
     EXPECT_EQ(s->removals_since(0).size(), 1u);
+}
+
+// A client's ratings of a level replace each other, also across a reopen; a rating without a client
+// (a bulk load) is one of its own.
+TEST_P(Store, AClientsRatingOfALevelReplacesItsEarlierOne) {
+    {
+        auto s = open();
+        s->commit(std::vector<WriteOp>{upload("A", 1, "[0,48,48]"), upload("B", 1, "[0,48,48]")});
+        auto r = s->commit(std::vector<WriteOp>{rating_by(1, 4, "10.0.0.1"), rating_by(1, 2, "10.0.0.1"), rating_by(1, 5, "10.0.0.2"),
+                                                rating_by(2, 3, "10.0.0.1"), rating(2, 1), rating(2, 1), rating_by(9, 5, "10.0.0.1")});
+        EXPECT_EQ(r[0].replaced, 0);
+        EXPECT_EQ(r[1].replaced, 4) << "the second rating by one client replaces the first";
+        EXPECT_EQ(r[2].replaced, 0);
+        EXPECT_EQ(r[3].replaced, 0) << "ratings are per level";
+        EXPECT_FALSE(r[6].found);
+        EXPECT_EQ(summaries(*s), (std::vector<LevelSummary>{{1, "A", 1, 1, 7, 2}, {2, "B", 1, 1, 5, 3}}));
+    }
+    auto again = open();
+    auto r = again->commit(std::vector<WriteOp>{rating_by(1, 1, "10.0.0.2")});
+    EXPECT_EQ(r[0].replaced, 5);
+    EXPECT_EQ(summaries(*again).front(), (LevelSummary{1, "A", 1, 1, 3, 2}));
+}
+
+// Every change of a level's counts raises its revision, also one that leaves the counts as they were
+// (a client giving the same stars again): of two reports, the newer is always told apart.
+TEST_P(Store, EveryChangeOfTheCountsRaisesTheRevision) {
+    auto s = open();
+    s->commit(std::vector<WriteOp>{upload("A", 1, "[0,48,48]")});
+    auto revision = [&] {
+        std::int64_t r = -1;
+        s->for_each_state([&](const LevelState& l) { r = l.revision; });
+        return r;
+    };
+    std::int64_t last = revision();
+    for (const auto& batch : {std::vector<WriteOp>{play(1)}, std::vector<WriteOp>{rating_by(1, 3, "c")},
+                              std::vector<WriteOp>{rating_by(1, 3, "c")}, std::vector<WriteOp>{rating(1, 5), play(1)}}) {
+        auto r = s->commit(batch);
+        const std::int64_t now = revision();
+        EXPECT_GT(now, last);
+        if (r[0].totals) {
+            EXPECT_EQ(r[0].revision, now) << "the answer carries the revision it belongs to";
+        }
+        last = now;
+    }
 }
 
 TEST_P(Store, RefusesANewerSchema) {
