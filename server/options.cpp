@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "storage_postgres.h"
+
 namespace level_server {
 
 const char* const usage_text = R"(korbo-levels: the level server of Korbo
@@ -108,6 +110,13 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
             if (!parse_listen(v, o)) return "--listen wants HOST:PORT, got '" + v + "'";
         } else if (a == "--db") {
             if (v.empty()) return "--db wants a file path or a postgresql:// address";
+            if (is_postgresql_uri(v)) {
+                try {
+                    postgresql_conninfo(v);
+                } catch (const StorageError& e) {
+                    return std::string("--db: ") + e.what();
+                }
+            }
             o.db = v;
         } else if (a == "--db-connections") {
             if (!parse_int(v, 1, 1000, o.db_connections)) return "--db-connections wants 1 to 1000, got '" + v + "'";
