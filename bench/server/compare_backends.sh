@@ -189,13 +189,24 @@ nginx_conf proxy2 "$(proxy_site "$proxy_port" "$port_a" "$port_b")"
 start_nginx proxy2
 run_load "postgresql-2" "$proxy_port" "$phases"
 echo "requests per server behind nginx: $(wc -l <"$work/pg2a.log") and $(wc -l <"$work/pg2b.log")"
+# The same two servers without the proxy, half of the connections on each at once: what the servers
+# themselves add, where the proxy is the narrower part.
+half=$((connections / 2))
+half_threads=$(( (client_threads + 1) / 2 ))
+"${pin_client[@]}" "$load" run --port "$port_a" --levels "$levels" --seconds "$seconds" --connections "$half" \
+  --threads "$half_threads" --phases "$phases" --label postgresql-2a >"$work/pair-a.txt" &
+pair_a=$!
+"${pin_client[@]}" "$load" run --port "$port_b" --levels "$levels" --seconds "$seconds" --connections "$half" \
+  --threads "$half_threads" --phases "$phases" --label postgresql-2b >"$work/pair-b.txt"
+wait "$pair_a"
+cat "$work/pair-a.txt" "$work/pair-b.txt" | tee -a "$work/results.txt" | grep -v '^RESULT' | grep -v '^server '
 stop_servers
 
 # --- The table and the targets.
 echo
 echo "| server | kind | requests | req/s | p50 ms | p99 ms | max ms | errors |"
 echo "|---|---|---:|---:|---:|---:|---:|---:|"
-awk 'NF == 9 && $1 ~ /^(nginx|sqlite|postgresql|postgresql-1n|postgresql-2)$/ && $4 ~ /^[0-9]+$/ {
+awk 'NF == 9 && $1 ~ /^(nginx|sqlite|postgresql|postgresql-1n|postgresql-2|postgresql-2a|postgresql-2b)$/ && $4 ~ /^[0-9]+$/ {
   printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $3, $4, $5, $6, $7, $8, $9 }' "$work/results.txt"
 rate() { awk -v s="$1" -v k="$2" '$1=="RESULT" && $2==s && $4==k {print $5}' "$work/results.txt"; }
 p99() { awk -v s="$1" -v k="$2" '$1=="RESULT" && $2==s && $4==k {print $6}' "$work/results.txt"; }
@@ -209,6 +220,9 @@ for kind in list download; do
 done
 check "behind nginx, two servers' list $(rate postgresql-2 list)/s above one server's $(rate postgresql-1n list)/s" \
   "$(rate postgresql-2 list) > $(rate postgresql-1n list)"
+sum_rate() { awk -v k="$1" '$1=="RESULT" && ($2=="postgresql-2a" || $2=="postgresql-2b") && $4==k {r += $5} END {print r + 0}' "$work/results.txt"; }
+check "two servers without the proxy, half the connections each: list $(sum_rate list)/s above one server's $(rate postgresql list)/s" \
+  "$(sum_rate list) > $(rate postgresql list)"
 for s in postgresql postgresql-2; do
   check "$s upload $(rate $s upload)/s >= 1000/s, p99 $(p99 $s upload) ms < 50 ms" "$(rate $s upload) >= 1000 && $(p99 $s upload) < 50"
   check "$s play $(rate $s play)/s >= 5000/s, p99 $(p99 $s play) ms < 50 ms" "$(rate $s play) >= 5000 && $(p99 $s play) < 50"
