@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "art/art.h"
+#include "engine/canvas.h"
 #include "engine/kinds.h"
 #include "game/hoja_tipos.h"
 #include "game/korbo.h"
+#include "sdl/sdl_backends.h"
 
 namespace {
 
@@ -72,6 +74,19 @@ art::Image scaled(const art::Image& img, int k) {
     return big;
 }
 
+/// Every k-th pixel of every k-th row: a large picture made small enough for a sheet's cell.
+art::Image shrunk(const art::Image& img, int k) {
+    if (k <= 1) return img;
+    art::Image small;
+    small.w = img.w / k;
+    small.h = img.h / k;
+    small.rgba.resize(static_cast<size_t>(small.w) * small.h);
+    for (int j = 0; j < small.h; ++j)
+        for (int i = 0; i < small.w; ++i)
+            small.rgba[static_cast<size_t>(j) * small.w + i] = img.rgba[static_cast<size_t>(j * k) * img.w + i * k];
+    return small;
+}
+
 void write_wav(const fs::path& file, const art::Sound& s) {
     std::ofstream f(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -123,23 +138,6 @@ void family_sheets(const fs::path& dir) {
 
 void other_sheets(const fs::path& dir) {
     const auto& t = art::sprites();
-    // arena pieces, the registered kinds whose sprite has a variant per background: one row per kind,
-    // one column per theme, at twice the size
-    std::vector<std::string> blocks;
-    {
-        engine::KindRegistry kinds;
-        registrar_tipos(kinds);
-        for (const EntradaHoja& e : hoja_de_tipos(kinds))
-            if (e.sprite >= 0 && t[static_cast<size_t>(e.sprite)].frames == 5)
-                blocks.push_back(t[static_cast<size_t>(e.sprite)].name);
-    }
-    Sheet ar(5 * 104 + 4, static_cast<int>(blocks.size()) * 104 + 4, 0xff2a2e36);
-    for (size_t k = 0; k < blocks.size(); ++k)
-        for (int th = 0; th < 5; ++th) {
-            art::Image big = scaled(art::draw_sprite_frame(art::sprite_id(blocks[k]), th), 2);
-            ar.put(big, 4 + th * 104, 4 + static_cast<int>(k) * 104);
-        }
-    ar.save(dir / "arena.png");
     // controls and icons
     Sheet ui(1000, 220, 0xff59606c);
     int x = 10;
@@ -203,11 +201,13 @@ void kinds_sheet(const fs::path& dir) {
     registrar_tipos(kinds);
     std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
     const auto& t = art::sprites();
-    int cell = 0;  // the largest kind sets the cell size
+    // The largest kind sets the cell size, up to 328: the title's pictures are shown smaller.
+    constexpr int max_cell = 328;
+    int cell = 0;
     for (const EntradaHoja& e : list)
         if (e.sprite >= 0) {
             const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
-            cell = std::max({cell, s.width + 8, s.height + 8});
+            cell = std::min(max_cell, std::max({cell, s.width + 8, s.height + 8}));
         }
     constexpr int cols = 5;
     int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
@@ -220,11 +220,102 @@ void kinds_sheet(const fs::path& dir) {
             continue;
         }
         const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
-        sh.checker(x, y, s.width, s.height);
-        sh.put(art::draw_sprite_frame(e.sprite, 0), x, y);
-        std::printf("kind %-20s %-14s sprite %s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str());
+        const int k = (std::max(s.width, s.height) + cell - 9) / (cell - 8);
+        art::Image img = shrunk(art::draw_sprite_frame(e.sprite, 0), k);
+        sh.checker(x, y, img.w, img.h);
+        sh.put(img, x, y);
+        std::printf("kind %-20s %-14s sprite %s%s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str(),
+                    k > 1 ? (" (shown at 1/" + std::to_string(k) + ")").c_str() : "");
     }
     sh.save(dir / "kinds.png");
+}
+
+/// The picture a kind's cell shows on background `fondo`: its variant, or (for the animated and the
+/// many-piece kinds) a frame that changes from page to page so that each shows something else.
+int sheet_frame(const art::SpriteInfo& s, int fondo) {
+    if (s.frames == 5) return fondo - 1;
+    if (s.frames > 5) return (fondo * s.frames) / 6;  // across the animation
+    return 0;
+}
+
+/// Drawn added onto the picture in the game: beam ends and sparks.
+bool glows(const std::string& sprite) { return sprite == "contr_laser" || sprite == "chispa"; }
+
+/// The arena sheet: every kind with a look on each of the five backgrounds, one labelled cell per
+/// kind in registration order, drawn by the game's own renderer; 36 kinds a page, the pages one
+/// under another, background by background.
+bool arena_sheet(const fs::path& dir) {
+    std::string error;
+    auto canvas = sdl::SdlCanvas::open_offscreen(error);
+    if (!canvas) {
+        std::fprintf(stderr, "art_sheet: %s\n", error.c_str());
+        return false;
+    }
+    engine::KindRegistry kinds;
+    registrar_tipos(kinds);
+    std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
+    const auto& t = art::sprites();
+    constexpr int cols = 9, rows = 4, cw = 142, ch = 180;
+    constexpr size_t per_page = cols * rows;
+    const int pages = std::max<int>(1, static_cast<int>((list.size() + per_page - 1) / per_page));
+    const int bg = art::sprite_id("fondo");
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720 * 5 * pages, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int sheet = 0; sheet < 5 * pages; ++sheet) {
+        const int fondo = 1 + sheet / pages, pagina = sheet % pages;
+        engine::Canvas& c = *canvas;
+        c.begin_frame();
+        c.set_view(0, 0, 1280, 720);
+        c.sprite(bg, fondo - 1, 0, 0, 1, 1, 0, engine::c_white, 1);
+        for (size_t i = pagina * per_page; i < list.size() && i < (pagina + 1) * per_page; ++i) {
+            const EntradaHoja& e = list[i];
+            const size_t en = i - pagina * per_page;
+            const double x0 = 1 + static_cast<double>(en % cols) * cw, y0 = static_cast<double>(en / cols) * ch;
+            c.rectangle(x0 + 3, y0 + 3, x0 + cw - 3, y0 + ch - 3, engine::c_black, 0.28, false);
+            if (e.sprite >= 0) {
+                const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
+                const double k = std::min({2.0, 124.0 / s.width, 124.0 / s.height});  // small pieces doubled
+                // the picture's middle on the cell's upper middle
+                const double px = x0 + cw / 2.0 - (s.width / 2.0 - s.origin_x) * k;
+                const double py = y0 + 72 - (s.height / 2.0 - s.origin_y) * k;
+                const bool glow = glows(s.name);
+                if (glow) c.set_blend(engine::Blend::add);
+                const engine::Color tint = s.name == "particulas" || s.name == "part_sangre" || s.name == "pers_parado"
+                                               ? engine::Color{240, 210, 50}
+                                               : engine::c_white;
+                c.sprite(e.sprite, sheet_frame(s, fondo), px, py, k, k, 0, tint, 1);
+                if (glow) c.set_blend(engine::Blend::normal);
+            }
+            // a long name in two lines, broken at the underscore nearest its middle
+            std::string label = e.nombre;
+            if (label.size() > 19) {
+                size_t best = std::string::npos;
+                for (size_t at = label.find('_'); at != std::string::npos; at = label.find('_', at + 1))
+                    if (best == std::string::npos || std::abs(static_cast<long>(at) - static_cast<long>(label.size() / 2)) <
+                                                         std::abs(static_cast<long>(best) - static_cast<long>(label.size() / 2)))
+                        best = at;
+                if (best != std::string::npos) label = label.substr(0, best + 1) + "\n" + label.substr(best + 1);
+            }
+            c.text(engine::Font::extra_small, engine::HAlign::center, engine::VAlign::top, label, x0 + cw / 2.0 + 1,
+                   y0 + 141, 0.72, 0.72, 0, engine::c_black, 1);
+            c.text(engine::Font::extra_small, engine::HAlign::center, engine::VAlign::top, label, x0 + cw / 2.0,
+                   y0 + 140, 0.72, 0.72, 0, engine::c_white, 1);
+        }
+        c.end_frame();
+        const fs::path page =
+            dir / ("arena" + std::to_string(fondo) + (pagina ? "_" + std::to_string(pagina + 1) : "") + ".png");
+        if (!canvas->save_png(page.string(), error)) {
+            std::fprintf(stderr, "art_sheet: %s\n", error.c_str());
+            return false;
+        }
+        if (SDL_Surface* shot = IMG_Load(page.string().c_str())) {
+            SDL_Rect at{0, 720 * sheet, 1280, 720};
+            SDL_BlitSurface(shot, nullptr, all, &at);
+            SDL_FreeSurface(shot);
+        }
+    }
+    bool ok = IMG_SavePNG(all, (dir / "arena.png").string().c_str()) == 0;
+    SDL_FreeSurface(all);
+    return ok;
 }
 
 /// Every frame of one sprite, enlarged, for a close look.
@@ -273,6 +364,7 @@ int main(int argc, char** argv) {
     family_sheets(dir);
     other_sheets(dir);
     kinds_sheet(dir);
+    if (!arena_sheet(dir)) return 1;
     std::printf("sheets written to %s\n", dir.string().c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "fighters/constantes_personaje.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje_comun.h"
 #include "state/globales.h"
 #include "ui/salas.h"
@@ -157,10 +158,13 @@ void empuje_del_golpe(personaje& p) {
     p.apply_force(p.x, p.y, engine::lengthdir_x(k::fuerza_golpe, d), engine::lengthdir_y(k::fuerza_golpe, d));
 }
 
-// 7. The lone fighter in a fight room wins the bout and scores it once.
+// 7. The lone fighter in a fight room wins the bout and scores it once. The time-out decides the
+// bout first: once the bout timer has run out (it stops above 0 when a winner is found), nobody
+// left alone afterwards scores in that room.
 void ganar_si_queda_solo(personaje& p, bool solo) {
     if (!solo || es_sala_de_paso(p.room->name()) || !p.num || *p.num < 0 || *p.num >= 4) return;
     Globales& gl = globales(*p.game);
+    if (gl.temp <= 0) return;
     gl.ganador_partida = p.num;
     gl.ganador = p.num;
     if (p.contr_puntos_jugador == 0) {
@@ -232,6 +236,7 @@ void personaje::on_destroy() {
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);
+    rutina::particulas(*this);
     if (globales(*game).musica == 1) {
         parar_correr(*this);
         parar_sonidos_armas(*this);

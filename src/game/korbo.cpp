@@ -2,14 +2,31 @@
 #include "game/korbo.h"
 
 #include "arena/bloques.h"
+#include "arena/cajas.h"
+#include "arena/explosivos.h"
+#include "arena/fuego.h"
+#include "arena/laser.h"
+#include "arena/romper.h"
 #include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje.h"
 #include "game/arranque.h"
 #include "game/tabla_tipos.h"
+#include "match/clima.h"
 #include "match/contr_juego.h"
 #include "match/contr_pos_jugadores.h"
+#include "match/contr_star_end.h"
+#include "shell/barra_nombre.h"
+#include "shell/botones_menu.h"
+#include "shell/contr_comienzo.h"
+#include "shell/contr_menu2.h"
+#include "shell/dibujos.h"
+#include "shell/flechas_jugadores.h"
+#include "shell/personaje_muestra.h"
+#include "shell/promocion.h"
+#include "shell/puertas.h"
 #include "state/globales.h"
 #include "ui/boton_volver.h"
 
@@ -20,14 +37,68 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<bloque_normal2>();
     t.add<bloque_pinche>();
     t.add<pinche2>();
+    t.add<arbol_chico>();
+    t.add<arbol_grande>();
+    t.add<cajas>();
+    t.add<bloque_romper_armas>();
+    t.add<bloque_romper>();
+    t.add<bloque_romper_part_arriba_izq>();
+    t.add<bloque_romper_part_arriba_der>();
+    t.add<bloque_romper_part_abajo_izq>();
+    t.add<bloque_romper_part_abajo_der>();
+    t.add<bloque_romper2_part_izq>();
+    t.add<bloque_romper2_part_centro>();
+    t.add<bloque_romper2_part_der>();
+    // lasers, fire and explosives
+    t.add<laser_fijo>();
+    t.add<contr_laser_fijo>();
+    t.add<laser_mov>();
+    t.add<bloque_laser>();
+    t.add<contr_laser_mov>();
+    t.add<trampa_fuego>();
+    t.add<llama_obstaculo>();
+    t.add<llama_arma>();
+    t.add<explosivos>();
+    t.add<bloque_explosivos>();
+    t.add<explosion>();
     t.add<contr_pos_jugadores>();
-    // fighters and their controls
+    // fighters, their death burst and their controls
     t.add<personaje>();
+    t.add<particulas>();
+    t.add<part_sangre>();
     t.add<palanca_mov>();
     t.add<palanca_golpes>();
     // controllers and buttons
     t.add<contr_juego>();
     t.add<boton_volver>();
+    t.add<contr_star_end>();
+    t.add<clima>();
+    // the title
+    t.add<contr_comienzo>();
+    t.add<portada>();
+    t.add<logo>();
+    t.add<barra_nombre>();
+    t.add<jugador_izq>();
+    t.add<jugador_der>();
+    t.add<fav>();
+    t.add<promocion_juego>();
+    t.add<promocion_juego2>();
+    t.add<sacar_publicidad>();
+    t.add<disponible_portada>();
+    // the hub's doors and the menus
+    t.add<play>();
+    t.add<skins>();
+    t.add<classic>();
+    t.add<shared>();
+    t.add<editor>();
+    t.add<contr_menu2>();
+    t.add<clasico>();
+    t.add<normal>();
+    t.add<boton_random>();
+    t.add<editor_nivel>();
+    t.add<comunidad>();
+    t.add<cambiar_color_pers>();
+    t.add<personaje_muestra>();
 }
 
 namespace {

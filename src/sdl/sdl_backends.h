@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
+#include "engine/platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -59,6 +60,8 @@ public:
               double xscale, double yscale, double angle, engine::Color c, double alpha) override;
     void line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) override;
     void rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) override;
+    void disc(double x, double y, double r, engine::Color c, double alpha) override;
+    void set_blend(engine::Blend b) override;
 
     /// Writes the last finished frame as a PNG. False with `error` set on failure. A window keeps
     /// no copy of its frames: there it reads back what the renderer holds, so call it before end_frame.
@@ -149,6 +152,13 @@ private:
     long long finger_ids_[engine::touch_count] = {-1, -1, -1, -1, -1};
     bool mouse_down_ = false;
     std::unique_ptr<Gamepads> pads_;
+};
+
+/// The desktop: a web address opens in the default browser (and is recorded, as headless).
+class SdlPlatform final : public engine::Platform {
+public:
+    using engine::Platform::Platform;
+    void open_url(const std::string& url) override;
 };
 
 }  // namespace sdl

@@ -150,6 +150,30 @@ TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:step", "b:step"})) << "each timer fired once";
 }
 
+// A timer that fills the room: the room's per-instance records grow while the timer pass holds one.
+struct spawner : engine::Instance {
+    static constexpr int code_of = 905;
+    int fired = 0;
+    void on_timer(int) override {
+        ++fired;
+        for (int i = 0; i < 300; ++i) room->create<probe>(i, 0);
+    }
+};
+
+TEST_F(Runtime, ATimerMayCreateManyInstancesAndStillFiresOnceEachTimeItIsSet) {
+    w.game().kinds().add<spawner>("spawner");
+    spawner* s = w.room().create<spawner>(0, 0);
+    s->set_timer(0, 1);
+    w.step(1);
+    EXPECT_EQ(w.room().count<probe>(), 300);
+    w.step(3);
+    EXPECT_EQ(s->fired, 1);
+    s->set_timer(2, 2);
+    w.step(3);
+    EXPECT_EQ(s->fired, 2) << "the timer pass keeps track of it after the room grew under it";
+    EXPECT_EQ(w.room().count<probe>(), 600);
+}
+
 TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
     w.game().add_room("rara", {pieces({{910, 0, 672}, {777, 5, 5}, {910, 48, 672}}), "[1,2", pieces({{911, 96, 672}})});
     w.game().goto_room("rara");
@@ -193,6 +217,29 @@ TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {
     EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, block::code_of), nullptr);
     EXPECT_EQ(w.room().nearest(500, 100, block::code_of), far);
     EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, block::code_of), nullptr);
+}
+
+// Timer 1 starts timer 2 and timer 2 starts timer 1, each for 2 frames: a throb.
+struct relay : engine::Instance {
+    static constexpr int code_of = 903;
+    std::vector<int> fired;  ///< the frame of every expiry, timer by timer: 10 * frame + timer
+    int frame = 0;
+    void on_step() override { ++frame; }
+    void on_timer(int n) override {
+        fired.push_back(10 * (frame + 1) + n);
+        set_timer(n == 1 ? 2 : 1, 2);
+    }
+};
+
+TEST(Timers, ATimerAHandlerStartsWaitsItsWholeCountWhateverItsNumber) {
+    EngineWorld w{WorldOptions{}, test_kinds::prepare};
+    w.game().kinds().add<relay>("relay");
+    w.start_layout("vacia", {pieces({})});
+    relay* r = w.room().create<relay>(0, 0);
+    r->set_timer(1, 2);
+    w.step(9);
+    // Timer 1 in frame 2 starts timer 2, which waits two frames like any other: frame 4, then 6, 8.
+    EXPECT_EQ(r->fired, (std::vector<int>{21, 42, 61, 82}));
 }
 
 }  // namespace
