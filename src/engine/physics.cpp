@@ -30,6 +30,8 @@ Vec2 Body::velocity() const {
 }
 
 void Body::set_velocity(Vec2 v) { body_->SetLinearVelocity(b2(v)); }
+double Body::angular_velocity() const { return body_->GetAngularVelocity(); }
+void Body::set_angular_velocity(double w) { body_->SetAngularVelocity(static_cast<float>(w)); }
 void Body::apply_force(Vec2 force, Vec2 at) { body_->ApplyForce(b2(force), b2(at), true); }
 void Body::apply_impulse(Vec2 impulse, Vec2 at) { body_->ApplyLinearImpulse(b2(impulse), b2(at), true); }
 void Body::set_transform(Vec2 metres, double radians) {

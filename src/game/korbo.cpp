@@ -1,7 +1,12 @@
 // The table of entity kinds and the game's hooks into the runtime.
 #include "game/korbo.h"
 
+#include "arena/balas_torreta.h"
 #include "arena/bloques.h"
+#include "arena/cuchillas.h"
+#include "arena/pelotas.h"
+#include "arena/torretas.h"
+#include "arena/trampa_cae.h"
 #include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
@@ -20,6 +25,24 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<bloque_normal2>();
     t.add<bloque_pinche>();
     t.add<pinche2>();
+    // turrets and their shots
+    t.add<arma_disparo>();
+    t.add<arma_disparo2>();
+    t.add<ballesta>();
+    t.add<arma_misil>();
+    t.add<arma_lanzallamas>();
+    t.add<bala_normal>();
+    t.add<flecha>();
+    t.add<misil>();
+    // moving hazards
+    t.add<pelota_gigante_izq>();
+    t.add<pelota_grande_der>();
+    t.add<pelota_chica>();
+    t.add<trampa_cae>();
+    t.add<cuchilla>();
+    t.add<cuchilla2>();
+    t.add<cierra>();
+    t.add<cierra2>();
     t.add<contr_pos_jugadores>();
     // fighters and their controls
     t.add<personaje>();

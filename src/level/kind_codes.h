@@ -72,6 +72,10 @@ enum class Kind : int {
     palanca_golpes = 6,
     boton_volver = 8,
     explosion = 9,
+    // the turrets' projectiles
+    bala_normal = 140,
+    flecha = 141,
+    misil = 142,
 };
 
 constexpr int code(Kind k) { return static_cast<int>(k); }
@@ -153,6 +157,9 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::palanca_golpes, "palanca_golpes", false},
     {Kind::boton_volver, "boton_volver", false},
     {Kind::explosion, "explosion", false},
+    {Kind::bala_normal, "bala_normal", false},
+    {Kind::flecha, "flecha", false},
+    {Kind::misil, "misil", false},
 };
 
 /// The place of a code in the list, or -1 for a number no kind has. An index rather than a pointer,
