@@ -21,6 +21,7 @@ struct cuchilla : engine::Instance {
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
+    void on_draw() override;
     void on_destroy() override;
     void fields(engine::FieldVisitor& v) override { v.field("rotacion", rotacion); }
 };
@@ -36,6 +37,7 @@ struct cuchilla2 : engine::Instance {
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
+    void on_draw() override;
     void on_destroy() override;
     void fields(engine::FieldVisitor& v) override { v.field("rotacion", rotacion); }
 };
@@ -49,6 +51,7 @@ struct cierra : engine::Instance {
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
+    void on_draw() override;
     void on_destroy() override;
 };
 

@@ -34,6 +34,16 @@ double hueco(const engine::Instance& a, const engine::Instance& b) {
     return std::hypot(dx, dy);
 }
 
+void dibujar_girando(engine::Instance& p, double paso) {
+    if (paso != 0 && p.sprite_index >= 0) {
+        const int cuadro = static_cast<int>(std::floor(p.image_index));
+        for (auto [atras, alfa] : {std::pair{0.66, 0.18}, std::pair{0.33, 0.3}})
+            p.game->draw.sprite(p.sprite_index, cuadro, p.x, p.y, p.image_xscale, p.image_yscale,
+                                p.image_angle - paso * atras, p.image_blend, p.image_alpha * alfa);
+    }
+    p.draw_self();
+}
+
 engine::Instance* crear_por_nombre(engine::Instance& desde, std::string_view tipo, double x, double y) {
     const engine::KindInfo* k = desde.game->kinds().by_name(tipo);
     return k ? desde.room->create(k->code, x, y) : nullptr;

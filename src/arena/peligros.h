@@ -39,6 +39,10 @@ double hueco(const engine::Instance& a, const engine::Instance& b);
 /// An angle turned by `grados`, kept within 0..360.
 double girado(double angulo, double grados);
 
+/// Draws a spinning piece with two faint copies of its picture trailing behind its turn of `paso` degrees a frame
+/// (counter-clockwise when positive); without a turn, only the picture.
+void dibujar_girando(engine::Instance& pieza, double paso);
+
 /// An instance of a kind known by its name, or null when this build has no such kind.
 /// `desde` is the instance that makes it, in its room.
 engine::Instance* crear_por_nombre(engine::Instance& desde, std::string_view tipo, double x, double y);

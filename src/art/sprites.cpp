@@ -44,7 +44,7 @@ void add_traps(std::vector<Entry>& out) {
         out.push_back({info("ballesta" + std::to_string(fondo), kBowFrames, kBowW, kBowH, kBowPivotX, kBowH / 2,
                             kBowPivotX - 18, kBowH / 2 - 18, kBowPivotX + 18, kBowH / 2 + 18),
                        [fondo](int frame) { return draw_crossbow(fondo, frame); }});
-    out.push_back({centred("bala_normal", 1, 20, 8), [](int) { return draw_turret_bullet(); }});
+    out.push_back({centred("bala_normal", 1, 26, 10), [](int) { return draw_turret_bullet(); }});
     out.push_back({centred("flecha", 1, 44, 10), [](int) { return draw_arrow(); }});
     out.push_back({centred("misil", kMissileFrames, 40, 16), [](int f) { return draw_missile(f); }});
     out.push_back({centred("pelota", 1, kBigBall, kBigBall), [](int) { return draw_spiked_ball(); }});

@@ -176,11 +176,12 @@ Canvas draw_crossbow(int fondo, int frame) {
 }
 
 Canvas draw_turret_bullet() {
-    Canvas c(20, 8);
-    c.fill_capsule({0.5f, 4}, {11, 4}, 1.6f, Paint::linear({0.5f, 4}, rgb(0xfff2c0, 0), {11, 4}, rgb(0xfff2c0, 0.8f)));
-    Pen p{c, Xform{}, kInk, 1.1f};
-    p.capsule({9, 4}, {16.5f, 4}, 2.3f, rgb(0xe0b040));
-    c.fill_capsule({10, 3}, {16, 3}, 0.7f, Paint(lit(0.7f)));
+    Canvas c(26, 10);
+    // A hot tracer streak behind the slug, so that a bullet in flight reads as one.
+    c.fill_capsule({1, 5}, {15, 5}, 2.2f, Paint::linear({1, 5}, rgb(0xffd870, 0), {15, 5}, rgb(0xffe890, 0.9f)));
+    Pen p{c, Xform{}, kInk, 1.2f};
+    p.capsule({13, 5}, {22, 5}, 2.8f, rgb(0xe8b440));
+    c.fill_capsule({14, 3.8f}, {21.5f, 3.8f}, 0.8f, Paint(lit(0.75f)));
     return c;
 }
 

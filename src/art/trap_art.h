@@ -23,7 +23,7 @@ constexpr int kBowW = 84, kBowH = 64, kBowPivotX = 34, kBowFrames = 6;
 Canvas draw_crossbow(int fondo, int frame);
 
 // The turrets' shots, centred, pointing along +x.
-Canvas draw_turret_bullet();            ///< 20 x 8
+Canvas draw_turret_bullet();            ///< 26 x 10
 Canvas draw_arrow();                    ///< 44 x 10
 constexpr int kMissileFrames = 3;
 Canvas draw_missile(int frame);         ///< 40 x 16, its exhaust flickering over the frames
