@@ -150,6 +150,30 @@ TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:step", "b:step"})) << "each timer fired once";
 }
 
+// A timer that fills the room: the room's per-instance records grow while the timer pass holds one.
+struct spawner : engine::Instance {
+    static constexpr int code_of = 905;
+    int fired = 0;
+    void on_timer(int) override {
+        ++fired;
+        for (int i = 0; i < 300; ++i) room->create<probe>(i, 0);
+    }
+};
+
+TEST_F(Runtime, ATimerMayCreateManyInstancesAndStillFiresOnceEachTimeItIsSet) {
+    w.game().kinds().add<spawner>("spawner");
+    spawner* s = w.room().create<spawner>(0, 0);
+    s->set_timer(0, 1);
+    w.step(1);
+    EXPECT_EQ(w.room().count<probe>(), 300);
+    w.step(3);
+    EXPECT_EQ(s->fired, 1);
+    s->set_timer(2, 2);
+    w.step(3);
+    EXPECT_EQ(s->fired, 2) << "the timer pass keeps track of it after the room grew under it";
+    EXPECT_EQ(w.room().count<probe>(), 600);
+}
+
 TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
     w.game().add_room("rara", {pieces({{910, 0, 672}, {777, 5, 5}, {910, 48, 672}}), "[1,2", pieces({{911, 96, 672}})});
     w.game().goto_room("rara");

@@ -68,8 +68,10 @@ TEST(Kinds, EachKindShowsTheSpriteItNamesOnCreation) {
 TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
     World w;
     w.start("nivel1");
+    // Every kind the room lacks, far below it: beyond every turret's reach and every ball's path, so that the
+    // fighters live through the 22 styles.
     for (const engine::KindInfo& k : w.game().kinds().all())
-        if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 100);
+        if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 3000);
     w.step(70);  // countdown over, fighters spawned
     ASSERT_GE(w.room().count<personaje>(), 2);
     for (int estilo = 0; estilo < 22; ++estilo) {
@@ -87,10 +89,7 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
             }
         }
     }
-    // And a death. The hazards among the kinds may have killed some fighters already, each with its death sound.
-    const int muertes = w.audio().plays("morir");
-    ASSERT_GE(w.room().count<personaje>(), 1) << "the hazards left nobody to die";
-    w.input("set personaje#0 vida 0");
+    w.input("set personaje#1 vida 0");  // and a death
     w.step(2);
     int plays = 0;
     for (const auto& e : w.audio().events()) {
@@ -99,7 +98,7 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
         EXPECT_TRUE(sonido_conocido(e.name)) << "no sound is called " << e.name;
     }
     EXPECT_GT(w.audio().plays("saltar"), 0) << "the script should make the fighter jump";
-    EXPECT_GE(w.audio().plays("morir"), muertes + 1) << "the fighter whose health ran out died without its sound";
+    EXPECT_EQ(w.audio().plays("morir"), 1);
     EXPECT_GT(plays, 3);
 }
 
