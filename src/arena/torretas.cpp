@@ -12,13 +12,15 @@
 
 namespace {
 
-/// A turret is solid: a round base that fighters stand on and shots stop at, turning in place.
+/// A turret's body turns in place and stops nothing: it is no ground, and its shots, made beside or inside it
+/// (the crossbow's arrow starts over its stock), fly out of it.
 void cuerpo_torreta(engine::Instance& t) {
-    t.solid = true;
+    t.solid = false;
     engine::BodySpec b;
     b.type = engine::BodySpec::Type::circle;
     b.radius = 20;
     b.density = 0;
+    b.sensor = true;
     b.group = 1;
     t.body = t.room->physics().create_body(t, b);
 }
@@ -53,7 +55,8 @@ void apuntar(T& t) {
 /// The base the turret turns on, under it and never turned.
 void dibujar_base(engine::Instance& t) {
     static const int base = art::sprite_id("base_torreta");
-    t.game->draw.sprite(base, static_cast<int>(globales_de(t).fondo) - 1, t.x, t.y);
+    const int fondo = globales_de(t).fondo;
+    t.game->draw.sprite(base, fondo >= 1 && fondo <= 5 ? fondo - 1 : 0, t.x, t.y);
 }
 
 }  // namespace

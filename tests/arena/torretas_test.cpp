@@ -461,3 +461,34 @@ TEST_F(Torretas, TheFastTurretsBulletIsThreeQuartersTheSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Torretas, TheCrossbowsArrowsLeaveItAndFlyOn) {
+    // The target behind a wall far off: every arrow flies the width of the room into it.
+    sala("arena", {{0, 912, 480}, {0, 912, 528}, {0, 912, 576}, {0, 912, 624}});
+    luchador(1000, 630, 0);
+    luchador(1150, 630, 1);
+    auto* b = crear<ballesta>(216, 582);  // centred at the fighters' height
+    Nuevos flechas;
+    struct Hecha {
+        engine::Handle h;
+        int frame;
+    };
+    std::vector<Hecha> hechas;
+    int revisadas = 0;
+    for (int f = 0; f < 300; ++f) {
+        w.step(1);
+        for (engine::Instance* a : flechas.de(w.room(), level::Kind::flecha)) hechas.push_back({a->handle, f});
+        for (const Hecha& h : hechas)
+            if (h.frame == f - 4) {
+                engine::Instance* a = w.room().get(h.h);
+                ASSERT_NE(a, nullptr) << "an arrow went within 4 frames, inside its own crossbow";
+                EXPECT_GT(a->x, b->x + 50);
+                ++revisadas;
+            }
+    }
+    EXPECT_GE(revisadas, 5);
+}
+
+}  // namespace
