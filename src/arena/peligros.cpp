@@ -6,24 +6,6 @@
 
 #include "engine/fields.h"
 
-#include "ui/salas.h"
-
-bool apilada(engine::Instance& pieza) {
-    if (!pieza.room->instance_place(pieza, pieza.x, pieza.y, pieza.code)) return false;
-    pieza.destroy();
-    return true;
-}
-
-void matar(engine::Instance& p) { p.destroy(); }
-
-bool sala_centra_piezas(const engine::Room& room) {
-    const std::string& sala = room.name();
-    return !es_sala(sala, Sala::editor) && !es_sala(sala, Sala::nivel_comunidad) && !es_sala(sala, Sala::nivel_archivo);
-}
-
-void centrar_en_celda(engine::Instance& pieza) {
-    if (sala_centra_piezas(*pieza.room)) pieza.move_to(pieza.x + 24, pieza.y + 24);
-}
 
 double hueco(const engine::Instance& a, const engine::Instance& b) {
     auto sa = a.shape(), sb = b.shape();

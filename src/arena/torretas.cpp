@@ -6,6 +6,7 @@
 
 #include "arena/balas_torreta.h"
 #include "arena/bloques.h"
+#include "arena/fuego.h"
 #include "arena/peligros.h"
 #include "art/art.h"
 #include "fighters/personaje.h"
@@ -170,8 +171,8 @@ void arma_lanzallamas::on_step() {
     if (p && engine::point_distance(x, y, p->x, p->y) <= alcance) {
         if (contr_disparo == 0) {
             contr_disparo = 1;
-            if (engine::Instance* f = crear_por_nombre(*this, "llama_arma", tx, ty)) {
-                poner_campo(*f, "id_creador", handle);
+            if (llama_arma* f = room->create<llama_arma>(tx, ty)) {
+                f->id_creador = handle;
                 llama = f->handle;
             }
         }

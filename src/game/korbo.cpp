@@ -3,13 +3,19 @@
 
 #include "arena/balas_torreta.h"
 #include "arena/bloques.h"
+#include "arena/cajas.h"
 #include "arena/cuchillas.h"
+#include "arena/explosivos.h"
+#include "arena/fuego.h"
+#include "arena/laser.h"
 #include "arena/pelotas.h"
+#include "arena/romper.h"
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
 #include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje.h"
 #include "game/arranque.h"
 #include "game/tabla_tipos.h"
@@ -36,6 +42,30 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<bloque_normal2>();
     t.add<bloque_pinche>();
     t.add<pinche2>();
+    t.add<arbol_chico>();
+    t.add<arbol_grande>();
+    t.add<cajas>();
+    t.add<bloque_romper_armas>();
+    t.add<bloque_romper>();
+    t.add<bloque_romper_part_arriba_izq>();
+    t.add<bloque_romper_part_arriba_der>();
+    t.add<bloque_romper_part_abajo_izq>();
+    t.add<bloque_romper_part_abajo_der>();
+    t.add<bloque_romper2_part_izq>();
+    t.add<bloque_romper2_part_centro>();
+    t.add<bloque_romper2_part_der>();
+    // lasers, fire and explosives
+    t.add<laser_fijo>();
+    t.add<contr_laser_fijo>();
+    t.add<laser_mov>();
+    t.add<bloque_laser>();
+    t.add<contr_laser_mov>();
+    t.add<trampa_fuego>();
+    t.add<llama_obstaculo>();
+    t.add<llama_arma>();
+    t.add<explosivos>();
+    t.add<bloque_explosivos>();
+    t.add<explosion>();
     // turrets and their shots
     t.add<arma_disparo>();
     t.add<arma_disparo2>();
@@ -55,8 +85,10 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<cierra>();
     t.add<cierra2>();
     t.add<contr_pos_jugadores>();
-    // fighters and their controls
+    // fighters, their death burst and their controls
     t.add<personaje>();
+    t.add<particulas>();
+    t.add<part_sangre>();
     t.add<palanca_mov>();
     t.add<palanca_golpes>();
     // controllers and buttons
@@ -103,11 +135,13 @@ void dibujar_fondo(engine::Game& g, engine::Canvas& c) {
 
 }  // namespace
 
-void preparar_juego(engine::Game& game) {
+void preparar_juego(engine::Game& game) { preparar_juego_con_tipos(game, registrar_tipos); }
+
+void preparar_juego_con_tipos(engine::Game& game, const std::function<void(engine::KindRegistry&)>& tipos) {
     game.set_state(std::make_unique<Globales>());
     art::fill_sprite_bank(game.sprites);
     game.on_draw_background = dibujar_fondo;
-    registrar_tipos(game.kinds());
+    tipos(game.kinds());
     game.on_game_start = arranque;
     game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
 }

@@ -103,12 +103,13 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
 }
 
 // Every registered piece under a fighter: the lethal ones kill it on contact, the others carry it.
-// Play is held, as in a countdown: the hazards that kill from their own side then wait, all but the
-// saw on a rail, which kills whatever overlaps it in any state.
+// Play is held, as in a countdown: the hazards that kill from their own side (beams, flames,
+// explosives, turrets) then wait, all but two: the saw on a rail kills whatever overlaps it in any
+// state, and a touch sets the falling trap off, countdown or not.
 TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
     World probe;
     int checked = 0;
-    const std::set<std::string> matan_siempre = {"cierra2"};
+    const std::set<std::string> matan_siempre = {"cierra2", "trampa_cae"};
     for (const engine::KindInfo& k : probe.game().kinds().all()) {
         if (!k.stored_in_levels) continue;
         World w;
