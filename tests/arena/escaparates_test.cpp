@@ -1,64 +1,63 @@
-// The two showcase arenas of the turrets and moving hazards: their spawns stand free, and fighters that do not move
-// live through the countdown and the first two seconds of play.
+// The two showcase arenas of the turrets and moving hazards: most of their kinds, free spawns, and nobody killed by
+// standing still through the countdown and the first 60 frames after it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <set>
 #include <string>
-#include <vector>
 
-#include "fighters/personaje.h"
-#include "support/world.h"
+#include "arena/mundo_arena.h"
 
 using namespace korbo_test;
 
 namespace {
 
-std::vector<std::string> layout(const std::string& sala) {
-    const char* dir = std::getenv("KORBO_DATA");
-    std::ifstream in(std::string(dir ? dir : "data") + "/rooms/" + sala + ".txt");
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty() && l[0] != '#') lines.push_back(l);
-    return lines;
-}
+const char* const tipos_de_peligro[] = {"arma_disparo", "arma_disparo2", "ballesta", "arma_misil", "arma_lanzallamas",
+                                        "pelota_gigante_izq", "pelota_grande_der", "pelota_chica", "trampa_cae",
+                                        "cuchilla", "cuchilla2", "cierra", "cierra2"};
 
-const char* const escaparates[] = {"nivel4", "nivel5"};
+class Escaparate : public ::testing::TestWithParam<const char*> {};
 
-TEST(Escaparates, EverySpawnMarkerStandsFreeOverGround) {
-    for (const char* sala : escaparates) {
-        SCOPED_TRACE(sala);
-        World w;
-        auto lines = layout(sala);
-        ASSERT_FALSE(lines.empty()) << "no layout";
-        w.start_layout(sala, lines);
-        const int marcador = level::code(level::Kind::contr_pos_jugadores);
-        ASSERT_EQ(w.room().count(marcador), 4);
-        for (int i = 0; i < 4; ++i) {
-            engine::Instance* m = w.room().nth(marcador, i);
-            // A fighter made there: nothing solid where it stands, and ground below it within the room.
-            personaje* p = w.room().create<personaje>(m->x, m->y);
-            EXPECT_TRUE(w.room().place_free(*p, p->x, p->y)) << "marker " << i << " is inside a piece";
-            double y = p->y;
-            while (y < w.room().height() && w.room().place_free(*p, p->x, y + 1)) ++y;
-            EXPECT_LT(y, w.room().height()) << "marker " << i << " has no ground below it";
-            p->destroy();
+TEST_P(Escaparate, HoldsTurretsAndMovingHazardsSpawnsFreeAndSparesFightersStandingStill) {
+    for (uint64_t semilla = 1; semilla <= 5; ++semilla) {  // the background is drawn at random
+        SCOPED_TRACE("seed " + std::to_string(semilla));
+        World w(semilla);
+        w.start(GetParam());
+        int presentes = 0;
+        for (const char* t : tipos_de_peligro) presentes += w.room().count(w.game().kinds().by_name(t)->code) > 0;
+        EXPECT_GE(presentes, 5) << "a showcase is built around turrets and moving hazards";
+        w.step(2);
+        ASSERT_EQ(w.room().count<personaje>(), 4) << "four fighters spawned";
+        w.room().each<personaje>([&](personaje& p) {
+            EXPECT_TRUE(w.room().place_free(p, p.x, p.y)) << "fighter " << *p.num << " spawned inside a piece";
+        });
+        int f = 2;
+        while (w.g().jugabilidad == 0 && f < 100) {
+            w.step(1);
+            ++f;
+        }
+        ASSERT_EQ(w.g().jugabilidad, 1) << "the countdown ends";
+        ASSERT_EQ(w.room().count<personaje>(), 4) << "a fighter died in the countdown";
+        for (int k = 0; k < 60; ++k) {
+            w.step(1);
+            ASSERT_EQ(w.room().count<personaje>(), 4) << (k + 1) << " frames after the countdown";
         }
     }
 }
 
-TEST(Escaparates, NobodyDiesInTheFirstTwoSecondsOfPlayWithoutMoving) {
-    for (const char* sala : escaparates)
-        for (uint64_t seed = 1; seed <= 5; ++seed) {
-            SCOPED_TRACE(std::string(sala) + " seed " + std::to_string(seed));
-            World w(seed);
-            w.start_layout(sala, layout(sala));
-            w.step(61);  // the countdown, and the fighters spawned
-            EXPECT_EQ(w.room().count<personaje>(), 4);
-            EXPECT_EQ(w.g().jugabilidad, 1);
-            w.step(60);
-            EXPECT_EQ(w.room().count<personaje>(), 4);
-        }
+TEST(Escaparates, BetweenThemTheyHoldEveryTurretAndMostMovingHazards) {
+    std::set<std::string> vistos;
+    for (const char* sala : {"nivel4", "nivel5"}) {
+        World w;
+        w.start(sala);
+        for (const char* t : tipos_de_peligro)
+            if (w.room().count(w.game().kinds().by_name(t)->code) > 0) vistos.insert(t);
+    }
+    for (const char* t : {"arma_disparo", "arma_disparo2", "ballesta", "arma_misil", "arma_lanzallamas"})
+        EXPECT_TRUE(vistos.count(t)) << t;
+    EXPECT_GE(vistos.size(), 11u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arenas, Escaparate, ::testing::Values("nivel4", "nivel5"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -39,8 +39,9 @@ TEST(LevelTable, HoldsSeventyFiveEntriesOfArenasThatExist) {
         ASSERT_TRUE(w.game().room_exists(s)) << "'" << s << "' is not a room";
         ++veces[s];
     }
-    // Today's build holds three arenas, which stand in for all 75 in turn.
-    EXPECT_EQ(veces, (std::map<std::string, int>{{"nivel1", 25}, {"nivel2", 25}, {"nivel3", 25}}));
+    // Today's build holds five arenas, which stand in for all 75 in turn.
+    EXPECT_EQ(veces, (std::map<std::string, int>{
+                         {"nivel1", 15}, {"nivel2", 15}, {"nivel3", 15}, {"nivel4", 15}, {"nivel5", 15}}));
 }
 
 TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
@@ -66,7 +67,7 @@ TEST(LevelTable, IsRebuiltOnEveryTitleEntry) {
     for (std::string& s : w.g().level) s = "borrada";
     w.game().goto_room("menu");
     w.step(1);
-    EXPECT_EQ(w.g().level[74], "nivel3") << "the last entry, the 72nd stand-in, is the third arena";
+    EXPECT_EQ(w.g().level[74], "nivel5") << "the last entry, the 70th stand-in, is the fifth arena";
 }
 
 struct MoveOnCase {
@@ -114,13 +115,14 @@ TEST(Sequence, WithOnlyTheArenasBuiltTodayBothPassesAndTheFinalRoomStillCome) {
     World w;
     w.start("menu");
     w.g().modo_niveles = 1;
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel2");
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel2"), "nivel3");
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(sala_siguiente(w.game(), "nivel" + std::to_string(i)), "nivel" + std::to_string(i + 1));
     EXPECT_EQ(w.g().pasada_nivel, 1);
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel3"), "nivel2") << "nivel3 closes the first pass and opens the second";
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel5"), "nivel2") << "nivel5 closes the first pass and opens the second";
     EXPECT_EQ(w.g().pasada_nivel, 2);
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel2"), "nivel3");
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel3"), "nivel_final");
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(sala_siguiente(w.game(), "nivel" + std::to_string(i)), "nivel" + std::to_string(i + 1));
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel5"), "nivel_final");
 }
 
 // The whole match in mode 1: bouts that time out move on by themselves, 79 of them, to the final room.
