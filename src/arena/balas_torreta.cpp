@@ -8,13 +8,13 @@
 namespace {
 
 // Bullets and arrows: light and braked hard, so that the push of 60 settles at about 17 pixels a frame (the arrow's 80
-// at the 20 a body may cover). The missile is heavier and braked less: it builds up to about 11 pixels a frame in a
+// at the 20 a body may cover). The missile is heavier and braked less: it builds up to about 13 pixels a frame in a
 // second, bends its course towards its target, and once that target is gone drifts on and slows.
 struct Vuelo {
     double masa;   // kg
     double freno;  // linear damping, per second
 };
-constexpr Vuelo vuelo_bala{1, 35}, vuelo_misil{0.6, 1.5};
+constexpr Vuelo vuelo_bala{1, 35}, vuelo_misil{0.5, 1.5};
 
 engine::BodySpec cuerpo_bala(const engine::Instance& b, const Vuelo& v, double escala) {
     const engine::SpriteMeta& s = b.game->sprites[b.sprite_index];

@@ -381,3 +381,49 @@ TEST_F(Peligros, DeletingPiecesInTheEditorLeavesNothingBehind) {
 }
 
 }  // namespace
+
+#include "arena/cajas.h"
+#include "arena/explosivos.h"
+
+namespace {
+
+using PeligrosArena = MundoPeligros;
+
+TEST_F(PeligrosArena, TheFallingTrapExplodesAtItsCellsCentreAndTheBlastKills) {
+    personaje* cerca = luchador(600 + 68, 630, 0);  // in the band, beside the trap's fall: the blast reaches it
+    luchador(1100, 630, 1);
+    w.step(5);
+    auto* t = crear<trampa_cae>(600, 480);
+    ASSERT_GT(pasos_hasta([&] { return !vive(t); }, 40), 0);
+    ASSERT_EQ(cuantos(level::Kind::explosion), 1);
+    const explosion* e = w.room().first<explosion>();
+    EXPECT_NEAR(e->x, 600 + 24, 1e-3);
+    EXPECT_NEAR(e->y, 620 + 24, 1e-3) << "where the trap last stood, at its cell's centre";
+    EXPECT_EQ(w.audio().plays("explosion"), 1);
+    w.step(2);
+    EXPECT_FALSE(vive(cerca)) << "the explosion kills the fighters it touches";
+}
+
+TEST_F(PeligrosArena, OnlyOutsideTheEditorDoesAGoneTrapLeaveAnExplosion) {
+    for (bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "play");
+        sala(editor ? "editor" : "arena");
+        w.g().editor = editor;
+        auto* t = crear<trampa_cae>(480, 240);
+        w.step(1);
+        t->destroy();
+        EXPECT_EQ(cuantos(level::Kind::explosion), editor ? 0 : 1);
+    }
+}
+
+TEST_F(PeligrosArena, TheSmallBallPushesOnLeftAgainstABox) {
+    sala("arena", {{level::code(level::Kind::bloque_normal), 96, 624}});  // a wall for the box to meet
+    auto* caja = crear<cajas>(480, 624);
+    auto* b = crear<pelota_chica>(760, suelo_peligros - 48);
+    w.step(400);
+    EXPECT_EQ(b->contr_dir, 1) << "a box is no plain block";
+    EXPECT_LT(caja->x, 200) << "the ball pushes the box before it";
+    EXPECT_LT(b->x, 480);
+}
+
+}  // namespace

@@ -492,3 +492,157 @@ TEST_F(Torretas, TheCrossbowsArrowsLeaveItAndFlyOn) {
 }
 
 }  // namespace
+
+#include "arena/explosivos.h"
+#include "arena/fuego.h"
+#include "arena/romper.h"
+
+namespace {
+
+TEST_F(Torretas, AMissileThatTouchesAFighterExplodesWhereItIsAndTheBlastKills) {
+    personaje* blanco = luchador(800, 630, 0);
+    personaje* vecino = luchador(840, 630, 1);  // beside the target, inside the blast
+    personaje* lejos = luchador(100, 630, 2);
+    w.step(5);
+    auto* m = crear<misil>(500, 560);
+    m->inst = engine::Room::ref(blanco);
+    double mx = 0, my = 0;
+    ASSERT_GT(pasos_hasta(
+                  [&] {
+                      if (!vive(m)) return true;
+                      mx = m->x;
+                      my = m->y;
+                      return false;
+                  },
+                  120),
+              0);
+    ASSERT_EQ(cuantos(level::Kind::explosion), 1);
+    const explosion* e = w.room().first<explosion>();
+    EXPECT_LT(std::hypot(e->x - mx, e->y - my), 25) << "the explosion is at the missile's own position";
+    w.step(2);
+    EXPECT_FALSE(vive(blanco));
+    EXPECT_FALSE(vive(vecino)) << "the blast kills every fighter it touches";
+    EXPECT_TRUE(vive(lejos));
+}
+
+TEST_F(Torretas, AMissileThatHitsAWallExplodesThere) {
+    sala("arena", {{0, 672 - 48 * 3, 528}, {0, 624, 576}, {0, 624, 624}, {0, 624, 480}});
+    personaje* p = luchador(900, 630, 0);
+    luchador(100, 630, 1);
+    auto* m = crear<misil>(400, 560);
+    m->inst = engine::Room::ref(p);
+    ASSERT_GT(pasos_hasta([&] { return !vive(m); }, 120), 0);
+    ASSERT_EQ(cuantos(level::Kind::explosion), 1);
+    EXPECT_LT(w.room().first<explosion>()->x, 680);
+    EXPECT_TRUE(vive(p));
+}
+
+struct CasoRomper {
+    level::Kind bala;
+    bool bloque_armas;   ///< the weapon-breakable block, else the crumbling one
+    double vida;         ///< the weapon-breakable block's health after one hit; 0 = gone
+    bool bala_sigue;     ///< the block's side leaves the shot alone
+};
+
+TEST_F(Torretas, TheBreakableBlocksTakeTheTurretShotsAsTheirRowsSay) {
+    const CasoRomper casos[] = {
+        {level::Kind::bala_normal, true, 5, true},  {level::Kind::flecha, true, 5, true},
+        {level::Kind::misil, true, 0, true},        {level::Kind::bala_normal, false, 0, true},
+        {level::Kind::flecha, false, 0, false},     {level::Kind::misil, false, 0, true},
+    };
+    for (const CasoRomper& c : casos) {
+        SCOPED_TRACE(std::string(nombre(c.bala)) + (c.bloque_armas ? " on the weapon-breakable block" : " on the crumbling block"));
+        // The block on the way from the shot to a fighter beyond it, whom the missile homes on.
+        sala("arena");
+        personaje* p = luchador(900, 630, 0);
+        luchador(100, 630, 1);
+        w.step(3);
+        engine::Instance* bloque = c.bloque_armas ? static_cast<engine::Instance*>(crear<bloque_romper_armas>(600, 588))
+                                                  : crear<bloque_romper>(600, 588);
+        const engine::Handle hb = bloque->handle;
+        engine::Instance* b = w.room().create(level::code(c.bala), 400, 612);
+        poner_direccion(b, 0);
+        if (c.bala == level::Kind::misil) static_cast<misil*>(b)->inst = engine::Room::ref(p);
+        const engine::Handle hs = b->handle;
+        // Up to the frame the block has felt the shot.
+        int f = 0;
+        for (; f < 60; ++f) {
+            w.step(1);
+            if (!w.room().exists(hb) || (c.bloque_armas && static_cast<bloque_romper_armas*>(bloque)->vida < 10)) break;
+        }
+        ASSERT_LT(f, 60) << "the shot never reached the block";
+        if (c.vida > 0) {
+            EXPECT_EQ(static_cast<bloque_romper_armas*>(bloque)->vida, c.vida);
+        } else {
+            EXPECT_FALSE(w.room().exists(hb));
+        }
+        EXPECT_EQ(w.room().exists(hs), c.bala_sigue);
+    }
+}
+
+// --- the flamethrower ---
+
+TEST_F(Torretas, TheFlamethrowerBurnsWhileAFighterIsWithin400AndPutsItOutAtOnceBeyond) {
+    personaje* p = luchador(624 + 390, 630, 0);
+    luchador(100, 630, 1);
+    w.step(3);
+    auto* t = crear<arma_lanzallamas>(600, 606);  // centred at (624, 630)
+    w.step(1);
+    ASSERT_EQ(t->contr_disparo, 1);
+    auto* f = static_cast<llama_arma*>(w.room().get(t->llama));
+    ASSERT_NE(f, nullptr) << "no flame within 400 pixels";
+    EXPECT_EQ(f->id_creador, t->handle);
+    EXPECT_EQ(bucles("disparar_lanzallama"), 1);
+    w.step(1);
+    EXPECT_NEAR(f->x, t->tx, 1e-6) << "the flame sits at the turret's muzzle";
+    EXPECT_NEAR(f->y, t->ty, 1e-6);
+    EXPECT_NEAR(f->image_angle, t->image_angle, 1e-3) << "and points where the turret does";
+    w.step(5);
+    EXPECT_EQ(cuantos(level::Kind::llama_arma), 1) << "one flame for as long as it burns";
+    p->move_to(624 + 420, p->y);
+    w.audio().clear();
+    w.step(1);
+    EXPECT_EQ(t->contr_disparo, 0);
+    EXPECT_EQ(cuantos(level::Kind::llama_arma), 0) << "out at once beyond 400";
+    bool parada = false;
+    for (const auto& e : w.audio().events()) parada = parada || (e.what == "stop_sound" && e.name == "disparar_lanzallama");
+    EXPECT_TRUE(parada) << "its roar stops with it";
+    p->move_to(624 + 300, p->y);
+    w.step(1);
+    EXPECT_EQ(cuantos(level::Kind::llama_arma), 1) << "a new flame is lit once the old one went out";
+}
+
+TEST_F(Torretas, TheFlamethrowerBurnsTheLastFighterTooButNotInTheCountdownOrTheEditor) {
+    struct Caso {
+        const char* nombre;
+        bool cuenta, editor;
+        int llamas;
+    };
+    for (const Caso& c : {Caso{"play, one fighter", false, false, 1}, Caso{"countdown", true, false, 0},
+                          Caso{"editor", false, true, 0}}) {
+        SCOPED_TRACE(c.nombre);
+        sala(c.editor ? "editor" : "arena");
+        w.g().jugabilidad = c.cuenta ? 0 : 1;
+        w.g().editor = c.editor;
+        luchador(624 + 350, 630, 0);  // within 400, beyond the flame's reach
+        w.step(3);
+        crear<arma_lanzallamas>(600, 606);
+        w.step(10);
+        EXPECT_EQ(cuantos(level::Kind::llama_arma), c.llamas);
+    }
+}
+
+TEST_F(Torretas, AFlamesFighterDiesInItAndTheFlameGoesWithItsTurret) {
+    personaje* p = luchador(624 + 100, 630, 0);
+    luchador(100, 630, 1);
+    w.step(3);
+    auto* t = crear<arma_lanzallamas>(600, 606);
+    EXPECT_GT(pasos_hasta([&] { return !vive(p); }, 20), 0) << "a fighter in the flame dies";
+    luchador(624 + 350, 630, 2);  // within 400, beyond the flame's reach
+    w.step(2);
+    ASSERT_EQ(cuantos(level::Kind::llama_arma), 1);
+    t->destroy();
+    EXPECT_EQ(cuantos(level::Kind::llama_arma), 0);
+}
+
+}  // namespace
