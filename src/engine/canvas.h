@@ -28,6 +28,11 @@ public:
     virtual void text(Font /*font*/, HAlign /*h*/, VAlign /*v*/, std::string_view /*utf8*/, double /*x*/,
                       double /*y*/, double /*xscale*/, double /*yscale*/, double /*angle*/, Color /*c*/,
                       double /*alpha*/) {}
+    /// As `sprite`, but its light is added onto the picture (sparks, glows) instead of covering it.
+    virtual void sprite_added(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
+                              Color tint, double alpha) {
+        this->sprite(sprite, frame, x, y, xscale, yscale, angle, tint, alpha);
+    }
     /// A line of the given width in pixels, with square ends.
     virtual void line(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/, double /*width*/,
                       Color /*c*/, double /*alpha*/) {}

@@ -9,6 +9,13 @@
 #include "game/tabla_tipos.h"
 #include "match/contr_juego.h"
 #include "match/contr_pos_jugadores.h"
+#include "weapons/ataques_armas.h"
+#include "weapons/contr_espada.h"
+#include "weapons/contr_laser_arma.h"
+#include "weapons/efecto_anillo.h"
+#include "weapons/llama.h"
+#include "weapons/mask_golpes.h"
+#include "weapons/proyectiles.h"
 #include "ui/boton_volver.h"
 
 void registrar_tipos(engine::KindRegistry& k) {
@@ -20,9 +27,23 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<pinche2>();
     t.add<contr_pos_jugadores>();
     // fighters and their controls
-    t.add<personaje>();
+    t.add<personaje>([](personaje& p) { p.ataques = &ataques_de_armas(); });
     t.add<palanca_mov>();
     t.add<palanca_golpes>();
+    // what the weapons strike, shoot and burn with
+    t.add<mask_golpes>();
+    t.add<contr_espada>();
+    t.add<contr_espada2>();
+    t.add<llama>();
+    t.add<bala>();
+    t.add<misil_arma>();
+    t.add<daga>();
+    t.add<flecha_arma>();
+    t.add<batarang>();
+    t.add<tela_arana>();
+    t.add<misil_ironman>();
+    t.add<contr_laser_arma>();
+    t.add<efecto_anillo>();
     // controllers and buttons
     t.add<contr_juego>();
     t.add<boton_volver>();

@@ -72,6 +72,20 @@ enum class Kind : int {
     palanca_golpes = 6,
     boton_volver = 8,
     explosion = 9,
+    // the weapons' strike volumes, flames, projectiles, beam ends and the blow's ring
+    mask_golpes = 100,
+    contr_espada = 101,
+    contr_espada2 = 102,
+    llama = 103,
+    bala = 104,
+    misil_arma = 105,
+    daga = 106,
+    flecha_arma = 107,
+    batarang = 108,
+    tela_arana = 109,
+    misil_ironman = 110,
+    contr_laser_arma = 111,
+    efecto_anillo = 112,
 };
 
 constexpr int code(Kind k) { return static_cast<int>(k); }
@@ -153,6 +167,19 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::palanca_golpes, "palanca_golpes", false},
     {Kind::boton_volver, "boton_volver", false},
     {Kind::explosion, "explosion", false},
+    {Kind::mask_golpes, "mask_golpes", false},
+    {Kind::contr_espada, "contr_espada", false},
+    {Kind::contr_espada2, "contr_espada2", false},
+    {Kind::llama, "llama", false},
+    {Kind::bala, "bala", false},
+    {Kind::misil_arma, "misil_arma", false},
+    {Kind::daga, "daga", false},
+    {Kind::flecha_arma, "flecha_arma", false},
+    {Kind::batarang, "batarang", false},
+    {Kind::tela_arana, "tela_arana", false},
+    {Kind::misil_ironman, "misil_ironman", false},
+    {Kind::contr_laser_arma, "contr_laser_arma", false},
+    {Kind::efecto_anillo, "efecto_anillo", false},
 };
 
 /// The entry of a code, or null for a number no kind has.

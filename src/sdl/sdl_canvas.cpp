@@ -129,6 +129,15 @@ void SdlCanvas::sprite(int sprite, int frame, double x, double y, double xscale,
                      yscale, angle);
 }
 
+void SdlCanvas::sprite_added(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
+                             engine::Color tint, double alpha) {
+    SDL_Texture* tex = impl_->sprites.frame(sprite, frame);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+    this->sprite(sprite, frame, x, y, xscale, yscale, angle, tint, alpha);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
 void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) {
     const double ax = impl_->sx(x1), ay = impl_->sy(y1), bx = impl_->sx(x2), by = impl_->sy(y2);
     const double len = std::hypot(bx - ax, by - ay);

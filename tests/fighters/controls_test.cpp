@@ -21,7 +21,8 @@ struct Controls : ::testing::Test {
         p->jugador = 1;
         p->num = 0;
         w.g().jugador[0] = engine::Room::ref(p);
-        w.room().create<personaje>(900, 600)->num = 1;  // an opponent, so nobody stands alone
+        // An opponent behind the player, so nobody stands alone and no attack reaches it.
+        w.room().create<personaje>(100, 600)->num = 1;
         w.step(30);
     }
 };
