@@ -27,7 +27,7 @@ SpriteInfo centred(std::string name, int frames, int w, int h) {
 
 void add_fighter(std::vector<Entry>& out, const Family& f, const std::string& name, Anim a) {
     constexpr int s = kFighterFrame;
-    out.push_back({info(name, frame_count(a), s, s, s / 2, s / 2, 49, 22, 79, 106),
+    out.push_back({info(name, frame_count(a), f.frame_w, s, s / 2, s / 2, 49, 22, 79, 106),
                    [&f, a](int frame) { return draw_fighter(f, a, frame); }});
 }
 
