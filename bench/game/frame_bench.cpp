@@ -7,6 +7,7 @@
 #include "fighters/personaje.h"
 #include "sdl/sdl_backends.h"
 #include "game/korbo.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::unique_ptr<engine::Game> bout(const std::string& workdir) {
     c.seed = 3;
     auto game = std::make_unique<engine::Game>(c, engine::Services{});
     preparar_juego(*game);
-    game->globals.cant_enemigos = 4;
+    globales(*game).cant_enemigos = 4;
     game->start("nivel1");
     for (int i = 0; i < 61; ++i) game->frame();
     return game;

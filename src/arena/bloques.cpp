@@ -3,6 +3,7 @@
 
 #include "art/art.h"
 #include "engine/game.h"
+#include "state/globales.h"
 
 bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_fondo) {
     pieza.sprite_index = art::sprite_id(sprite);
@@ -23,7 +24,7 @@ bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_f
 }
 
 void aplicar_fondo(engine::Instance& pieza) {
-    int fondo = pieza.game->globals.fondo;
+    int fondo = globales(*pieza.game).fondo;
     if (fondo >= 1 && fondo <= 5) pieza.image_index = fondo - 1;
     pieza.image_speed = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/game.h"
 #include "level/server_paths.h"
+#include "state/globales.h"
 #include "ui/salas.h"
 #include "ui/textos.h"
 
@@ -14,7 +15,7 @@ int enviar(engine::Game& game, std::string_view ruta, const std::string& cuerpo)
     std::string url = game.server_url();
     if (!url.empty() && url.back() == '/') url.pop_back();  // a base written with its slash still works
     url += ruta;
-    game.globals.jugabilidad = 0;
+    globales(game).jugabilidad = 0;
     return game.http().post(url, cuerpo);
 }
 
@@ -41,11 +42,11 @@ std::string_view ruta_de(ListaNiveles lista) {
 int pedir_niveles(engine::Game& game, ListaNiveles lista, int pagina, std::string_view busqueda) {
     std::string cuerpo = "cantidad=" + std::to_string(filas_por_pagina) + "&pagina=" + std::to_string(pagina);
     if (lista == ListaNiveles::buscados) (cuerpo += "&busqueda=") += busqueda;
-    return game.globals.recibe_name = enviar(game, ruta_de(lista), cuerpo);
+    return globales(game).recibe_name = enviar(game, ruta_de(lista), cuerpo);
 }
 
 int pedir_datos_nivel(engine::Game& game, std::string_view id) {
-    return game.globals.enviar_id = enviar(game, level::paths::download, "id=" + std::string(id));
+    return globales(game).enviar_id = enviar(game, level::paths::download, "id=" + std::string(id));
 }
 
 int enviar_nivel(engine::Game& game, std::string_view nombre, int fondo, std::string_view datos) {
@@ -56,28 +57,28 @@ int enviar_nivel(engine::Game& game, std::string_view nombre, int fondo, std::st
 }
 
 int enviar_jugado_nivel(engine::Game& game, std::string_view id) {
-    return game.globals.enviar_jugado = enviar(game, level::paths::play, "id=" + std::string(id));
+    return globales(game).enviar_jugado = enviar(game, level::paths::play, "id=" + std::string(id));
 }
 
 int enviar_puntuacion_nivel(engine::Game& game, std::string_view id, int estrellas) {
     std::string cuerpo = "id=" + std::string(id) + "&puntuacion=" + std::to_string(estrellas);
-    return game.globals.enviar_puntuacion = enviar(game, level::paths::rate, cuerpo);
+    return globales(game).enviar_puntuacion = enviar(game, level::paths::rate, cuerpo);
 }
 
 bool recibir_niveles(engine::Game& game, const engine::AsyncReply& reply, PaginaNiveles& filas) {
-    if (!es_respuesta(reply, game.globals.recibe_name)) return false;
-    game.globals.jugabilidad = 1;
+    if (!es_respuesta(reply, globales(game).recibe_name)) return false;
+    globales(game).jugabilidad = 1;
     if (fallo(reply)) var_recibir_niveles(filas);  // silently: the player just sees an empty page
     if (completa(reply)) filas = leer_lista_niveles(reply.text);
     return true;
 }
 
 bool recibir_datos_nivel(engine::Game& game, const engine::AsyncReply& reply) {
-    if (!es_respuesta(reply, game.globals.enviar_id)) return false;
-    game.globals.jugabilidad = 1;
+    if (!es_respuesta(reply, globales(game).enviar_id)) return false;
+    globales(game).jugabilidad = 1;
     if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
-        game.globals.level_original = texto_de_nivel(reply.text);
+        globales(game).level_original = texto_de_nivel(reply.text);
         // Until the shared-level room is part of the room order, the text waits here for whoever opens it.
         if (existe(game, Sala::nivel_comunidad)) ir_a_sala(game, Sala::nivel_comunidad);
     }
@@ -86,7 +87,7 @@ bool recibir_datos_nivel(engine::Game& game, const engine::AsyncReply& reply) {
 
 bool recibir_nivel_enviado(engine::Game& game, const engine::AsyncReply& reply, int enviar_datos) {
     if (!es_respuesta(reply, enviar_datos)) return false;
-    game.globals.jugabilidad = 1;
+    globales(game).jugabilidad = 1;
     if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
         VeredictoEnvio v = veredicto_envio(reply.text);
@@ -97,14 +98,14 @@ bool recibir_nivel_enviado(engine::Game& game, const engine::AsyncReply& reply, 
 }
 
 bool recibir_jugado(engine::Game& game, const engine::AsyncReply& reply) {
-    if (!es_respuesta(reply, game.globals.enviar_jugado)) return false;
-    game.globals.jugabilidad = 1;
+    if (!es_respuesta(reply, globales(game).enviar_jugado)) return false;
+    globales(game).jugabilidad = 1;
     return true;
 }
 
 bool recibir_puntuacion(engine::Game& game, const engine::AsyncReply& reply) {
-    if (!es_respuesta(reply, game.globals.enviar_puntuacion)) return false;
-    game.globals.jugabilidad = 1;
+    if (!es_respuesta(reply, globales(game).enviar_puntuacion)) return false;
+    globales(game).jugabilidad = 1;
     if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
         // As with the download: the browser room may not be in the room order yet.

@@ -90,7 +90,7 @@ std::string dump_state(Game& game, const std::set<std::string>& kinds) {
     append_json_string(out, room.name());
     out += ",\"globals\":{";
     JsonFields globals(out, room);
-    game.globals.fields(globals);
+    game.state().fields(globals);
     out += "},\"instances\":[";
     bool first = true;
     for (Instance* inst : room.instances()) {

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "art/art.h"
 #include "level/level_string.h"
 
 #ifndef KORBO_DATA_DIR
@@ -144,51 +143,18 @@ void Game::frame() {
     }
 
     Room& r = *room_;
-    const std::vector<Instance*>& all = r.instances();
-
-    for (size_t i = 0, n = all.size(); i < n; ++i) {
-        Instance* inst = all[i];
-        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
-            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
-                inst->timer[t] = -1;
-                inst->on_timer(t);
-            }
-        }
-    }
-
-    for (size_t i = 0, n = all.size(); i < n; ++i)
-        if (!all[i]->destroyed) all[i]->on_step();
-
-    for (Instance* inst : all) {
-        if (inst->destroyed || inst->sprite_index < 0 || inst->image_speed == 0) continue;
-        int frames = art::sprites()[static_cast<size_t>(inst->sprite_index)].frames;
-        inst->image_index += inst->image_speed;
-        if (inst->image_index >= frames || inst->image_index < 0)
-            inst->image_index -= std::floor(inst->image_index / frames) * frames;
-    }
-
+    r.run_timers();
+    r.run_steps();
+    r.animate(sprites);
     r.physics().step();
-    for (Instance* inst : all) {
-        if (inst->destroyed || !inst->body) continue;
-        b2Vec2 p = inst->body->GetPosition();
-        inst->x = p.x * pixels_per_metre;
-        inst->y = p.y * pixels_per_metre;
-        inst->image_angle = -radtodeg(inst->body->GetAngle());
-    }
+    r.after_physics();
     for (auto [a, b] : r.physics().touching()) {
-        if (!a->destroyed && !b->destroyed) a->on_contact(*b);
-        if (!a->destroyed && !b->destroyed) b->on_contact(*a);
+        if (a->takes_contacts() && !a->destroyed && !b->destroyed) a->on_contact(*b);
+        if (b->takes_contacts() && !a->destroyed && !b->destroyed) b->on_contact(*a);
     }
-    for (size_t i = 0, n = all.size(); i < n; ++i) {
-        Instance* inst = all[i];
-        if (inst->destroyed || !inst->wants_outside_event()) continue;
-        auto s = inst->shape();
-        if (s && (s->bounds.right < 0 || s->bounds.left > r.width() || s->bounds.bottom < 0 ||
-                  s->bounds.top > r.height()))
-            inst->on_outside_room();
-    }
+    r.outside_checks();
 
-    draw_frame();
+    if (canvas_->draws()) draw_frame();
 
     r.sweep();
     if (pending_room_) {
@@ -201,21 +167,17 @@ void Game::frame() {
 }
 
 void Game::draw_frame() {
-    // Draw handlers run headless too (on a canvas that ignores them), so a run is the same either way.
     Room& r = *room_;
     canvas_->begin_frame();
     canvas_->set_view(r.view.x, r.view.y, r.view.w, r.view.h);
     draw.reset();
-    static const int fondo_sprite = art::sprite_id("fondo");
-    if (fondo_sprite >= 0 && canvas_->draws())
-        canvas_->sprite(fondo_sprite, globals.fondo - 1, r.view.x, r.view.y, r.view.w / 1280.0, r.view.h / 720.0, 0,
-                        c_white, 1);
+    if (on_draw_background) on_draw_background(*this, *canvas_);
     draw_order_.assign(r.instances().begin(), r.instances().end());
     std::stable_sort(draw_order_.begin(), draw_order_.end(),
                      [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     for (Instance* inst : draw_order_)
         if (!inst->destroyed && inst->visible) inst->on_draw();
-    if (canvas_->draws()) overlay_.draw(*canvas_, dialogs, platform().language());
+    overlay_.draw(*canvas_, dialogs, platform().language());
     canvas_->end_frame();
 }
 

@@ -1,4 +1,4 @@
-// One run of the game: globals, rooms, the random generator, the services and the frame loop.
+// One run of the game: its state, rooms, the random generator, the services and the frame loop.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,14 @@
 #include "engine/dialogs.h"
 #include "engine/draw.h"
 #include "engine/files.h"
-#include "engine/globals.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/kinds.h"
 #include "engine/platform.h"
 #include "engine/rng.h"
 #include "engine/room.h"
+#include "engine/sprite_bank.h"
+#include "engine/state.h"
 
 namespace engine {
 
@@ -48,8 +49,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    Globals globals;
     Rng rng;
+    /// The game's pictures as the runtime needs them: frames for animation, boxes for collisions.
+    SpriteBank sprites;
     /// What the player does this frame, as the game's entities see it: nothing while a dialog is open.
     InputState input;
     Dialogs dialogs;
@@ -64,9 +66,14 @@ public:
     const WorkDir& workdir() const { return workdir_; }
     const std::string& server_url() const { return server_url_; }
 
-    /// Sound only while the global switch is on.
+    /// The game's run-long state (its globals); an empty one until the game sets its own.
+    GameState& state() { return *state_; }
+    const GameState& state() const { return *state_; }
+    void set_state(std::unique_ptr<GameState> s) { state_ = s ? std::move(s) : std::make_unique<GameState>(); }
+
+    /// Sound only while the game's switch is on.
     SoundHandle play_sound(std::string_view name, bool loop = false) {
-        return globals.musica == 1 ? audio().play(name, loop) : -1;
+        return state_->sound_on() ? audio().play(name, loop) : -1;
     }
 
     /// Draw into another canvas (a screenshot frame) until set back; null restores the game's own.
@@ -85,6 +92,8 @@ public:
     std::function<void(Game&)> on_game_start;
     /// Runs after input is polled each frame (the keyboard standing in for touches).
     std::function<void(InputState&)> on_input;
+    /// Draws what lies behind every instance, after the view is set; only on a canvas that draws.
+    std::function<void(Game&, Canvas&)> on_draw_background;
 
     /// Starts the game in a room. False when the room is unknown.
     bool start(const std::string& first_room);
@@ -96,7 +105,8 @@ public:
     bool quit_requested() const { return services_.platform->quit_requested(); }
 
     /// One frame: timers, steps, animation, physics and contacts, drawing, removal and room change,
-    /// then the replies that arrived are handed to every instance.
+    /// then the replies that arrived are handed to every instance. Drawing is skipped on a canvas
+    /// that does not draw, so draw handlers must leave the game's state alone.
     void frame();
     long frame_count() const { return frame_; }
     int64_t next_instance_id() { return next_id_++; }
@@ -116,6 +126,7 @@ private:
 
     GameConfig config_;
     Services services_;
+    std::unique_ptr<GameState> state_ = std::make_unique<GameState>();
     Canvas* canvas_;
     KindRegistry kinds_;
     WorkDir workdir_;

@@ -2,6 +2,7 @@
 #include "engine/geometry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace engine {
@@ -15,7 +16,18 @@ double point_distance(double x1, double y1, double x2, double y2) { return std::
 
 namespace {
 
-Rect bounds_of(const std::vector<Vec2>& pts) {
+// The corners of a polygon shape, as a range.
+struct Pts {
+    const Vec2* p;
+    size_t n;
+    const Vec2* begin() const { return p; }
+    const Vec2* end() const { return p + n; }
+    size_t size() const { return n; }
+    const Vec2& operator[](size_t i) const { return p[i]; }
+};
+Pts pts_of(const Shape& s) { return {s.points.data(), static_cast<size_t>(s.count)}; }
+
+Rect bounds_of(Pts pts) {
     Rect r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
            std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
     for (const Vec2& p : pts) {
@@ -27,7 +39,7 @@ Rect bounds_of(const std::vector<Vec2>& pts) {
     return r;
 }
 
-void project(const std::vector<Vec2>& pts, Vec2 axis, double& lo, double& hi) {
+void project(Pts pts, Vec2 axis, double& lo, double& hi) {
     lo = std::numeric_limits<double>::max();
     hi = std::numeric_limits<double>::lowest();
     for (const Vec2& p : pts) {
@@ -38,7 +50,7 @@ void project(const std::vector<Vec2>& pts, Vec2 axis, double& lo, double& hi) {
 }
 
 // True when some edge normal of `a` separates the two point sets. Touching edges do not overlap.
-bool separated_by_edges_of(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+bool separated_by_edges_of(Pts a, Pts b) {
     for (size_t i = 0; i < a.size(); ++i) {
         const Vec2& p = a[i];
         const Vec2& q = a[(i + 1) % a.size()];
@@ -60,7 +72,7 @@ double dist2_point_segment(Vec2 p, Vec2 a, Vec2 b) {
     return ex * ex + ey * ey;
 }
 
-bool polygon_contains(const std::vector<Vec2>& pts, double x, double y) {
+bool polygon_contains(Pts pts, double x, double y) {
     // Convex polygon: the point lies on the same side of every edge.
     int sign = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -88,7 +100,11 @@ bool segments_cross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 Shape Shape::rectangle(double x1, double y1, double x2, double y2) {
     Shape s;
-    s.points = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    s.points[0] = {x1, y1};
+    s.points[1] = {x2, y1};
+    s.points[2] = {x2, y2};
+    s.points[3] = {x1, y2};
+    s.count = 4;
     s.bounds = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     return s;
 }
@@ -102,17 +118,17 @@ Shape Shape::circle(double cx, double cy, double r) {
     return s;
 }
 
-Shape Shape::polygon(const std::vector<Vec2>& local, double x, double y, double xscale, double yscale,
-                     double angle) {
+Shape Shape::polygon(const Vec2* local, int n, double x, double y, double xscale, double yscale, double angle) {
+    assert(n >= 0 && n <= max_points);
     Shape s;
     double c = std::cos(degtorad(angle)), sn = std::sin(degtorad(angle));
-    s.points.reserve(local.size());
-    for (const Vec2& p : local) {
-        double lx = p.x * xscale, ly = p.y * yscale;
+    for (int i = 0; i < n; ++i) {
+        double lx = local[i].x * xscale, ly = local[i].y * yscale;
         // Counter-clockwise on screen with y down: x' = x cos + y sin, y' = -x sin + y cos.
-        s.points.push_back({x + lx * c + ly * sn, y - lx * sn + ly * c});
+        s.points[static_cast<size_t>(i)] = {x + lx * c + ly * sn, y - lx * sn + ly * c};
     }
-    s.bounds = bounds_of(s.points);
+    s.count = n;
+    s.bounds = bounds_of(pts_of(s));
     return s;
 }
 
@@ -122,7 +138,7 @@ bool contains(const Shape& s, double x, double y) {
         return dx * dx + dy * dy < s.radius * s.radius;
     }
     if (x < s.bounds.left || x >= s.bounds.right || y < s.bounds.top || y >= s.bounds.bottom) return false;
-    return polygon_contains(s.points, x, y);
+    return polygon_contains(pts_of(s), x, y);
 }
 
 bool overlaps(const Shape& a, const Shape& b) {
@@ -135,14 +151,15 @@ bool overlaps(const Shape& a, const Shape& b) {
     if (a.type == T::circle || b.type == T::circle) {
         const Shape& c = a.type == T::circle ? a : b;
         const Shape& p = a.type == T::circle ? b : a;
-        if (polygon_contains(p.points, c.centre.x, c.centre.y)) return true;
-        for (size_t i = 0; i < p.points.size(); ++i)
-            if (dist2_point_segment(c.centre, p.points[i], p.points[(i + 1) % p.points.size()]) <
+        Pts pp = pts_of(p);
+        if (polygon_contains(pp, c.centre.x, c.centre.y)) return true;
+        for (size_t i = 0; i < pp.size(); ++i)
+            if (dist2_point_segment(c.centre, pp[i], pp[(i + 1) % pp.size()]) <
                 c.radius * c.radius)
                 return true;
         return false;
     }
-    return !separated_by_edges_of(a.points, b.points) && !separated_by_edges_of(b.points, a.points);
+    return !separated_by_edges_of(pts_of(a), pts_of(b)) && !separated_by_edges_of(pts_of(b), pts_of(a));
 }
 
 bool segment_hits(const Shape& s, double x1, double y1, double x2, double y2) {
@@ -150,9 +167,10 @@ bool segment_hits(const Shape& s, double x1, double y1, double x2, double y2) {
     if (!seg.overlaps(s.bounds)) return false;
     if (s.type == Shape::Type::circle)
         return dist2_point_segment(s.centre, {x1, y1}, {x2, y2}) < s.radius * s.radius;
-    if (polygon_contains(s.points, x1, y1) || polygon_contains(s.points, x2, y2)) return true;
-    for (size_t i = 0; i < s.points.size(); ++i)
-        if (segments_cross({x1, y1}, {x2, y2}, s.points[i], s.points[(i + 1) % s.points.size()])) return true;
+    Pts sp = pts_of(s);
+    if (polygon_contains(sp, x1, y1) || polygon_contains(sp, x2, y2)) return true;
+    for (size_t i = 0; i < sp.size(); ++i)
+        if (segments_cross({x1, y1}, {x2, y2}, sp[i], sp[(i + 1) % sp.size()])) return true;
     return false;
 }
 

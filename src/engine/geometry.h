@@ -1,9 +1,10 @@
 // Points, colours and collision shapes in room pixels, and the overlap tests between them.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <initializer_list>
 
 namespace engine {
 
@@ -41,19 +42,26 @@ struct Rect {
     }
 };
 
-/// A collision shape in world pixels: a convex polygon (rectangles included) or a circle.
+/// A collision shape in world pixels: a convex polygon (rectangles included) or a circle. Its corners
+/// live inside it, so building one for a query never allocates.
 struct Shape {
+    static constexpr int max_points = 8;
     enum class Type { polygon, circle } type = Type::polygon;
-    std::vector<Vec2> points;  ///< polygon corners in order, world pixels
+    std::array<Vec2, max_points> points{};  ///< polygon corners in order, world pixels; the first `count`
+    int count = 0;
     Vec2 centre;               ///< circle centre, world pixels
     double radius = 0;         ///< circle radius, pixels
     Rect bounds;               ///< bounding box, kept up to date by the builders below
 
     static Shape rectangle(double x1, double y1, double x2, double y2);
     static Shape circle(double cx, double cy, double r);
-    /// A local polygon (pixels from the origin) scaled, turned by angle degrees and moved to (x, y).
-    static Shape polygon(const std::vector<Vec2>& local, double x, double y, double xscale, double yscale,
-                         double angle);
+    /// A local polygon (pixels from the origin, at most `max_points` corners) scaled, turned by angle
+    /// degrees and moved to (x, y).
+    static Shape polygon(const Vec2* local, int n, double x, double y, double xscale, double yscale, double angle);
+    static Shape polygon(std::initializer_list<Vec2> local, double x, double y, double xscale, double yscale,
+                         double angle) {
+        return polygon(local.begin(), static_cast<int>(local.size()), x, y, xscale, yscale, angle);
+    }
 };
 
 bool overlaps(const Shape& a, const Shape& b);

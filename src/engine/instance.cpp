@@ -1,13 +1,9 @@
 // Instance helpers: timers, drawing its sprite, its collision shape and its body in game units.
 #include "engine/instance.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 
-#include "art/art.h"
 #include "engine/game.h"
-#include "engine/physics.h"
 #include "engine/room.h"
 
 namespace engine {
@@ -15,11 +11,22 @@ namespace engine {
 namespace {
 // Metres per second to pixels per frame, and back.
 constexpr double speed_scale = pixels_per_metre / frames_per_second;
+
+// The float rounding Box2D applies to what it is given, kept here so nothing changes on the way.
+Vec2 metres(double px, double py) {
+    return {static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)};
+}
+Vec2 as_float(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 }  // namespace
 
 void Instance::set_timer(int n, double frames) {
     if (n < 0 || n >= timer_count) return;
     timer[n] = frames > 0 ? static_cast<int>(std::ceil(frames)) : -1;
+    if (timer[n] > 0 && room) room->timer_set(*this);
+}
+
+void Instance::on_step() {
+    if (room) room->has_no_step(*this);  // this kind has no step handler: the room stops asking
 }
 
 void Instance::destroy() { room->destroy(*this); }
@@ -32,8 +39,8 @@ void Instance::draw_self() {
 
 std::optional<Shape> Instance::shape_at(double px, double py) const {
     int mask = mask_index >= 0 ? mask_index : sprite_index;
-    if (mask < 0) return std::nullopt;
-    const art::SpriteInfo& s = art::sprites()[static_cast<size_t>(mask)];
+    if (mask < 0 || !game->sprites.has(mask)) return std::nullopt;
+    const SpriteMeta& s = game->sprites[mask];
     double l = s.box_left - s.origin_x, t = s.box_top - s.origin_y;
     double r = s.box_right - s.origin_x, b = s.box_bottom - s.origin_y;
     if (image_angle == 0) {
@@ -44,39 +51,35 @@ std::optional<Shape> Instance::shape_at(double px, double py) const {
     return Shape::polygon({{l, t}, {r, t}, {r, b}, {l, b}}, px, py, image_xscale, image_yscale, image_angle);
 }
 
-double Instance::phy_speed_x() const { return body ? body->GetLinearVelocity().x * speed_scale : 0.0; }
-double Instance::phy_speed_y() const { return body ? body->GetLinearVelocity().y * speed_scale : 0.0; }
+double Instance::phy_speed_x() const { return body ? body.velocity().x * speed_scale : 0.0; }
+double Instance::phy_speed_y() const { return body ? body.velocity().y * speed_scale : 0.0; }
 
 void Instance::set_phy_speed(double sx, double sy) {
     if (!body) return;
-    body->SetLinearVelocity(b2Vec2(static_cast<float>(sx / speed_scale), static_cast<float>(sy / speed_scale)));
+    body.set_velocity(as_float(sx / speed_scale, sy / speed_scale));
 }
 
 void Instance::apply_force(double px, double py, double fx, double fy) {
     if (!body) return;
-    body->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
-                     b2Vec2(static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)),
-                     true);
+    body.apply_force(as_float(fx, fy), metres(px, py));
 }
 
 void Instance::apply_impulse(double px, double py, double ix, double iy) {
     if (!body) return;
-    body->ApplyLinearImpulse(
-        b2Vec2(static_cast<float>(ix), static_cast<float>(iy)),
-        b2Vec2(static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)), true);
+    body.apply_impulse(as_float(ix, iy), metres(px, py));
 }
 
 void Instance::move_to(double px, double py) {
     x = px;
     y = py;
-    if (body)
-        body->SetTransform(b2Vec2(static_cast<float>(px / pixels_per_metre), static_cast<float>(py / pixels_per_metre)),
-                           body->GetAngle());
+    if (body) body.set_transform(metres(px, py), body.angle());
+    room->moved(*this);
 }
 
 void Instance::set_rotation(double degrees) {
     image_angle = degrees;
-    if (body) body->SetTransform(body->GetPosition(), static_cast<float>(-degtorad(degrees)));
+    if (body) body.set_transform(body.position(), -degtorad(degrees));
+    room->moved(*this);
 }
 
 }  // namespace engine

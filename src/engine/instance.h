@@ -8,9 +8,8 @@
 
 #include "engine/fields.h"
 #include "engine/geometry.h"
+#include "engine/physics.h"
 #include "engine/ref.h"
-
-class b2Body;
 
 namespace engine {
 
@@ -37,7 +36,7 @@ struct Instance {
     int depth = 0;              ///< drawing order: higher depth is drawn first (further back)
     bool visible = true;
     bool solid = false;         ///< solid instances are the ground and walls of the collision queries
-    int sprite_index = -1;      ///< art sprite id, -1 none
+    int sprite_index = -1;      ///< sprite id in the game's sprite bank, -1 none
     int mask_index = -1;        ///< sprite whose collision box is the shape; -1 = the sprite's own
     double image_index = 0;     ///< current frame (fractional while animating)
     double image_speed = 1;     ///< frames advanced per game frame; negative runs backwards
@@ -47,20 +46,23 @@ struct Instance {
     double image_alpha = 1;
 
     /// Countdown timers in frames: -1 is off; a running timer fires `on_timer(n)` once when it reaches 0.
+    /// Start them with `set_timer` (the room runs only the timers it was told of); read them freely.
     std::array<int, timer_count> timer{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-    /// The physics body, owned by the room's world; null for instances without one.
-    b2Body* body = nullptr;
+    /// The physics body in the room's world; empty for instances without one. Set it from
+    /// `room->physics().create_body`; the room frees it when the instance leaves.
+    Body body;
 
     // --- handlers; each is called by the room or the game loop, never by other entities ---
     /// Right after creation, with the position set. May create and destroy instances.
     virtual void on_create() {}
-    /// Once per frame after the timers, in creation order.
-    virtual void on_step() {}
+    /// Once per frame after the timers, in creation order. (The base one tells the room that the
+    /// kind has none, so an override must not call it.)
+    virtual void on_step();
     /// When timer n expires. Restarting means setting it again.
     virtual void on_timer(int /*n*/) {}
-    /// Once per frame for every other instance whose body touches this one's, after the physics step.
-    /// Must not assume the other survives the call.
+    /// Once per frame for every other instance whose body touches this one's, after the physics step,
+    /// for kinds whose `wants_contacts` says so. Must not assume the other survives the call.
     virtual void on_contact(Instance& /*other*/) {}
     /// Draws the instance; the default draws its sprite.
     virtual void on_draw() { draw_self(); }
@@ -76,8 +78,15 @@ struct Instance {
     virtual void on_async(const AsyncReply& /*reply*/) {}
     /// Lists the kind's own fields under their own names (dump and script `set`).
     virtual void fields(FieldVisitor& /*v*/) {}
-    /// Whether `on_outside_room` is wanted; checked after the physics step.
+    /// Whether `on_outside_room` is wanted. Asked once, when the instance is created.
     virtual bool wants_outside_event() const { return false; }
+    /// Whether `on_contact` is wanted. Asked once, when the instance is created; a pair of which
+    /// neither side wants contacts is not even listed.
+    virtual bool wants_contacts() const { return false; }
+
+    // --- the two answers above, kept by the room at creation ---
+    bool takes_contacts() const { return takes_contacts_; }
+    bool takes_outside_event() const { return takes_outside_event_; }
 
     // --- helpers ---
     void set_timer(int n, double frames);  ///< fractional frames round up; 0 or less turns it off
@@ -97,9 +106,14 @@ struct Instance {
     /// Moves the instance (and its body) to (px, py).
     void move_to(double px, double py);
     void set_rotation(double degrees);  ///< image angle and body angle
+
+private:
+    friend class Room;
+    bool takes_contacts_ = false;
+    bool takes_outside_event_ = false;
 };
 
-/// Kinds name themselves with a fixed code: `struct personaje : Instance { static constexpr int code_of = 50; }`.
+/// Kinds name themselves with a fixed code: `struct crate : Instance { static constexpr int code_of = 13; }`.
 template <typename T>
 concept Kind = requires { T::code_of; };
 

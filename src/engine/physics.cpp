@@ -1,9 +1,12 @@
 // Box2D bodies in pixels, and the list of touching pairs read after every step.
 #include "engine/physics.h"
 
+#include <box2d/box2d.h>
+
 #include <cassert>
 
 #include "engine/instance.h"
+#include "engine/room.h"
 
 namespace engine {
 
@@ -11,7 +14,28 @@ namespace {
 b2Vec2 to_metres(double x, double y) {
     return {static_cast<float>(x / pixels_per_metre), static_cast<float>(y / pixels_per_metre)};
 }
+b2Vec2 b2(Vec2 v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 }  // namespace
+
+Vec2 Body::position() const {
+    b2Vec2 p = body_->GetPosition();
+    return {p.x, p.y};
+}
+
+double Body::angle() const { return body_->GetAngle(); }
+
+Vec2 Body::velocity() const {
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Body::set_velocity(Vec2 v) { body_->SetLinearVelocity(b2(v)); }
+void Body::apply_force(Vec2 force, Vec2 at) { body_->ApplyForce(b2(force), b2(at), true); }
+void Body::apply_impulse(Vec2 impulse, Vec2 at) { body_->ApplyLinearImpulse(b2(impulse), b2(at), true); }
+void Body::set_transform(Vec2 metres, double radians) {
+    body_->SetTransform(b2(metres), static_cast<float>(radians));
+}
+void Body::disable() { body_->SetEnabled(false); }
 
 BodySpec BodySpec::box(double left, double top, double right, double bottom) {
     BodySpec s;
@@ -19,9 +43,11 @@ BodySpec BodySpec::box(double left, double top, double right, double bottom) {
     return s;
 }
 
-Physics::Physics() : world_(b2Vec2(0.0f, static_cast<float>(world_gravity))) {}
+Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(world_gravity)))) {}
 
-b2Body* Physics::create_body(Instance& inst, const BodySpec& spec) {
+Physics::~Physics() = default;
+
+Body Physics::create_body(Instance& inst, const BodySpec& spec) {
     b2BodyDef def;
     def.type = spec.density > 0 ? b2_dynamicBody : b2_staticBody;
     def.position = to_metres(inst.x, inst.y);
@@ -31,7 +57,7 @@ b2Body* Physics::create_body(Instance& inst, const BodySpec& spec) {
     def.fixedRotation = spec.fixed_rotation;
     def.bullet = spec.bullet;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&inst);
-    b2Body* body = world_.CreateBody(&def);
+    b2Body* body = world_->CreateBody(&def);
 
     b2PolygonShape poly;
     b2CircleShape circle;
@@ -60,21 +86,23 @@ b2Body* Physics::create_body(Instance& inst, const BodySpec& spec) {
         md.mass = static_cast<float>(spec.mass);
         body->SetMassData(&md);
     }
-    return body;
+    if (inst.room) inst.room->body_made(inst);
+    return Body(body, def.type == b2_staticBody);
 }
 
-void Physics::destroy_body(b2Body* body) {
-    if (body) world_.DestroyBody(body);
+void Physics::destroy_body(Body& body) {
+    if (body.body_) world_->DestroyBody(body.body_);
+    body = Body();
 }
 
 void Physics::step() {
-    world_.Step(static_cast<float>(1.0 / frames_per_second), 8, 3);
+    world_->Step(static_cast<float>(1.0 / frames_per_second), 8, 3);
     touching_.clear();
-    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         auto* a = reinterpret_cast<Instance*>(c->GetFixtureA()->GetBody()->GetUserData().pointer);
         auto* b = reinterpret_cast<Instance*>(c->GetFixtureB()->GetBody()->GetUserData().pointer);
-        if (a && b && a != b) touching_.emplace_back(a, b);
+        if (a && b && a != b && (a->takes_contacts() || b->takes_contacts())) touching_.emplace_back(a, b);
     }
 }
 

@@ -1,13 +1,14 @@
-// The room's Box2D world: the pixel scale, bodies for instances, and contacts gathered each frame.
+// The room's Box2D world behind a small interface: the pixel scale, bodies for instances, contacts.
 #pragma once
-
-#include <box2d/box2d.h>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
+
+class b2Body;
+class b2World;
 
 namespace engine {
 
@@ -40,26 +41,55 @@ struct BodySpec {
     static BodySpec box(double left, double top, double right, double bottom);
 };
 
+/// An instance's body in the room's world, in the world's units (metres, radians, seconds);
+/// `Instance` turns them into the game's. Empty until `Physics::create_body` fills it; the room
+/// frees the body when its instance leaves.
+class Body {
+public:
+    Body() = default;
+    explicit operator bool() const { return body_ != nullptr; }
+    /// Static bodies never move under the physics step.
+    bool is_static() const { return static_; }
+
+    Vec2 position() const;  ///< metres
+    double angle() const;   ///< radians, clockwise on screen (Box2D's y points down the screen)
+    Vec2 velocity() const;  ///< metres per second
+    void set_velocity(Vec2 v);
+    void apply_force(Vec2 force, Vec2 at_metres);
+    void apply_impulse(Vec2 impulse, Vec2 at_metres);
+    void set_transform(Vec2 metres, double radians);
+    /// Takes the body out of the world's contacts at once (a destroyed instance).
+    void disable();
+
+private:
+    friend class Physics;
+    Body(b2Body* b, bool is_static) : body_(b), static_(is_static) {}
+    b2Body* body_ = nullptr;
+    bool static_ = false;
+};
+
 class Physics {
 public:
     Physics();
+    ~Physics();
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
     /// Makes a body for the instance at its position and angle.
-    b2Body* create_body(Instance& inst, const BodySpec& spec);
-    void destroy_body(b2Body* body);
+    Body create_body(Instance& inst, const BodySpec& spec);
+    void destroy_body(Body& body);
 
-    /// One fixed step of 1/30 s.
+    /// One fixed step of 1/30 s, then the touching pairs in which at least one side wants contacts.
     void step();
 
-    /// Every pair of instances whose bodies touch after the last step, in the world's contact order.
+    /// The pairs whose bodies touch after the last step, in the world's contact order.
     const std::vector<std::pair<Instance*, Instance*>>& touching() const { return touching_; }
 
-    b2World& world() { return world_; }
+    /// The Box2D world itself, for benchmarks that compare against it; the game never needs it.
+    b2World& world() { return *world_; }
 
 private:
-    b2World world_;
+    std::unique_ptr<b2World> world_;
     std::vector<std::pair<Instance*, Instance*>> touching_;
 };
 

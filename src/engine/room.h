@@ -1,13 +1,16 @@
-// A room: its size and view, its instances in creation order, its physics world and the queries.
+// A room: its size and view, its instances in creation order and by kind, its physics world and the queries.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/instance.h"
 #include "engine/physics.h"
+#include "engine/sprite_bank.h"
 
 namespace engine {
 
@@ -77,14 +80,18 @@ public:
     /// Every instance in creation order, destroyed ones included until the end of the frame.
     const std::vector<Instance*>& instances() const { return order_; }
 
-    /// Calls f(T&) for every live instance of a kind, in creation order.
+    /// Calls f(T&) for every live instance of a kind, in creation order; instances that f creates
+    /// are not visited.
     template <Kind T, typename F>
     void each(F&& f) const {
-        for (size_t i = 0, n = order_.size(); i < n && i < order_.size(); ++i) {
-            Instance* inst = order_[i];
-            if (!inst->destroyed && inst->code == T::code_of) f(*static_cast<T*>(inst));
+        const KindList* k = kind_list(T::code_of);
+        if (!k) return;
+        for (size_t i = 0, n = k->all.size(); i < n; ++i) {
+            Instance* inst = k->all[i];
+            if (!inst->destroyed) f(*static_cast<T*>(inst));
         }
     }
+    /// Live instances of a kind (or of all kinds): kept counted, so asking costs nothing.
     int count(int code) const;
     template <Kind T>
     int count() const { return count(T::code_of); }
@@ -94,6 +101,9 @@ public:
     T* first() const { return static_cast<T*>(nth(T::code_of, 0)); }
 
     // --- collision queries over live instances with a collision shape ---
+    // Instances with a static body are kept in a grid of 48-pixel cells, so a query looks only at
+    // those near it, plus the instances of the kind asked for (or all) that are not in the grid.
+    // Where several instances qualify, the first in creation order is the answer.
     /// No solid instance overlaps `self`'s shape moved to (x, y).
     bool place_free(const Instance& self, double x, double y) const;
     /// No solid instance covers the point.
@@ -111,6 +121,29 @@ public:
     /// Any instance of a kind overlapping a shape.
     Instance* overlapping(const Shape& s, int code, const Instance* notme = nullptr, bool solid_only = false) const;
 
+    /// Tells the grid that an instance changed its place or collision box. `move_to` and
+    /// `set_rotation` call it; a static-bodied instance that changes its sprite, mask, scale or
+    /// angle any other way must call it too, or queries keep finding it by its old box.
+    void moved(Instance& inst);
+
+    // --- the frame's passes, each in creation order over the instances present when it starts ---
+    /// Counts every running timer down and fires those that reach 0.
+    void run_timers();
+    /// Calls every step handler. An instance whose kind has none is skipped from its second frame.
+    void run_steps();
+    /// Advances the animation frame of every animated instance.
+    void animate(const SpriteBank& sprites);
+    /// After the physics step: every moving body's instance takes its body's place; static bodies
+    /// are read once (after they are made or moved), then kept in the grid.
+    void after_physics();
+    /// Outside-room events for the kinds that want them.
+    void outside_checks();
+
+    // --- what instances tell the room of themselves ---
+    void timer_set(const Instance& inst) { flags_[inst.handle.index].timed = 1; }
+    void has_no_step(const Instance& inst) { flags_[inst.handle.index].steps = 0; }
+    void body_made(const Instance& inst) { flags_[inst.handle.index].sync = 1; }
+
     /// Removes the destroyed instances; called once at the end of every frame.
     void sweep();
 
@@ -119,6 +152,44 @@ private:
         std::unique_ptr<Instance> inst;
         uint32_t generation = 0;
     };
+    /// One kind's instances in creation order, destroyed ones until the sweep.
+    struct KindList {
+        std::vector<Instance*> all;
+        int live = 0;
+        int gridded = 0;  ///< how many of them are in the grid
+    };
+    /// Where a gridded instance was filed, and what its place and box were then.
+    struct GridEntry {
+        bool in = false;
+        int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  ///< cells covered, inclusive
+        Rect bounds;
+        double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        int sprite = -1, mask = -1;
+        mutable uint32_t seen = 0;  ///< last query that looked at it: one look per query
+    };
+
+    /// What the frame's passes need of an instance without reading it, by slot.
+    struct Flags {
+        uint8_t timed = 0;    ///< a timer may be running
+        uint8_t steps = 1;    ///< its kind may have a step handler
+        uint8_t sync = 0;     ///< its body's place is to be read after the step
+        uint8_t outside = 0;  ///< wants outside-room events
+    };
+
+    const KindList* kind_list(int code) const;
+    GridEntry& entry(const Instance& i) { return grid_[i.handle.index]; }
+    const GridEntry& entry(const Instance& i) const { return grid_[i.handle.index]; }
+    bool in_grid(const Instance& i) const { return grid_[i.handle.index].in; }
+    /// Files the instance in the grid or takes it out, by whether it has a static body and a box.
+    void refit(Instance& inst);
+    void grid_remove(Instance& inst);
+    void add_loose(Instance* inst);
+    /// Calls f(Instance*) once for every live candidate near `area` of a kind (or any), in no order.
+    template <typename F>
+    void candidates(const Rect& area, int code, const Instance* notme, bool solid_only, F&& f) const;
+    /// The first in creation order of the candidates near `area` that pass `test`.
+    template <typename Test>
+    Instance* first_where(const Rect& area, int code, const Instance* notme, bool solid_only, Test&& test) const;
 
     Game& game_;
     std::string name_;
@@ -127,7 +198,15 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     std::vector<Instance*> order_;
-    bool any_destroyed_ = false;
+    std::vector<uint32_t> order_slots_;  // the slot of each instance of order_
+    std::vector<Flags> flags_;           // by slot
+    std::unordered_map<int, KindList> kinds_;
+    std::vector<Instance*> loose_;  // the instances not in the grid, in creation order
+    std::vector<GridEntry> grid_;   // by slot index
+    std::unordered_map<uint64_t, std::vector<Instance*>> cells_;
+    mutable uint32_t query_ = 0;
+    int live_ = 0;
+    std::vector<uint32_t> doomed_;  // slots of the instances destroyed since the last sweep
 };
 
 }  // namespace engine

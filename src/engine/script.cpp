@@ -482,7 +482,7 @@ bool set_field(Game& game, const std::string& target, const std::string& field, 
     Room& room = game.room();
     FieldSetter setter(room, field, value);
     if (target == "global") {
-        game.globals.fields(setter);
+        game.state().fields(setter);
     } else {
         Instance* inst = nullptr;
         size_t hash = target.find('#');

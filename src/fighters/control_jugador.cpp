@@ -9,6 +9,7 @@
 #include "fighters/estilos.h"
 #include "fighters/personaje.h"
 #include "fighters/personaje_comun.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void terminar_ataque(personaje& p, bool nueva_variante) {
 
 void controlar_jugador(personaje& p) {
     engine::Game& g = *p.game;
-    const std::optional<int>& dir = g.globals.direccion;
+    const std::optional<int>& dir = globales(g).direccion;
 
     if (p.pegar == 0) {
         int sentido = dir ? sentido_de_marcha(*dir) : 0;
@@ -50,14 +51,14 @@ void controlar_jugador(personaje& p) {
             p.apply_impulse(p.x, p.y, 0, -k::impulso_salto);
             p.salto = 1;
             p.set_timer(alarma_personaje::salto, k::frames_salto);
-            if (g.globals.musica == 1) {
+            if (globales(g).musica == 1) {
                 parar_correr(p);
                 g.play_sound("saltar");
             }
         }
         terminar_ataque(p, true);
     } else {
-        if (g.globals.musica == 1) {
+        if (globales(g).musica == 1) {
             g.audio().stop_sound("correr");
             p.son_correr = -1;
             p.contr_sonido_correr = 0;

@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ double opacidad(const engine::Game& g, double actual) {
     return std::max(0.0, actual - fundido_por_frame);
 }
 
-personaje* luchador_humano(engine::Game& g) { return g.room().get(g.globals.jugador[0]); }
+personaje* luchador_humano(engine::Game& g) { return g.room().get(globales(g).jugador[0]); }
 
 bool en(int estilo, std::initializer_list<int> lista) {
     for (int e : lista)
@@ -54,7 +55,7 @@ void palanca_mov::on_step() {
                     image_index = 1;
                     // The tiny epsilon keeps 45 degrees from turning into 44.999... and then 44.
                     int dir = static_cast<int>(std::floor(engine::point_direction(x, y, p.x, p.y) + 1e-9)) % 360;
-                    g.globals.direccion = dir;
+                    globales(g).direccion = dir;
                     image_angle = dir;
                 } else {
                     image_index = 0;
@@ -63,7 +64,7 @@ void palanca_mov::on_step() {
         }
         if (t.released) {
             image_index = 0;
-            g.globals.direccion.reset();
+            globales(g).direccion.reset();
         }
     }
     x = room->width() / 2 - 500;

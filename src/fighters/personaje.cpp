@@ -10,6 +10,7 @@
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
 #include "fighters/personaje_comun.h"
+#include "state/globales.h"
 #include "ui/salas.h"
 #include "ui/texto_contorno.h"
 
@@ -69,7 +70,7 @@ void personaje::on_timer(int n) {
         case alarma::pausa_ataque: contr_alarm_pegar = 0; break;
         case alarma::fin_empuje: contr_impulso_golpe = 0; alarma_impulso_golpe = 0; break;
         case alarma::nombre:
-            if (jugador == 1) nombre = game->globals.nombre;
+            if (jugador == 1) nombre = globales(*game).nombre;
             break;
         case alarma::recarga_rafaga:
             contr_balas = 0;
@@ -102,7 +103,7 @@ void limitar_velocidad(personaje& p) {
 
 // 3. Animation on the ground: running with its steps' sound, or standing still.
 void animar_en_suelo(personaje& p, double hs) {
-    engine::Globals& gl = p.game->globals;
+    Globales& gl = globales(*p.game);
     if (hs > k::umbral_correr || hs < -k::umbral_correr) {
         contr_sprite_corriendo(p);
         p.image_speed = hs / k::divisor_anim_correr;
@@ -159,7 +160,7 @@ void empuje_del_golpe(personaje& p) {
 // 7. The lone fighter in a fight room wins the bout and scores it once.
 void ganar_si_queda_solo(personaje& p, bool solo) {
     if (!solo || es_sala_de_paso(p.room->name()) || !p.num || *p.num < 0 || *p.num >= 4) return;
-    engine::Globals& gl = p.game->globals;
+    Globales& gl = globales(*p.game);
     gl.ganador_partida = p.num;
     gl.ganador = p.num;
     if (p.contr_puntos_jugador == 0) {
@@ -194,7 +195,7 @@ void rayos(personaje& p) {
 // its own steering and meanwhile only tidies up after an attack.
 void controlar(personaje& p) {
     if (p.jugador == 1) {
-        if (p.game->globals.jugabilidad == 1) controlar_jugador(p);
+        if (globales(*p.game).jugabilidad == 1) controlar_jugador(p);
     } else if (p.pegar == 0) {
         terminar_ataque(p, false);
     }
@@ -235,7 +236,7 @@ void personaje::on_destroy() {
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);
-    if (game->globals.musica == 1) {
+    if (globales(*game).musica == 1) {
         parar_correr(*this);
         parar_sonidos_armas(*this);
         game->play_sound("morir");
@@ -263,7 +264,7 @@ void personaje::on_draw() {
     d.sprite(sprite_index, static_cast<int>(std::floor(image_index)), x, y, image_xscale, image_yscale, 0, tinte,
              image_alpha);
 
-    bool corona = num && g.globals.ganador == num;
+    bool corona = num && globales(g).ganador == num;
     if (corona && room->name() != "nivel1") {
         static const int sprite_corona = art::sprite_id("corona");
         d.sprite(sprite_corona, 0, x, y - 60);

@@ -62,6 +62,7 @@ struct personaje : engine::Instance {
     void on_destroy() override;
     void on_outside_room() override { destroy(); }
     bool wants_outside_event() const override { return true; }
+    bool wants_contacts() const override { return true; }
     void fields(engine::FieldVisitor& v) override;
 
     /// Facing: 1 right, -1 left (the sprite is mirrored when facing left).

@@ -5,6 +5,7 @@
 
 #include "engine/game.h"
 #include "engine/ini.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool valid_skin_style(int s) { return s == 0 || (s >= 11 && s <= 21); }
 }  // namespace
 
 void arranque(engine::Game& game) {
-    engine::Globals& g = game.globals;
+    Globales& g = globales(game);
     g.musica = 1;
     g.fondo = 1;
     g.promocion = 0;

@@ -2,6 +2,7 @@
 #include "game/korbo.h"
 
 #include "arena/bloques.h"
+#include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/personaje.h"
@@ -9,6 +10,7 @@
 #include "game/tabla_tipos.h"
 #include "match/contr_juego.h"
 #include "match/contr_pos_jugadores.h"
+#include "state/globales.h"
 #include "weapons/ataques_armas.h"
 #include "weapons/contr_espada.h"
 #include "weapons/contr_laser_arma.h"
@@ -49,7 +51,21 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<boton_volver>();
 }
 
+namespace {
+
+// The room's background theme fills the view behind everything.
+void dibujar_fondo(engine::Game& g, engine::Canvas& c) {
+    int fondo = g.sprites.find("fondo");
+    const engine::Room::View& v = g.room().view;
+    if (fondo >= 0) c.sprite(fondo, globales(g).fondo - 1, v.x, v.y, v.w / 1280.0, v.h / 720.0, 0, engine::c_white, 1);
+}
+
+}  // namespace
+
 void preparar_juego(engine::Game& game) {
+    game.set_state(std::make_unique<Globales>());
+    art::fill_sprite_bank(game.sprites);
+    game.on_draw_background = dibujar_fondo;
     registrar_tipos(game.kinds());
     game.on_game_start = arranque;
     game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };

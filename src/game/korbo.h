@@ -11,7 +11,7 @@ class KindRegistry;
 /// Registers every entity kind of the game in one ordered table.
 void registrar_tipos(engine::KindRegistry& kinds);
 
-/// Makes a bare runtime into Korbo: kinds, start-up and input hooks.
+/// Makes a bare runtime into Korbo: globals, sprites, kinds, start-up, input and background hooks.
 void preparar_juego(engine::Game& game);
 
 /// The room the game opens on, until the title is built.

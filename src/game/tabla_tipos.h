@@ -14,8 +14,9 @@ public:
     /// instance before its create handler runs (what the composition root hands a kind).
     template <engine::Kind T>
     void add(void (*preparar)(T&) = nullptr) {
-        constexpr const level::KindCode* c = level::find_code(T::code_of);
-        static_assert(c != nullptr, "give the kind its code in level/kind_codes.h");
+        constexpr int i = level::code_index(T::code_of);
+        static_assert(i >= 0, "give the kind its code in level/kind_codes.h");
+        const level::KindCode* c = &level::kind_codes[i];
         engine::KindInfo k;
         k.name = std::string(c->name);
         k.code = T::code_of;

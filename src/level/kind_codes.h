@@ -182,11 +182,18 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::efecto_anillo, "efecto_anillo", false},
 };
 
+/// The place of a code in the list, or -1 for a number no kind has. An index rather than a pointer,
+/// so that compile-time checks can compare it in every build (the sanitizers' included).
+constexpr int code_index(int c) {
+    for (std::size_t i = 0; i < std::size(kind_codes); ++i)
+        if (code(kind_codes[i].kind) == c) return static_cast<int>(i);
+    return -1;
+}
+
 /// The entry of a code, or null for a number no kind has.
 constexpr const KindCode* find_code(int c) {
-    for (const KindCode& k : kind_codes)
-        if (code(k.kind) == c) return &k;
-    return nullptr;
+    const int i = code_index(c);
+    return i < 0 ? nullptr : &kind_codes[i];
 }
 
 /// Whether a level may hold pieces of this code: the one check of the level loaders and the server.

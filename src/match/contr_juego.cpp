@@ -7,6 +7,7 @@
 #include "fighters/personaje.h"
 #include "match/colores.h"
 #include "match/contr_pos_jugadores.h"
+#include "state/globales.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
 
@@ -23,7 +24,7 @@ bool contr_juego::sala_de_pelea() const { return !es_sala_de_paso(room->name());
 
 void contr_juego::on_room_start() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     const std::string& sala = room->name();
 
     // 1. Background.
@@ -84,7 +85,7 @@ void contr_juego::on_room_start() {
 
 void contr_juego::on_step() {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
 
     if (g.input.key_pressed(engine::key::back)) {
         // Rooms outside the list (a level file, a test) are fights too. Until the hub is built, this leaves the game.
@@ -117,7 +118,7 @@ void contr_juego::on_step() {
 
 void contr_juego::on_timer(int n) {
     engine::Game& g = *game;
-    engine::Globals& gl = g.globals;
+    Globales& gl = globales(g);
     switch (n) {
         case 0: {
             for (auto& j : gl.jugador) j.reset();

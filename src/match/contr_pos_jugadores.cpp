@@ -3,6 +3,7 @@
 
 #include "art/art.h"
 #include "engine/game.h"
+#include "state/globales.h"
 
 void contr_pos_jugadores::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
@@ -12,5 +13,5 @@ void contr_pos_jugadores::on_create() {
         return;
     }
     ocupado = 0;
-    visible = game->globals.editor == 1;
+    visible = globales(*game).editor == 1;
 }

@@ -2,6 +2,7 @@
 #include "ui/texto_contorno.h"
 
 #include "engine/game.h"
+#include "state/globales.h"
 
 namespace {
 
@@ -36,6 +37,6 @@ void draw_text_outline3(engine::Game& game, std::string_view text, double x, dou
 
 void draw_text_outline4(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
                         double alfa_borde, double alfa_relleno, engine::Color relleno) {
-    double z = game.globals.zoom;
+    double z = globales(game).zoom;
     outline(game, text, x, y, borde, alfa_borde, alfa_relleno, relleno, 4 * z, z);
 }

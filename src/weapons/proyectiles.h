@@ -40,7 +40,7 @@ inline constexpr double giro_por_frame = 10;
 template <level::Kind K>
 struct proyectil : engine::Instance {
     static constexpr int code_of = level::code(K);
-    static constexpr auto rasgos = engine::KindTraits(level::find_code(code_of)->name);
+    static constexpr auto rasgos = engine::KindTraits(level::kind_codes[level::code_index(code_of)].name);
     static constexpr DatosProyectil datos = datos_proyectil(K);
 
     std::optional<int> dir;     ///< flight direction in degrees; while none it is not pushed
@@ -54,6 +54,7 @@ struct proyectil : engine::Instance {
     void on_step() override;
     void on_contact(engine::Instance& other) override;
     void on_destroy() override;
+    bool wants_contacts() const override { return true; }
     void fields(engine::FieldVisitor& v) override {
         v.field("dir", dir);
         if constexpr (K == level::Kind::bala) v.field("poder", poder);

@@ -53,7 +53,7 @@ struct Client : ::testing::Test {
         oyente = sala_con_oyente(*w);
         g().jugabilidad = 1;
     }
-    engine::Globals& g() { return w->g(); }
+    Globales& g() { return w->g(); }
 
     /// Hands one reply over between frames, as the network would.
     void responder(int handle, int status, std::string body = "") {
@@ -74,7 +74,7 @@ struct RequestCase {
     std::function<int(engine::Game&)> send;
     const char* path;
     std::string body;
-    int engine::Globals::*kept_in;  ///< null: nobody but the sender keeps the handle
+    int Globales::*kept_in;  ///< null: nobody but the sender keeps the handle
 };
 
 class Requests : public Client, public ::testing::WithParamInterface<RequestCase> {};
@@ -87,8 +87,8 @@ TEST_P(Requests, PostTheFormBodyToThePathLockInputAndKeepTheHandle) {
     EXPECT_EQ(http->envios[0].cuerpo, c.body);
     EXPECT_EQ(handle, http->envios[0].handle) << "the request must return the handle the Http gave it";
     EXPECT_EQ(g().jugabilidad, 0) << "every request locks input until its reply";
-    for (int engine::Globals::*h : {&engine::Globals::recibe_name, &engine::Globals::enviar_id,
-                                    &engine::Globals::enviar_jugado, &engine::Globals::enviar_puntuacion})
+    for (int Globales::*h : {&Globales::recibe_name, &Globales::enviar_id,
+                                    &Globales::enviar_jugado, &Globales::enviar_puntuacion})
         EXPECT_EQ(g().*h, h == c.kept_in ? handle : -1) << "the handle belongs in exactly one place";
 }
 
@@ -96,27 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
     Eight, Requests,
     ::testing::Values(
         RequestCase{"newest", [](engine::Game& g) { return pedir_niveles(g, ListaNiveles::nuevos, 1); },
-                    "/korbo_recibir_niveles_nuevos.php", "cantidad=8&pagina=1", &engine::Globals::recibe_name},
+                    "/korbo_recibir_niveles_nuevos.php", "cantidad=8&pagina=1", &Globales::recibe_name},
         RequestCase{"best", [](engine::Game& g) { return pedir_niveles(g, ListaNiveles::mejores, 3); },
-                    "/korbo_recibir_niveles_mejores.php", "cantidad=8&pagina=3", &engine::Globals::recibe_name},
+                    "/korbo_recibir_niveles_mejores.php", "cantidad=8&pagina=3", &Globales::recibe_name},
         RequestCase{"most_played", [](engine::Game& g) { return pedir_niveles(g, ListaNiveles::mas_jugados, 12); },
-                    "/korbo_recibir_niveles_masjugados.php", "cantidad=8&pagina=12", &engine::Globals::recibe_name},
+                    "/korbo_recibir_niveles_masjugados.php", "cantidad=8&pagina=12", &Globales::recibe_name},
         RequestCase{"search",
                     [](engine::Game& g) { return pedir_niveles(g, ListaNiveles::buscados, 2, "Castle9"); },
                     "/korbo_recibir_niveles_buscados.php", "cantidad=8&pagina=2&busqueda=Castle9",
-                    &engine::Globals::recibe_name},
+                    &Globales::recibe_name},
         RequestCase{"search_word_only_on_the_search_list",
                     [](engine::Game& g) { return pedir_niveles(g, ListaNiveles::nuevos, 2, "Castle9"); },
-                    "/korbo_recibir_niveles_nuevos.php", "cantidad=8&pagina=2", &engine::Globals::recibe_name},
+                    "/korbo_recibir_niveles_nuevos.php", "cantidad=8&pagina=2", &Globales::recibe_name},
         RequestCase{"download", [](engine::Game& g) { return pedir_datos_nivel(g, "15"); }, "/korbo_recibir_datos.php",
-                    "id=15", &engine::Globals::enviar_id},
+                    "id=15", &Globales::enviar_id},
         RequestCase{"upload", [](engine::Game& g) { return enviar_nivel(g, "Castle", 3, texto_nivel); },
                     "/korbo_enviar_nivel.php",
                     "nombre=Castle&fondo=3&puntuacion=0&jugado=1&datos=" + texto_nivel, nullptr},
         RequestCase{"count_a_play", [](engine::Game& g) { return enviar_jugado_nivel(g, "15"); },
-                    "/korbo_enviar_jugado.php", "id=15", &engine::Globals::enviar_jugado},
+                    "/korbo_enviar_jugado.php", "id=15", &Globales::enviar_jugado},
         RequestCase{"rate", [](engine::Game& g) { return enviar_puntuacion_nivel(g, "15", 4); },
-                    "/korbo_enviar_puntuacion.php", "id=15&puntuacion=4", &engine::Globals::enviar_puntuacion}),
+                    "/korbo_enviar_puntuacion.php", "id=15&puntuacion=4", &Globales::enviar_puntuacion}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Client, ABaseAddressWithATrailingSlashGivesTheSameAddress) {
@@ -264,7 +264,7 @@ TEST_F(Client, AReplyWhoseHandleMatchesNothingChangesNothing) {
     oyente->enviar_datos = enviar_nivel(w->game(), "Castle", 2, texto_nivel);
     enviar_jugado_nivel(w->game(), "12");
     enviar_puntuacion_nivel(w->game(), "12", 4);
-    engine::Globals before = g();
+    Globales before = g();
     int stranger = 999;
     for (int status : {-1, 0, 1}) responder(stranger, status, "OK 1 ?" + texto_nivel + "? 12.3,4.5:7_Name;");
     // a dialog answer numbered like a pending request is not that request's reply

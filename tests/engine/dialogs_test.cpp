@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dialog_overlay.h"
-#include "support/world.h"
+#include "support/engine_world.h"
 
 using namespace korbo_test;
 
@@ -16,7 +16,7 @@ struct listener : engine::Instance {
 };
 
 struct DialogsTest : ::testing::Test {
-    World w;
+    EngineWorld w{WorldOptions{}};
     listener* l = nullptr;
     void SetUp() override {
         w.game().kinds().add<listener>("listener");

@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "arena/bloques.h"
-#include "art/art.h"
-#include "support/world.h"
+#include "engine/test_kinds.h"
+#include "support/engine_world.h"
 
 using namespace korbo_test;
+using test_kinds::block;
+using test_kinds::block2;
 
 namespace {
 
@@ -24,9 +25,13 @@ struct probe : engine::Instance {
     int contacts = 0;
     bool with_body = false;
 
-    void on_create() override { sprite_index = art::sprite_id("bloque_normal"); }
+    void on_create() override { sprite_index = game->sprites.find("cell"); }
     void on_step() override { note("step"); }
-    void on_timer(int n) override { note("timer" + std::to_string(n)); }
+    probe* next = nullptr;  ///< whose timer 5 this one's timers start, for one frame
+    void on_timer(int n) override {
+        note("timer" + std::to_string(n));
+        if (next) next->set_timer(5, 1);
+    }
     void on_destroy() override {
         ++destroyed_count;
         note("destroy");
@@ -39,20 +44,25 @@ struct probe : engine::Instance {
     }
 };
 
-// A small dynamic body that counts its contacts with plain blocks.
-struct box : engine::Instance {
-    static constexpr int code_of = 902;
+// A small dynamic body that counts its contacts with blocks; `quiet_box` does not ask for contacts.
+template <int Code, bool Wants>
+struct box_of : engine::Instance {
+    static constexpr int code_of = Code;
     int contacts = 0;
     void on_create() override { body = room->physics().create_body(*this, engine::BodySpec::box(-10, -10, 10, 10)); }
-    void on_contact(engine::Instance& other) override { contacts += other.code == bloque_normal::code_of; }
+    void on_contact(engine::Instance& other) override { contacts += other.code == block::code_of; }
+    bool wants_contacts() const override { return Wants; }
 };
+using box = box_of<902, true>;
+using quiet_box = box_of<904, false>;
 
 struct Runtime : ::testing::Test {
-    World w;
+    EngineWorld w{WorldOptions{}, test_kinds::prepare};
     std::vector<std::string> log;
     void SetUp() override {
         w.game().kinds().add<probe>("probe");
         w.game().kinds().add<box>("box");
+        w.game().kinds().add<quiet_box>("quiet_box");
         w.start_layout("vacia", {pieces({})});
     }
     probe* make(const std::string& tag, double x = 0, double y = 0) {
@@ -116,30 +126,45 @@ TEST_F(Runtime, LeavingARoomRunsRoomEndButNoDestroyHandlers) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:step", "a:end"}));
 }
 
-TEST_F(Runtime, ContactsArriveInEveryFrameOfTouching) {
-    w.game().add_room("suelo", {floor_row(672)});
+TEST_F(Runtime, ContactsArriveInEveryFrameOfTouchingForKindsThatAskForThem) {
+    w.game().add_room("suelo", {test_kinds::floor_of_blocks(672)});
     w.game().goto_room("suelo");
     w.step(1);
     box* b = w.room().create<box>(300, 662);  // resting on the floor
+    quiet_box* q = w.room().create<quiet_box>(600, 662);
     w.step(20);
     EXPECT_GE(b->contacts, 19) << "a body resting on the floor touches it every frame";
+    EXPECT_EQ(q->contacts, 0) << "a kind that does not ask for contacts is not handed them";
+}
+
+TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
+    probe* a = make("a");
+    probe* b = make("b");
+    a->next = b;
+    a->set_timer(0, 1);
+    w.step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:timer0", "b:timer5", "a:step", "b:step"}))
+        << "the timer pass reaches b after a started its one-frame timer";
+    log.clear();
+    w.step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:step", "b:step"})) << "each timer fired once";
 }
 
 TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {
-    w.game().add_room("rara", {pieces({{0, 0, 672}, {777, 5, 5}, {0, 48, 672}}), "[1,2", pieces({{1, 96, 672}})});
+    w.game().add_room("rara", {pieces({{910, 0, 672}, {777, 5, 5}, {910, 48, 672}}), "[1,2", pieces({{911, 96, 672}})});
     w.game().goto_room("rara");
     w.step(1);
-    EXPECT_EQ(w.room().count<bloque_normal>(), 2);
-    EXPECT_EQ(w.room().count<bloque_normal2>(), 1);
+    EXPECT_EQ(w.room().count<block>(), 2);
+    EXPECT_EQ(w.room().count<block2>(), 1);
 }
 
 TEST_F(Runtime, LayoutPiecesAtHugeNotFiniteOrFarPositionsAreSkipped) {
-    w.game().add_room("lejana", {pieces({{0, 0, 672}, {0, 1e300, 0}, {0, 48, 672}, {0, 2000, 96}}),
-                                 "[0,nan,0]", "[0,96,inf]", pieces({{0, -96, -96}, {1, 1376, 816}, {1, 0, -97}})});
+    w.game().add_room("lejana", {pieces({{910, 0, 672}, {910, 1e300, 0}, {910, 48, 672}, {910, 2000, 96}}),
+                                 "[910,nan,0]", "[910,96,inf]", pieces({{910, -96, -96}, {911, 1376, 816}, {911, 0, -97}})});
     w.game().goto_room("lejana");
     w.step(1);
-    EXPECT_EQ(w.room().count<bloque_normal>(), 3) << "the two pieces of the floor and the one on the margin's corner";
-    EXPECT_EQ(w.room().count<bloque_normal2>(), 1) << "the margin's far corner is in, a pixel above the margin is out";
+    EXPECT_EQ(w.room().count<block>(), 3) << "the two pieces of the floor and the one on the margin's corner";
+    EXPECT_EQ(w.room().count<block2>(), 1) << "the margin's far corner is in, a pixel above the margin is out";
     w.step(5);  // the physics world steps with what was created
 }
 
@@ -153,40 +178,21 @@ TEST_F(Runtime, CreationRefusesPositionsThePhysicsWorldCannotHold) {
     EXPECT_EQ(w.room().count<box>(), 2);
 }
 
-TEST_F(Runtime, SameKindPiecesDoNotStack) {
-    w.room().create<bloque_normal>(96, 96);
-    w.room().create<bloque_normal>(96, 96);
-    w.room().create<bloque_normal>(100, 100);
-    w.room().create<bloque_normal2>(96, 96);
-    w.room().create<bloque_normal>(144, 96);  // touching edges is not overlapping
-    w.step(1);
-    EXPECT_EQ(w.room().count<bloque_normal>(), 2);
-    EXPECT_EQ(w.room().count<bloque_normal2>(), 1);
-}
-
-TEST_F(Runtime, BlocksShowTheirBackgroundVariantOneFrameLater) {
-    w.g().fondo = 4;
-    auto* b = w.room().create<bloque_normal>(96, 96);
-    EXPECT_EQ(b->image_index, 0);
-    w.step(1);
-    EXPECT_EQ(b->image_index, 3);
-}
-
 TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {
-    w.room().create<bloque_normal>(96, 96);  // covers 96..144
-    auto* far = w.room().create<bloque_normal>(480, 96);
+    w.room().create<block>(96, 96);  // covers 96..144
+    auto* far = w.room().create<block>(480, 96);
     probe* p = make("p", 120, 60);
     EXPECT_FALSE(w.room().point_free(120, 120));
     EXPECT_TRUE(w.room().point_free(120, 60));
     EXPECT_TRUE(w.room().point_free(144, 120)) << "right edges are exclusive";
     EXPECT_FALSE(w.room().place_free(*p, 120, 80)) << "the probe's block-sized box would overlap";
     EXPECT_TRUE(w.room().place_free(*p, 120, 40));
-    auto* hit = w.room().collision_line(0, 120, 1000, 120, bloque_normal::code_of);
+    auto* hit = w.room().collision_line(0, 120, 1000, 120, block::code_of);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->x, 96) << "the instance nearest the segment's start";
-    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, bloque_normal::code_of), nullptr);
-    EXPECT_EQ(w.room().nearest(500, 100, bloque_normal::code_of), far);
-    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, bloque_normal::code_of), nullptr);
+    EXPECT_EQ(w.room().collision_line(0, 10, 1000, 10, block::code_of), nullptr);
+    EXPECT_EQ(w.room().nearest(500, 100, block::code_of), far);
+    EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, block::code_of), nullptr);
 }
 
 }  // namespace

@@ -1,17 +1,33 @@
 // Scripts: what they accept, what they refuse, and what `set` does.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-#include "engine/dump.h"
 #include "engine/script.h"
-#include "fighters/personaje.h"
-#include "level/kind_codes.h"
-#include "support/world.h"
+#include "engine/test_kinds.h"
+#include "support/engine_world.h"
 
 using namespace korbo_test;
 
 namespace {
+
+// Run-long state and a kind with fields of every sort `set` handles.
+struct TestState : engine::GameState {
+    int count = 4;
+    std::optional<int> winner = 2;
+    void fields(engine::FieldVisitor& v) override {
+        v.field("count", count);
+        v.field("winner", winner);
+    }
+};
+
+struct walker : engine::Instance {
+    static constexpr int code_of = 920;
+    double health = 10;
+    std::optional<engine::Color> tint;
+    void fields(engine::FieldVisitor& v) override {
+        v.field("health", health);
+        v.field("tint", tint);
+    }
+};
 
 TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
     const char* bad[] = {
@@ -23,7 +39,7 @@ TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
         "5 key Q hold",            // key takes press or release
         "5 key nokey press",       // unknown key name
         "5 reply yes hello",       // status not a number
-        "5 create personaje 1",    // missing y
+        "5 create walker 1",       // missing y
         "5 set global",            // missing field and value
         "5 goto",                  // missing room
         "5 dance",                 // unknown verb
@@ -53,85 +69,41 @@ TEST(Script, EventsAreOrderedByFrameAndKeepTheirText) {
 }
 
 TEST(Script, SetReachesGlobalsInstancesByKindAndByIdAndRefusesUnknownFields) {
-    World w;
-    w.start("nivel1");
+    EngineWorld w{WorldOptions{}};
+    auto state = std::make_unique<TestState>();
+    TestState& g = *state;
+    w.game().set_state(std::move(state));
+    w.game().kinds().add<walker>("walker");
+    w.start_layout("vacia", {pieces({{920, 10, 10}, {920, 20, 20}})});
     w.step(2);
     std::string error;
-    EXPECT_TRUE(engine::set_field(w.game(), "global", "cant_enemigos", "3", error)) << error;
-    EXPECT_EQ(w.g().cant_enemigos, 3);
-    EXPECT_TRUE(engine::set_field(w.game(), "global", "ganador", "null", error)) << error;
-    EXPECT_TRUE(engine::set_field(w.game(), "personaje#1", "vida", "2.5", error)) << error;
-    personaje* second = static_cast<personaje*>(w.room().nth(personaje::code_of, 1));
-    EXPECT_EQ(second->vida, 2.5);
-    EXPECT_TRUE(engine::set_field(w.game(), std::to_string(second->id), "color", "1,2,3", error)) << error;
-    EXPECT_EQ(second->color, (engine::Color{1, 2, 3}));
-    EXPECT_FALSE(engine::set_field(w.game(), "personaje#9", "vida", "1", error));
+    EXPECT_TRUE(engine::set_field(w.game(), "global", "count", "3", error)) << error;
+    EXPECT_EQ(g.count, 3);
+    EXPECT_TRUE(engine::set_field(w.game(), "global", "winner", "null", error)) << error;
+    EXPECT_FALSE(g.winner.has_value());
+    EXPECT_TRUE(engine::set_field(w.game(), "walker#1", "health", "2.5", error)) << error;
+    walker* second = static_cast<walker*>(w.room().nth(walker::code_of, 1));
+    EXPECT_EQ(second->health, 2.5);
+    EXPECT_TRUE(engine::set_field(w.game(), std::to_string(second->id), "tint", "1,2,3", error)) << error;
+    EXPECT_EQ(second->tint, (engine::Color{1, 2, 3}));
+    EXPECT_FALSE(engine::set_field(w.game(), "walker#9", "health", "1", error));
     EXPECT_FALSE(engine::set_field(w.game(), "global", "no_such_thing", "1", error));
-    EXPECT_FALSE(engine::set_field(w.game(), "global", "cant_enemigos", "three", error));
+    EXPECT_FALSE(engine::set_field(w.game(), "global", "count", "three", error));
 }
 
 TEST(Script, CreateSkipsPiecesOutsideTheRoomAndRefusesNumbersThatAreNotFinite) {
-    for (const char* line : {"5 create bloque_normal nan 0", "5 create bloque_normal 0 inf", "5 create bloque_normal 1e400 0"}) {
+    for (const char* line : {"5 create block nan 0", "5 create block 0 inf", "5 create block 1e400 0"}) {
         std::string error;
         EXPECT_FALSE(engine::Script::parse(line, error)) << "accepted: " << line;
     }
-    World w;
-    w.start("nivel1");
-    const int before = w.room().count(level::code(level::Kind::bloque_normal));
-    w.input("create bloque_normal 1e300 0");
-    w.input("create bloque_normal 2000 96");
-    w.input("create bloque_normal 96 -200");
-    w.input("create bloque_normal 96 96");
+    EngineWorld w{WorldOptions{}, test_kinds::prepare};
+    w.start_layout("vacia", {pieces({})});
+    w.input("create block 1e300 0");
+    w.input("create block 2000 96");
+    w.input("create block 96 -200");
+    w.input("create block 96 96");
     w.step(2);
-    EXPECT_EQ(w.room().count(level::code(level::Kind::bloque_normal)), before + 1) << "only the piece inside the room is created";
+    EXPECT_EQ(w.room().count<test_kinds::block>(), 1) << "only the piece inside the room is created";
 }
-
-struct SetCase {
-    const char* name;
-    const char* target;
-    const char* field;
-    const char* value;
-    bool accepted;
-};
-void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
-
-class SetRange : public ::testing::TestWithParam<SetCase> {};
-
-// Values at the integer limits would overflow where the game counts (the bout timer and the
-// countdown down, bout wins up): `set` refuses them and says why, and leaves the field alone.
-TEST_P(SetRange, ExtremeValuesAreRefusedWithTheReason) {
-    const SetCase& c = GetParam();
-    World w;
-    w.start("nivel1");
-    w.step(2);
-    std::string before = engine::dump_state(w.game(), {});
-    std::string error;
-    EXPECT_EQ(engine::set_field(w.game(), c.target, c.field, c.value, error), c.accepted) << error;
-    if (c.accepted) {
-        EXPECT_EQ(error, "");
-        w.step(70);  // past the countdown: every counter moves at least once
-        return;
-    }
-    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
-    EXPECT_EQ(engine::dump_state(w.game(), {}), before) << "a refused value changed the game";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, SetRange,
-    ::testing::Values(SetCase{"temp_at_int_min", "global", "temp", "-2147483648", false},
-                      SetCase{"temp_at_int_max", "global", "temp", "2147483647", false},
-                      SetCase{"temp_past_long", "global", "temp", "-99999999999", false},
-                      SetCase{"temp_at_the_bound", "global", "temp", "-1000000000", true},
-                      SetCase{"countdown_at_int_min", "contr_juego#0", "temp_jugabilidad", "-2147483648", false},
-                      SetCase{"countdown_at_the_bound", "contr_juego#0", "temp_jugabilidad", "-1000000000", true},
-                      SetCase{"wins_at_int_max", "global", "puntos_jugador[0]", "2147483647", false},
-                      SetCase{"wins_at_the_bound", "global", "puntos_jugador[0]", "1000000000", true},
-                      SetCase{"slot_at_int_max", "global", "ganador", "2147483647", false},
-                      SetCase{"health_huge", "personaje#1", "vida", "1e300", false},
-                      SetCase{"position_huge", "personaje#1", "x", "1e300", false},
-                      SetCase{"position_off_the_physics_world", "personaje#1", "y", "-2000000", false},
-                      SetCase{"position_outside_the_room", "personaje#1", "x", "1400", true},
-                      SetCase{"speed_huge", "personaje#1", "hspeed", "1e300", false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

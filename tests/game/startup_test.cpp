@@ -16,7 +16,7 @@ TEST(Startup, AFirstRunWithoutSettingsTakesEveryDefault) {
     TempDir dir;
     World w(1, dir.path());
     w.start("nivel1");
-    const engine::Globals& g = w.g();
+    const Globales& g = w.g();
     EXPECT_EQ(g.cant_enemigos, 4);
     EXPECT_EQ(g.nombre, "Korbo");
     EXPECT_EQ(g.monedas, 0);
@@ -42,7 +42,7 @@ TEST(Startup, StoredValuesAreReadBack) {
               "skin6=1\nskin1=0\n[tutorial]\ntutorial_editor=0\n[editor]\nnivel4=\"Castle\"\n");
     World w(1, dir.path());
     w.start("nivel1");
-    const engine::Globals& g = w.g();
+    const Globales& g = w.g();
     EXPECT_EQ(g.cant_enemigos, 2);
     EXPECT_EQ(g.nombre, "Pepa");
     EXPECT_EQ(g.puntuar, 3);

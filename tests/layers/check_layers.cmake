@@ -1,4 +1,5 @@
-# Fails when a file below the composition root includes it, or when two game folders include each other.
+# Fails when the runtime includes the game, when a file below the composition root includes it, or
+# when two game folders include each other.
 # Run as: cmake -DSRC=<source>/src -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
@@ -10,6 +11,10 @@ foreach(f ${sources})
     string(REGEX REPLACE "^#include \"([^/\"]+)/.*" "\\1" target ${line})
     if(target STREQUAL folder OR NOT EXISTS ${SRC}/${target})
       continue()
+    endif()
+    # the runtime knows no game: it sees the level string and nothing else of src/
+    if(folder STREQUAL "engine" AND NOT target STREQUAL "level")
+      list(APPEND problems "${f} includes the game (src/${target}), which the runtime must not know")
     endif()
     # only the entry points sit above the composition root
     if(target STREQUAL "game" AND NOT folder STREQUAL "app")

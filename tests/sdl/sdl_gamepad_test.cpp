@@ -8,6 +8,7 @@
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "sdl_fixture.h"
+#include "state/globales.h"
 #include "game/korbo.h"
 #include "support/world.h"
 
@@ -238,23 +239,23 @@ TEST_F(GamepadTest, AGamepadPlaysABout) {
     preparar_juego(game);
     ASSERT_TRUE(game.start("nivel1"));
     for (int f = 0; f < 62; ++f) game.frame();  // the countdown
-    ASSERT_EQ(game.globals.jugabilidad, 1);
-    personaje* p = game.room().get(game.globals.jugador[0]);
+    ASSERT_EQ(globales(game).jugabilidad, 1);
+    personaje* p = game.room().get(globales(game).jugador[0]);
     ASSERT_NE(p, nullptr);
 
     axis(SDL_CONTROLLER_AXIS_LEFTX, 23170);  // up and to the right, 45 degrees
     axis(SDL_CONTROLLER_AXIS_LEFTY, -23170);
     game.frame();
-    EXPECT_EQ(game.globals.direccion, 45);
+    EXPECT_EQ(globales(game).direccion, 45);
     EXPECT_EQ(p->salto, 1) << "up and to the right jumps";
     axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     game.frame();
-    EXPECT_EQ(game.globals.direccion, 180);
+    EXPECT_EQ(globales(game).direccion, 180);
     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     game.frame();
-    EXPECT_FALSE(game.globals.direccion);
+    EXPECT_FALSE(globales(game).direccion);
 
     button(SDL_CONTROLLER_BUTTON_X, true);
     game.frame();

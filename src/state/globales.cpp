@@ -1,9 +1,11 @@
-// The globals' field list.
-#include "engine/globals.h"
+// The globals' field list, in the dump's order, and the way to reach them from a game.
+#include "state/globales.h"
 
-namespace engine {
+#include <cassert>
 
-void Globals::fields(FieldVisitor& v) {
+#include "engine/game.h"
+
+void Globales::fields(engine::FieldVisitor& v) {
     v.field("musica", musica);
     v.field("fondo", fondo);
     v.field("promocion", promocion);
@@ -36,4 +38,12 @@ void Globals::fields(FieldVisitor& v) {
     v.field("level_original", level_original);
 }
 
-}  // namespace engine
+Globales& globales(engine::Game& game) {
+    assert(dynamic_cast<Globales*>(&game.state()) && "a game made without preparar_juego");
+    return static_cast<Globales&>(game.state());
+}
+
+const Globales& globales(const engine::Game& game) {
+    assert(dynamic_cast<const Globales*>(&game.state()) && "a game made without preparar_juego");
+    return static_cast<const Globales&>(game.state());
+}

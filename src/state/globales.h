@@ -1,17 +1,19 @@
-// The game's process-wide globals, under the game's own names.
+// The game's globals under their own names, held by the runtime for the whole run.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "engine/fields.h"
 #include "engine/ref.h"
+#include "engine/state.h"
+
+namespace engine {
+class Game;
+}
 
 struct personaje;
 
-namespace engine {
-
-struct Globals {
+struct Globales final : engine::GameState {
     // set at game start
     int musica = 1;          ///< sound switch; always 1
     int fondo = 1;           ///< background 1..5 of the current room
@@ -38,7 +40,7 @@ struct Globals {
     int puntos_jugador[4] = {0, 0, 0, 0};
 
     // bout state
-    Ref<personaje> jugador[4];
+    engine::Ref<personaje> jugador[4];
     int temp = 1000;
     std::optional<int> ganador_partida;
     int tipo_lucha = 0;
@@ -55,7 +57,10 @@ struct Globals {
     int enviar_puntuacion = -1;  ///< the latest rating
     std::string level_original;  ///< the downloaded level text; empty = none
 
-    void fields(FieldVisitor& v);
+    void fields(engine::FieldVisitor& v) override;
+    bool sound_on() const override { return musica == 1; }
 };
 
-}  // namespace engine
+/// The game's globals; every game made by `preparar_juego` holds them.
+Globales& globales(engine::Game& game);
+const Globales& globales(const engine::Game& game);
