@@ -56,18 +56,16 @@ void proyectil<K>::on_create() {
 
 template <level::Kind K>
 void proyectil<K>::on_step() {
-    // The world's gravity is taken back every frame: projectiles fly straight.
-    double antigravedad = -masa * engine::world_gravity / engine::frames_per_second;
+    // The world's gravity is held off every frame: projectiles fly straight.
+    apply_force(x, y, 0, -masa * engine::world_gravity);
     if (dir) {
-        apply_impulse(x, y, engine::lengthdir_x(datos.empuje, *dir), engine::lengthdir_y(datos.empuje, *dir) + antigravedad);
+        apply_impulse(x, y, engine::lengthdir_x(datos.empuje, *dir), engine::lengthdir_y(datos.empuje, *dir));
         if constexpr (datos.gira) {
             set_rotation(image_angle + giro_por_frame);
         } else {
             double vx = phy_speed_x(), vy = phy_speed_y();
             if (vx != 0 || vy != 0) set_rotation(engine::point_direction(0, 0, vx, vy));
         }
-    } else {
-        apply_impulse(x, y, 0, antigravedad);
     }
     if (!room->place_free(*this, x, y)) {
         destroy();
