@@ -2,10 +2,13 @@
 //
 //   bench_scene [--frames N] [--render-frames N] [--no-render] [--write-levels DIR] [LEVEL_FILE...]
 //
-// Without files it plays generated levels of 200, 1,000 and 4,000 pieces (four fighters each);
-// --write-levels saves those as level files in DIR, to play one alone or in the game.
+// Every scene is played in the room `--level` builds from a level file. Without files it plays
+// generated scenes of 200, 1,000 and 4,000 pieces (four fighters each); --write-levels saves their
+// levels as level files in DIR, to play one alone or in the game (`korbo --level FILE`).
 // The raw Box2D figure steps a second world holding copies of the same bodies, set every frame to
-// the game's positions and speeds (so it carries the same forces), and times only its Step.
+// the game's positions and speeds (so it carries the same forces), and times only its Step. Room
+// load is entering the room and its first frame, whose physics step pairs up every body made;
+// restarts likewise (the frame that restarts and the new room's first).
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -22,9 +25,11 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "level/kind_codes.h"
 #include "level/level_string.h"
 #include "sdl/sdl_backends.h"
 #include "game/korbo.h"
+#include "match/nivel_archivo.h"
 
 namespace {
 
@@ -54,43 +59,74 @@ Stats stats_of(std::vector<double> v) {
 // --- scenes -------------------------------------------------------------------------------------
 
 constexpr int cell = 48;
-constexpr int columns = 1280 / cell + 1;  // 27: the last column overhangs the right edge as nivel1's does
+constexpr int plain = level::code(level::Kind::bloque_normal), plain2 = level::code(level::Kind::bloque_normal2);
+constexpr int spikes = level::code(level::Kind::bloque_pinche), spikes2 = level::code(level::Kind::pinche2);
+constexpr int marker = level::code(level::Kind::contr_pos_jugadores);
 
-// An arena of `n` pieces: ground, walls and four spawn markers; the rest fills the top three rows
-// (two plain kinds a cell, so they show) and then a mass below the room that nobody reaches.
-// `filler_first` puts the filler before the arena, to see whether creation order changes the cost.
-std::string generated_level(int n, bool filler_first) {
-    std::vector<level::Piece> arena;
-    for (int c = 0; c < columns; ++c) arena.push_back({0, double(c * cell), 672});
-    for (int r = 9; r < 14; ++r) {
-        arena.push_back({0, 0, double(r * cell)});
-        arena.push_back({0, 1248, double(r * cell)});
+// A level may hold pieces only within a margin around the room, and no two of one kind overlap,
+// so a level of the four static kinds tops out near 2,500 pieces. Scenes larger than what fits
+// put the rest in a mass below the room that nobody reaches, created by the bench's own kind as
+// the game's code may (`Room::create` refuses only what the physics world cannot hold).
+struct Scene {
+    std::string name;
+    std::string level_text;               ///< a level, played as `--level` plays it
+    std::vector<level::Piece> beyond;     ///< more pieces, below the room
+    bool beyond_first = false;            ///< the mass is created before the level's pieces
+};
+
+std::vector<level::Piece> beyond_now;  // what the filler kind of the scene being played creates
+
+struct relleno_bench : engine::Instance {
+    static constexpr int code_of = 9000;
+    void on_create() override {
+        for (const level::Piece& p : beyond_now) room->create(p.code, p.x, p.y);
+        destroy();
     }
-    for (double x : {360.0, 936.0, 600.0, 720.0}) arena.push_back({48, x, 576});
+};
 
+// An arena of `n` pieces: ground, walls and four spawn markers; the rest fills the room's top three
+// rows, then the margins around the room and the rows under the floor, four static kinds a cell,
+// and what does not fit goes below the room. `filler_first` puts every filler piece before the
+// arena, to see whether creation order changes the cost.
+Scene generated_scene(int n, bool filler_first) {
+    const int ground = 672;
+    std::vector<level::Piece> arena;
+    for (int x = 0; x <= 1248; x += cell) arena.push_back({plain, double(x), double(ground)});
+    for (int y = 432; y < ground; y += cell) {
+        arena.push_back({plain, 0, double(y)});
+        arena.push_back({plain, 1248, double(y)});
+    }
+    for (double x : {360.0, 936.0, 600.0, 720.0}) arena.push_back({marker, x, 576});
+
+    // The cells a level may hold pieces in and that nobody walks through: first the room's top rows,
+    // then the rest of the margin and the rows under the floor.
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y <= 96; y += cell)
+        for (int x = 0; x <= 1248; x += cell) cells.push_back({x, y});
+    for (int y = -96; y <= 816; y += cell)
+        for (int x = -96; x <= 1376; x += cell) {
+            bool top = y >= 0 && y <= 96 && x >= 0 && x <= 1248;
+            bool play = y > 96 && y <= ground && x >= 0 && x <= 1248;  // spikes on the ground would end the bout
+            if (!top && !play) cells.push_back({x, y});
+        }
+    const int wanted = std::max(0, n - static_cast<int>(arena.size()));
     std::vector<level::Piece> filler;
-    int wanted = std::max(0, n - static_cast<int>(arena.size()));
-    for (int i = 0; static_cast<int>(filler.size()) < wanted; ++i) {
-        int c = (i / 2) % columns, r = (i / 2) / columns, kind = i % 2;
-        double y = r < 3 ? r * cell : 816 + (r - 3) * cell;
-        filler.push_back({kind, double(c * cell), y});
+    for (auto [x, y] : cells)
+        for (int kind : {plain2, plain, spikes, spikes2})
+            if (static_cast<int>(filler.size()) < wanted) filler.push_back({kind, double(x), double(y)});
+    Scene s;
+    s.name = "pieces" + std::to_string(n) + (filler_first ? "_filler_first" : "");
+    for (int i = 0; static_cast<int>(filler.size() + s.beyond.size()) < wanted; ++i) {
+        int c = (i / 2) % 27, r = (i / 2) / 27;
+        s.beyond.push_back({i % 2 ? plain2 : plain, double(c * cell), double(864 + r * cell)});
     }
     std::vector<level::Piece> all = filler_first ? filler : arena;
     const auto& rest = filler_first ? arena : filler;
     all.insert(all.end(), rest.begin(), rest.end());
-    return level::write_pieces(all);
+    s.level_text = level::write_pieces(all);
+    s.beyond_first = filler_first;
+    return s;
 }
-
-// The one place a level becomes a room: the bout controller and the touch controls, then the
-// level's pieces. (Swap this for the game's own level-file loader once it exists.)
-void load_level(engine::Game& game, const std::string& room, const std::string& level_text) {
-    game.add_room(room, {"[4,0,0,5,140,610,6,1140,610]", level_text});
-}
-
-struct Scene {
-    std::string name;
-    std::string level_text;
-};
 
 // --- the game -----------------------------------------------------------------------------------
 
@@ -100,15 +136,31 @@ std::string bench_dir() {
     return p.string();
 }
 
+// The room `--level` builds from a level (the bout controller, the controls, the level's pieces),
+// with the scene's mass below the room before or after the level's pieces.
 std::unique_ptr<engine::Game> start_scene(const Scene& s, double& load_ms) {
     engine::GameConfig c;
     c.workdir = bench_dir();
     c.seed = 3;
     auto game = std::make_unique<engine::Game>(c, engine::Services{});
     preparar_juego(*game);
-    load_level(*game, s.name, s.level_text);
+    std::string error;
+    std::vector<std::string> warnings;
+    auto lines = sala_de_nivel(s.level_text, game->kinds(), error, warnings);
+    if (!lines) {
+        std::fprintf(stderr, "bench_scene: %s: %s\n", s.name.c_str(), error.c_str());
+        std::exit(2);
+    }
+    if (!s.beyond.empty()) {
+        game->kinds().add<relleno_bench>("relleno_bench");
+        std::string mass = level::write_pieces({{relleno_bench::code_of, 0, 0}});
+        if (s.beyond_first) lines->insert(lines->begin(), mass);
+        else lines->push_back(mass);
+    }
+    beyond_now = s.beyond;
+    game->add_room(sala_nivel_archivo, std::move(*lines));
     auto t0 = Clock::now();
-    game->start(s.name);
+    game->start(sala_nivel_archivo);
     load_ms = ms_since(t0);
     return game;
 }
@@ -157,6 +209,7 @@ public:
                 moving_.push_back({b, copy});
             }
         }
+        step_like();  // its first step pairs up every body, as the game's first step in the room did
     }
 
     // The game's state of every moving body, then one timed step.
@@ -173,6 +226,19 @@ public:
     }
 
     int bodies() const { return world_.GetBodyCount(); }
+    b2World& world() { return world_; }
+
+    // Whether `from` still holds the bodies this copy was made of.
+    bool mirrors(b2World& from) const {
+        if (from.GetBodyCount() != world_.GetBodyCount()) return false;
+        size_t i = 0;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
+            if (i >= moving_.size() || moving_[i].first != b) return false;
+            ++i;
+        }
+        return i == moving_.size();
+    }
 
 private:
     b2World world_;
@@ -190,9 +256,16 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
     Result out;
     double first_load = 0;
     auto game = start_scene(s, first_load);
+    long f = 0;
+    {
+        // A room's first physics step pairs up every body it made: part of loading it.
+        steer(*game, f++);
+        auto t0 = Clock::now();
+        game->frame();
+        first_load += ms_since(t0);
+    }
     std::vector<double> loads{first_load};
     std::vector<double> restarts;
-    long f = 0;
     for (; f < 61; ++f) {  // the countdown: fighters spawn, then everyone may move
         steer(*game, f);
         game->frame();
@@ -202,6 +275,7 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
     auto raw = std::make_unique<RawWorld>(game->room().physics().world());
     out.bodies = raw->bodies();
     std::vector<double> sim, rendered, raw_ms;
+    bool restarted = false;
     auto play = [&](int count, std::vector<double>& into, bool with_raw) {
         for (int i = 0; i < count; ++i, ++f) {
             steer(*game, f);
@@ -209,14 +283,23 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
             auto t0 = Clock::now();
             game->frame();
             double ms = ms_since(t0);
+            if (restarted) {
+                restarts.back() += ms;  // the new room's first frame
+                restarted = false;
+                continue;
+            }
             if (room_mark(*game) != mark) {
                 // The bout ended and the room started over: a load, not a frame.
                 restarts.push_back(ms);
-                raw = std::make_unique<RawWorld>(game->room().physics().world());
+                restarted = true;
                 continue;
             }
             into.push_back(ms);
-            if (with_raw) raw_ms.push_back(raw->step_like());
+            if (!with_raw) continue;
+            // Bodies come and go (fighters spawn and die, blows): the copy follows, untimed.
+            b2World& now = game->room().physics().world();
+            if (!raw->mirrors(now)) raw = std::make_unique<RawWorld>(now);
+            raw_ms.push_back(raw->step_like());
         }
     };
     play(frames, sim, true);
@@ -227,10 +310,11 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
         play(render_frames, rendered, false);
         game->use_canvas(nullptr);
     }
-    // Three more room restarts, timed as the frame that makes them.
+    // Three more room restarts, timed as the frame that makes them and the new room's first.
     for (int i = 0; i < 3; ++i) {
         game->restart_room();
         auto t0 = Clock::now();
+        game->frame();
         game->frame();
         restarts.push_back(ms_since(t0));
     }
@@ -240,14 +324,6 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
     out.load = stats_of(loads);
     out.restart = stats_of(restarts);
     return out;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::string line, text;
-    while (std::getline(in, line))
-        if (!line.empty()) return line;  // a level file is one level string
-    return text;
 }
 
 }  // namespace
@@ -269,21 +345,27 @@ int main(int argc, char** argv) {
                          "[LEVEL_FILE...]\n");
             return 2;
         } else {
-            std::string text = read_file(a);
-            if (!level::read_pieces(text)) {
-                std::fprintf(stderr, "bench_scene: %s holds no level string\n", a.c_str());
+            std::string error;
+            auto text = leer_archivo_nivel(a, error);
+            if (!text || !nivel_legible(*text, error)) {
+                std::fprintf(stderr, "bench_scene: %s: %s\n", a.c_str(), error.c_str());
                 return 2;
             }
-            scenes.push_back({std::filesystem::path(a).stem().string(), text});
+            scenes.push_back({std::filesystem::path(a).stem().string(), *text, {}, false});
         }
     }
     if (scenes.empty()) {
-        for (int n : {200, 1000, 4000}) scenes.push_back({"pieces" + std::to_string(n), generated_level(n, false)});
-        scenes.push_back({"pieces4000_filler_first", generated_level(4000, true)});
+        for (int n : {200, 1000, 4000}) scenes.push_back(generated_scene(n, false));
+        scenes.push_back(generated_scene(4000, true));
     }
     if (!write_dir.empty()) {
         std::filesystem::create_directories(write_dir);
-        for (const Scene& s : scenes) std::ofstream(write_dir + "/" + s.name + ".txt") << s.level_text << "\n";
+        for (const Scene& s : scenes) {
+            std::ofstream(write_dir + "/" + s.name + ".txt") << s.level_text << "\n";
+            if (!s.beyond.empty())
+                std::fprintf(stderr, "bench_scene: %s.txt holds the level; the %zu pieces below the room are not in it\n",
+                             s.name.c_str(), s.beyond.size());
+        }
     }
 
     std::unique_ptr<sdl::SdlRuntime> runtime;

@@ -13,6 +13,8 @@ int run_headless(const Options& options);
 struct WindowDriver {
     /// Called before each frame polls its events, with the frame's number: tests push SDL events here.
     std::function<void(long frame)> before_frame;
+    /// Called once the frame is shown, before the wait for the next: a benchmark times frames here.
+    std::function<void(long frame)> after_frame;
     /// Frames follow the clock, 30 a second; a test runs them as fast as they come.
     bool paced = true;
     /// Where --dump-at and --dump-every write.

@@ -61,6 +61,7 @@ int run_window(const Options& given, const WindowDriver& driver) {
         if (driver.before_frame) driver.before_frame(f);
         game.frame();
         dump_if_asked(game, o, f, driver.dumps);
+        if (driver.after_frame) driver.after_frame(f);
         if (!driver.paced) continue;
         next += tick;
         Uint64 now = SDL_GetPerformanceCounter();

@@ -1,8 +1,10 @@
 // The SDL backends of the game's services: window and offscreen canvases, the mixer, window events.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/canvas.h"
@@ -27,8 +29,18 @@ public:
 
 /// Draws with an SDL renderer: on a resizable letterboxed 1280x720 window, or on an offscreen
 /// 1280x720 surface for screenshots. Sprite frames are rasterised once into textures, when first
-/// drawn (a window makes the rest a few milliseconds after each frame it shows); text with SDL_ttf
-/// (DejaVu Sans Bold) is cached per string and font role.
+/// drawn; a window rasterises the rest on a thread of its own and makes their textures a few
+/// milliseconds after each frame it shows. Text with SDL_ttf (DejaVu Sans Bold) is cached per
+/// string and font role.
+///
+/// Calls are kept until the frame is shown (or read back), then drawn over the still layer: a
+/// texture holding the background and whatever else has come out exactly the same for several
+/// frames. No kind has to say what is still: a call is still when its sprite, frame, place, scale,
+/// angle, tint, opacity and view repeat (the arena pieces once they show their background variant),
+/// so a piece that moves, turns, changes frame or goes away, a view that scrolls or zooms, or a
+/// background switched off, simply leaves the layer, which is made again when that pays. Where
+/// something not in the layer passes under a piece that is (a fighter behind a block), that part of
+/// the screen is drawn again call by call. The pixels are those of drawing every call in order.
 class SdlCanvas final : public engine::Canvas {
 public:
     /// A canvas on a new window titled "Korbo". Null with `error` set when it cannot be made.
@@ -63,10 +75,25 @@ public:
     void touch_to_screen(double nx, double ny, double& sx, double& sy) const;
     /// Offscreen only: the colour of screen pixel (x, y) as drawn so far. False outside or on a window.
     bool read_pixel(int x, int y, engine::Color& out);
+    /// Offscreen only: the whole frame as drawn so far, row by row, as 0xAARRGGBB words.
+    bool read_frame(std::vector<uint32_t>& out);
+    /// Whether frames are drawn over the still layer (on by default); off, every call is drawn in turn.
+    void use_still_layer(bool on);
     /// The window, or null offscreen.
     SDL_Window* window() const;
-    /// How many sprite frames have been rasterised into textures so far.
+    /// How many sprite frames have their texture so far, and how many there are in all.
     int sprite_frames_made() const;
+    int sprite_frames_total() const;
+
+    /// What the still layer did so far.
+    struct LayerStats {
+        long frames = 0;    ///< frames put together
+        long reused = 0;    ///< frames drawn over the layer as it was
+        long rebuilds = 0;  ///< frames that made the layer again (and were drawn over it)
+        long patches = 0;   ///< areas drawn again over the layer, where something lay under it
+        int calls = 0;      ///< calls the layer holds now
+    };
+    LayerStats layer_stats() const;
 
     struct Impl;
 

@@ -16,9 +16,14 @@ constexpr double warm_up_ms = 4;
 }  // namespace
 
 SdlCanvas::Impl::Impl(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
-    : window(w), surface(s), renderer(r), sprites(r), text(r) {}
+    : window(w), surface(s), renderer(r), sprites(r), text(r) {
+    SDL_RendererInfo info{};
+    software = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
-SdlCanvas::Impl::~Impl() = default;
+SdlCanvas::Impl::~Impl() {
+    if (layer) SDL_DestroyTexture(layer);
+}
 
 void SdlCanvas::Impl::set_color(engine::Color c, double alpha) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -75,9 +80,12 @@ std::unique_ptr<SdlCanvas> SdlCanvas::open_window(std::string& error) {
         return nullptr;
     }
     SDL_RenderSetLogicalSize(r, screen_w, screen_h);  // letterboxed at any window size
-    // Rasterising every sprite takes about a second: frames are made when first drawn, and the
-    // rest a few milliseconds after each shown frame, so start-up is immediate.
-    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::make_unique<Impl>(w, nullptr, r)));
+    // Rasterising every sprite takes about a second: frames are made when first drawn, the rest
+    // on a thread, and their textures a few milliseconds after each shown frame, so start-up is
+    // immediate and no frame waits for a background.
+    auto impl = std::make_unique<Impl>(w, nullptr, r);
+    impl->sprites.start_thread();
+    return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(impl)));
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
@@ -97,18 +105,22 @@ std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
 }
 
 void SdlCanvas::begin_frame() {
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
+    // The clear waits for the frame to be put together: the still layer may cover it.
+    impl_->pending.clear();
+    impl_->composed = false;
+    float scale_x = 1, scale_y = 1;
+    if (impl_->window) SDL_RenderGetScale(impl_->renderer, &scale_x, &scale_y);
+    impl_->edge_pad = scale_x == std::floor(scale_x) && scale_y == std::floor(scale_y) ? 0 : 1;
 }
 
 void SdlCanvas::end_frame() {
+    impl_->flush();
     if (!impl_->window) {
         SDL_RenderFlush(impl_->renderer);
         return;
     }
     SDL_RenderPresent(impl_->renderer);
-    // A 30 fps frame leaves time to spare; part of it makes sprites before they are needed.
+    // A 30 fps frame leaves time to spare; part of it makes sprite textures before they are needed.
     if (impl_->warming) impl_->warming = impl_->sprites.warm_up(warm_up_ms);
 }
 
@@ -120,13 +132,16 @@ void SdlCanvas::set_view(double x, double y, double w, double /*h*/) {
 
 void SdlCanvas::sprite(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
                        engine::Color tint, double alpha) {
-    SDL_Texture* tex = impl_->sprites.frame(sprite, frame);
-    if (!tex || alpha <= 0) return;
-    const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(sprite)];
-    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, alpha8(alpha));
-    impl_->draw_quad(tex, impl_->sx(x), impl_->sy(y), -info.origin_x, -info.origin_y, info.width, info.height, xscale,
-                     yscale, angle);
+    const int f = impl_->sprites.wrap(sprite, frame);
+    if (f < 0 || !(alpha > 0)) return;
+    DrawCall c;
+    c.op = DrawCall::Op::sprite;
+    c.id = sprite;
+    c.frame = f;
+    c.color = tint;
+    c.alpha = alpha;
+    c.v = {x, y, xscale, yscale, angle};
+    impl_->record(c);
 }
 
 void SdlCanvas::sprite_added(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
@@ -139,44 +154,75 @@ void SdlCanvas::sprite_added(int sprite, int frame, double x, double y, double x
 }
 
 void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) {
-    const double ax = impl_->sx(x1), ay = impl_->sy(y1), bx = impl_->sx(x2), by = impl_->sy(y2);
+    if (!(alpha > 0) || (x1 == x2 && y1 == y2)) return;
+    DrawCall d;
+    d.op = DrawCall::Op::line;
+    d.color = c;
+    d.alpha = alpha;
+    d.v = {x1, y1, x2, y2, width};
+    impl_->record(d);
+}
+
+void SdlCanvas::rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) {
+    if (!(alpha > 0)) return;
+    DrawCall d;
+    d.op = DrawCall::Op::rectangle;
+    d.style = outline ? 1 : 0;
+    d.color = c;
+    d.alpha = alpha;
+    d.v = {x1, y1, x2, y2, 0};
+    impl_->record(d);
+}
+
+void SdlCanvas::Impl::run_sprite(const DrawCall& c) {
+    SDL_Texture* tex = sprites.frame(c.id, c.frame);
+    if (!tex) return;
+    const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(c.id)];
+    SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(tex, alpha8(c.alpha));
+    draw_quad(tex, sx(c.v[0]), sy(c.v[1]), -info.origin_x, -info.origin_y, info.width, info.height, c.v[2], c.v[3],
+              c.v[4]);
+}
+
+void SdlCanvas::Impl::run_line(const DrawCall& c) {
+    const double ax = sx(c.v[0]), ay = sy(c.v[1]), bx = sx(c.v[2]), by = sy(c.v[3]);
     const double len = std::hypot(bx - ax, by - ay);
-    if (len <= 0 || alpha <= 0) return;
+    if (len <= 0) return;
     // Half the width across the line; thinner than a pixel would vanish between pixel centres.
-    const double half = std::max(width * impl_->zoom, 1.0) / 2;
+    const double half = std::max(c.v[4] * zoom, 1.0) / 2;
     const double nx = -(by - ay) / len * half, ny = (bx - ax) / len * half;
-    const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
+    const SDL_Color col{c.color.r, c.color.g, c.color.b, alpha8(c.alpha)};
     auto vertex = [&](double px, double py) {
         return SDL_Vertex{{static_cast<float>(px), static_cast<float>(py)}, col, {0, 0}};
     };
     const SDL_Vertex v[4] = {vertex(ax + nx, ay + ny), vertex(bx + nx, by + ny), vertex(bx - nx, by - ny),
                              vertex(ax - nx, ay - ny)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, idx, 6);
+    SDL_RenderGeometry(renderer, nullptr, v, 4, idx, 6);
 }
 
-void SdlCanvas::rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) {
-    if (alpha <= 0) return;
-    const double l = impl_->sx(std::min(x1, x2)), r = impl_->sx(std::max(x1, x2));
-    const double t = impl_->sy(std::min(y1, y2)), b = impl_->sy(std::max(y1, y2));
-    impl_->set_color(c, alpha);
+void SdlCanvas::Impl::run_rectangle(const DrawCall& c) {
+    const double l = sx(std::min(c.v[0], c.v[2])), r = sx(std::max(c.v[0], c.v[2]));
+    const double t = sy(std::min(c.v[1], c.v[3])), b = sy(std::max(c.v[1], c.v[3]));
+    set_color(c.color, c.alpha);
     const auto f = [](double v) { return static_cast<float>(v); };
-    if (!outline) {
+    if (!c.style) {
         SDL_FRect rect{f(l), f(t), f(r - l), f(b - t)};
-        SDL_RenderFillRectF(impl_->renderer, &rect);
+        SDL_RenderFillRectF(renderer, &rect);
         return;
     }
     // One room pixel wide, inside the rectangle, and never thinner than a screen pixel.
-    const double k = std::min({std::max(impl_->zoom, 1.0), (r - l) / 2, (b - t) / 2});
+    const double k = std::min({std::max(zoom, 1.0), (r - l) / 2, (b - t) / 2});
     if (k <= 0) return;
     const SDL_FRect sides[4] = {{f(l), f(t), f(r - l), f(k)},
                                 {f(l), f(b - k), f(r - l), f(k)},
                                 {f(l), f(t + k), f(k), f(b - t - 2 * k)},
                                 {f(r - k), f(t + k), f(k), f(b - t - 2 * k)}};
-    SDL_RenderFillRectsF(impl_->renderer, sides, 4);
+    SDL_RenderFillRectsF(renderer, sides, 4);
 }
 
 bool SdlCanvas::save_png(const std::string& path, std::string& error) {
+    impl_->flush();
     SDL_RenderFlush(impl_->renderer);
     SDL_Surface* shot = impl_->surface;
     SDL_Surface* read = nullptr;
@@ -202,6 +248,7 @@ bool SdlCanvas::save_png(const std::string& path, std::string& error) {
 bool SdlCanvas::read_pixel(int x, int y, engine::Color& out) {
     SDL_Surface* s = impl_->surface;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+    impl_->flush();
     SDL_RenderFlush(impl_->renderer);
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const Uint32 p = static_cast<const Uint32*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
@@ -210,9 +257,37 @@ bool SdlCanvas::read_pixel(int x, int y, engine::Color& out) {
     return true;
 }
 
+bool SdlCanvas::read_frame(std::vector<uint32_t>& out) {
+    SDL_Surface* s = impl_->surface;
+    if (!s) return false;
+    impl_->flush();
+    SDL_RenderFlush(impl_->renderer);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    out.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        std::copy(row, row + s->w, out.begin() + static_cast<ptrdiff_t>(y) * s->w);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
+}
+
+void SdlCanvas::use_still_layer(bool on) {
+    impl_->layer_on = on;
+    if (!on) impl_->layer_valid = false;
+}
+
 SDL_Window* SdlCanvas::window() const { return impl_->window; }
 
 int SdlCanvas::sprite_frames_made() const { return impl_->sprites.made(); }
+
+int SdlCanvas::sprite_frames_total() const { return impl_->sprites.total(); }
+
+SdlCanvas::LayerStats SdlCanvas::layer_stats() const {
+    LayerStats s = impl_->layer_stats;
+    s.calls = impl_->layer_valid ? static_cast<int>(impl_->layer_calls.calls.size()) : 0;
+    return s;
+}
 
 void SdlCanvas::toggle_fullscreen() {
     if (!impl_->window) return;

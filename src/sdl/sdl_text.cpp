@@ -120,24 +120,37 @@ const TextCache::Block* TextCache::get(engine::Font font, std::string_view utf8)
 
 void SdlCanvas::text(engine::Font font, engine::HAlign h, engine::VAlign v, std::string_view utf8, double x, double y,
                      double xscale, double yscale, double angle, engine::Color c, double alpha) {
-    if (utf8.empty() || alpha <= 0) return;
-    const TextCache::Block* b = impl_->text.get(font, utf8);
+    if (utf8.empty() || !(alpha > 0) || font < engine::Font::large || font >= engine::Font::count) return;
+    DrawCall d;
+    d.op = DrawCall::Op::text;
+    d.id = static_cast<int32_t>(font);
+    d.style = static_cast<uint8_t>(static_cast<int>(h) * 3 + static_cast<int>(v));
+    d.color = c;
+    d.alpha = alpha;
+    d.v = {x, y, xscale, yscale, angle};
+    impl_->record(d, utf8);
+}
+
+void SdlCanvas::Impl::run_text(const DrawCall& c, std::string_view utf8) {
+    const TextCache::Block* b = text.get(static_cast<engine::Font>(c.id), utf8);
     if (!b) return;
+    const auto h = static_cast<engine::HAlign>(c.style / 3);
+    const auto v = static_cast<engine::VAlign>(c.style % 3);
     // The block's top relative to (x, y), before scaling.
     double top = 0;
     if (v == engine::VAlign::middle) top = -std::floor(b->height / 2.0);  // whole pixels keep unscaled text sharp
     if (v == engine::VAlign::bottom) top = -b->height;
-    const double ax = impl_->sx(x), ay = impl_->sy(y);
+    const double ax = sx(c.v[0]), ay = sy(c.v[1]);
     for (size_t i = 0; i < b->lines.size(); ++i) {
         const TextCache::Line& line = b->lines[i];
         if (!line.tex) continue;
         double left = 0;
         if (h == engine::HAlign::center) left = -std::floor(line.w / 2.0);
         if (h == engine::HAlign::right) left = -line.w;
-        SDL_SetTextureColorMod(line.tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(line.tex, alpha8(alpha));
-        impl_->draw_quad(line.tex, ax, ay, left, top + b->line_skip * static_cast<double>(i), line.w, line.h, xscale,
-                         yscale, angle);
+        SDL_SetTextureColorMod(line.tex, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(line.tex, alpha8(c.alpha));
+        draw_quad(line.tex, ax, ay, left, top + b->line_skip * static_cast<double>(i), line.w, line.h, c.v[2], c.v[3],
+                  c.v[4]);
     }
 }
 

@@ -154,12 +154,16 @@ TEST_F(CanvasTest, FramesAreRasterisedWhenFirstDrawn) {
     for (size_t s = 0; s < art::sprites().size() && sprite < 0; ++s)
         if (art::sprites()[s].frames >= 2) sprite = static_cast<int>(s);
     ASSERT_GE(sprite, 0) << "no animated sprite";
+    // Calls are drawn when the frame is shown (or read back).
     canvas->sprite(sprite, 0, 100, 100, 1, 1, 0, engine::c_white, 1);
     canvas->sprite(sprite, 0, 200, 100, 1, 1, 0, engine::c_white, 1);
+    canvas->end_frame();
     EXPECT_EQ(canvas->sprite_frames_made(), 1);
+    canvas->begin_frame();
     canvas->sprite(sprite, 1, 300, 100, 1, 1, 0, engine::c_white, 1);
     canvas->sprite(sprite, 1 + art::sprites()[static_cast<size_t>(sprite)].frames, 300, 100, 1, 1, 0,
                    engine::c_white, 1);
+    canvas->end_frame();
     EXPECT_EQ(canvas->sprite_frames_made(), 2);
 }
 

@@ -272,19 +272,25 @@ TEST_F(InputTest, F11TogglesFullscreen) {
 }
 
 TEST_F(InputTest, TheWindowMakesEverySpriteFrameAfterShownFrames) {
-    int total = 0;
-    for (const art::SpriteInfo& s : art::sprites()) total += std::max(1, s.frames);
+    const int total = canvas->sprite_frames_total();
+    int expected_total = 0;
+    for (const art::SpriteInfo& s : art::sprites()) expected_total += std::max(1, s.frames);
+    EXPECT_EQ(total, expected_total);
     const int at_start = canvas->sprite_frames_made();
     EXPECT_LT(at_start, total) << "the window made every sprite before showing anything";
+    // The thread rasterises; shown frames make the textures. A generous bound on the wall clock, not
+    // a speed target: it only keeps a broken thread from hanging the test.
+    const Uint64 give_up = SDL_GetTicks64() + 60000;
     int last = at_start;
-    for (int i = 0; i < total && last < total; ++i) {
+    while (last < total && SDL_GetTicks64() < give_up) {
         canvas->begin_frame();
         canvas->end_frame();
         const int now = canvas->sprite_frames_made();
-        ASSERT_GT(now, last) << "a shown frame made no sprite frame while some are missing";
+        ASSERT_GE(now, last);
         last = now;
+        if (last < total) SDL_Delay(1);
     }
-    EXPECT_EQ(last, total);
+    EXPECT_EQ(last, total) << "shown frames stopped making sprite textures";
     canvas->end_frame();
     EXPECT_EQ(canvas->sprite_frames_made(), total);
 }
