@@ -146,11 +146,17 @@ void SdlCanvas::sprite(int sprite, int frame, double x, double y, double xscale,
 
 void SdlCanvas::sprite_added(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
                              engine::Color tint, double alpha) {
-    SDL_Texture* tex = impl_->sprites.frame(sprite, frame);
-    if (!tex) return;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
-    this->sprite(sprite, frame, x, y, xscale, yscale, angle, tint, alpha);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const int f = impl_->sprites.wrap(sprite, frame);
+    if (f < 0 || !(alpha > 0)) return;
+    DrawCall c;
+    c.op = DrawCall::Op::sprite;
+    c.style = DrawCall::added;
+    c.id = sprite;
+    c.frame = f;
+    c.color = tint;
+    c.alpha = alpha;
+    c.v = {x, y, xscale, yscale, angle};
+    impl_->record(c);
 }
 
 void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) {
@@ -180,8 +186,10 @@ void SdlCanvas::Impl::run_sprite(const DrawCall& c) {
     const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(c.id)];
     SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(tex, alpha8(c.alpha));
+    if (c.style == DrawCall::added) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
     draw_quad(tex, sx(c.v[0]), sy(c.v[1]), -info.origin_x, -info.origin_y, info.width, info.height, c.v[2], c.v[3],
               c.v[4]);
+    if (c.style == DrawCall::added) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 void SdlCanvas::Impl::run_line(const DrawCall& c) {

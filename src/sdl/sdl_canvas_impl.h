@@ -145,7 +145,9 @@ private:
 struct DrawCall {
     enum class Op : uint8_t { sprite, text, line, rectangle };
     Op op = Op::sprite;
-    uint8_t style = 0;  ///< text: halign * 3 + valign; rectangle: 1 for an outline
+    uint8_t style = 0;  ///< text: halign * 3 + valign; rectangle: 1 for an outline; sprite: `added` or 0
+    /// A sprite's light added onto the picture instead of covering it.
+    static constexpr uint8_t added = 1;
     int32_t id = 0;     ///< sprite id or font role
     int32_t frame = 0;  ///< sprite frame, already wrapped
     engine::Color color;

@@ -128,6 +128,20 @@ TEST_F(CanvasTest, TintMultipliesAndOpacityFades) {
     EXPECT_TRUE(near(at(ex, ey), faded, 3)) << str(at(ex, ey)) << " instead of " << str(faded) << " over black";
 }
 
+TEST_F(CanvasTest, AnAddedSpriteLightsUpWhatIsBelowInsteadOfCoveringIt) {
+    // the spark's white centre, tinted red, over a blue rectangle
+    const int spark = art::sprite_id("chispa");
+    ASSERT_GE(spark, 0);
+    canvas->rectangle(200, 200, 400, 400, Color{0, 0, 200}, 1, false);
+    canvas->sprite_added(spark, 0, 300, 300, 1, 1, 0, Color{255, 0, 0}, 1);
+    EXPECT_TRUE(near(at(300, 300), Color{255, 0, 200}, 3)) << str(at(300, 300)) << ": red added onto blue";
+    canvas->begin_frame();
+    canvas->rectangle(200, 200, 400, 400, Color{0, 0, 200}, 1, false);
+    canvas->sprite(spark, 0, 300, 300, 1, 1, 0, Color{255, 0, 0}, 1);
+    EXPECT_TRUE(near(at(300, 300), Color{255, 0, 0}, 3))
+        << str(at(300, 300)) << ": the same texture, drawn as an ordinary sprite after, covers it again";
+}
+
 TEST_F(CanvasTest, UnknownSpritesDrawNothing) {
     canvas->sprite(-1, 0, 640, 360, 1, 1, 0, engine::c_white, 1);
     canvas->sprite(static_cast<int>(art::sprites().size()), 0, 640, 360, 1, 1, 0, engine::c_white, 1);
