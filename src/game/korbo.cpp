@@ -70,3 +70,11 @@ void preparar_juego(engine::Game& game) {
     game.on_game_start = arranque;
     game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
 }
+
+void activar_modo_dev(engine::Game& game) {
+    auto antes = game.on_input;
+    game.on_input = [&game, antes](engine::InputState& in) {
+        if (antes) antes(in);
+        teclas_de_estilo_dev(game, in);
+    };
+}
