@@ -206,6 +206,8 @@ void SdlCanvas::Impl::run_line(const DrawCall& c) {
     const SDL_Vertex v[4] = {vertex(ax + nx, ay + ny), vertex(bx + nx, by + ny), vertex(bx - nx, by - ny),
                              vertex(ax - nx, ay - ny)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    // Geometry without a texture blends by the renderer's draw mode, which the frame's clear left off.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer, nullptr, v, 4, idx, 6);
 }
 

@@ -217,6 +217,20 @@ TEST_F(CanvasTest, LineOpacityBlends) {
     EXPECT_TRUE(near(at(200, 100), want, 3)) << str(at(200, 100)) << " instead of " << str(want);
 }
 
+TEST_F(CanvasTest, LineOpacityBlendsOverSpritesAtTheStartOfAFrame) {
+    // what a beam is drawn over: the background picture, nothing else drawn before it this frame
+    const int fondo = art::sprite_id("fondo");
+    ASSERT_GE(fondo, 0);
+    canvas->sprite(fondo, 0, 0, 0, 1, 1, 0, engine::c_white, 1);
+    const Color below = at(640, 300);
+    canvas->begin_frame();
+    canvas->sprite(fondo, 0, 0, 0, 1, 1, 0, engine::c_white, 1);
+    canvas->line(100, 300, 1200, 300, 25, red, 0.1);
+    const Color want{static_cast<uint8_t>((red.r * 0.1 + below.r * 0.9)), static_cast<uint8_t>(below.g * 0.9),
+                     static_cast<uint8_t>(below.b * 0.9)};
+    EXPECT_TRUE(near(at(640, 300), want, 3)) << str(at(640, 300)) << " instead of " << str(want);
+}
+
 TEST_F(CanvasTest, FilledRectangleCoversItsArea) {
     canvas->rectangle(300, 200, 100, 100, green, 1, false);  // corners in any order
     EXPECT_EQ(at(100, 100), green);
