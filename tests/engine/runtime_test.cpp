@@ -56,6 +56,25 @@ struct box_of : engine::Instance {
 using box = box_of<902, true>;
 using quiet_box = box_of<904, false>;
 
+// A sensor flying right at a fixed speed without gravity, noting the frames it touches a block on.
+struct sensor_dart : engine::Instance {
+    static constexpr int code_of = 905;
+    std::vector<long> touched;
+    void on_create() override {
+        engine::BodySpec b = engine::BodySpec::box(-4, -2, 4, 2);
+        b.sensor = true;
+        b.linear_damping = 0;
+        body = room->physics().create_body(*this, b);
+    }
+    void on_step() override {
+        set_phy_speed(10, 0);  // pixels a frame, level: gravity works only within a step
+    }
+    void on_contact(engine::Instance& other) override {
+        if (other.code == block::code_of) touched.push_back(game->frame_count());
+    }
+    bool wants_contacts() const override { return true; }
+};
+
 struct Runtime : ::testing::Test {
     EngineWorld w{WorldOptions{}, test_kinds::prepare};
     std::vector<std::string> log;
@@ -137,6 +156,22 @@ TEST_F(Runtime, ContactsArriveInEveryFrameOfTouchingForKindsThatAskForThem) {
     EXPECT_EQ(q->contacts, 0) << "a kind that does not ask for contacts is not handed them";
 }
 
+TEST_F(Runtime, ASensorTouchesWhatItOverlapsAfterTheStepOfTheFrameItGotThere) {
+    w.game().kinds().add<sensor_dart>("sensor_dart");
+    w.game().add_room("pared", {level::write_pieces({{block::code_of, 600, 300}})});
+    w.game().goto_room("pared");
+    w.step(1);
+    auto* d = w.room().create<sensor_dart>(500, 320);
+    long entra = -1;
+    for (int f = 0; f < 20 && d->touched.empty(); ++f) {
+        w.step(1);
+        if (entra < 0 && d->x + 4 > 600) entra = w.game().frame_count() - 1;  // the frame just played
+    }
+    ASSERT_GE(entra, 0) << "it never reached the block";
+    ASSERT_FALSE(d->touched.empty());
+    EXPECT_EQ(d->touched.front(), entra) << "handed the contact in the frame whose step carried it in";
+}
+
 TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
     probe* a = make("a");
     probe* b = make("b");
@@ -148,6 +183,30 @@ TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
     log.clear();
     w.step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a:step", "b:step"})) << "each timer fired once";
+}
+
+// A timer that fills the room: the room's per-instance records grow while the timer pass holds one.
+struct spawner : engine::Instance {
+    static constexpr int code_of = 905;
+    int fired = 0;
+    void on_timer(int) override {
+        ++fired;
+        for (int i = 0; i < 300; ++i) room->create<probe>(i, 0);
+    }
+};
+
+TEST_F(Runtime, ATimerMayCreateManyInstancesAndStillFiresOnceEachTimeItIsSet) {
+    w.game().kinds().add<spawner>("spawner");
+    spawner* s = w.room().create<spawner>(0, 0);
+    s->set_timer(0, 1);
+    w.step(1);
+    EXPECT_EQ(w.room().count<probe>(), 300);
+    w.step(3);
+    EXPECT_EQ(s->fired, 1);
+    s->set_timer(2, 2);
+    w.step(3);
+    EXPECT_EQ(s->fired, 2) << "the timer pass keeps track of it after the room grew under it";
+    EXPECT_EQ(w.room().count<probe>(), 600);
 }
 
 TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {

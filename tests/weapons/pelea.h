@@ -13,9 +13,12 @@
 
 namespace korbo_test {
 
-/// Stands in for the arena's explosion until it exists, so that the missiles' explosions are seen.
+/// Stands in for the arena's explosion where it does not exist, so that the missiles' explosions are
+/// seen: it lasts a few frames, as the blast's animation does.
 struct explosion_de_prueba : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::explosion);
+    void on_create() override { set_timer(0, 10); }
+    void on_timer(int) override { destroy(); }
 };
 
 struct Pelea : ::testing::Test {

@@ -75,7 +75,7 @@ TEST_P(Projectiles, HurtTheFirstFighterTheyTouchByItsColumnAndGo) {
         personaje* detras = luchador(700, 2);  // a second fighter right behind the first
         v->tipo_lucha = c.estilo;
         v->vida = 20;
-        int explosiones = cuantos(codigo_explosion), anillos = cuantos(efecto_anillo::code_of);
+        const int explosiones = cuantos(codigo_explosion), anillos = cuantos(efecto_anillo::code_of);
         engine::Instance* b = f.lanzar(*this, 300, suelo - 10, 0);
         engine::Handle h = b->handle;
         int frames = 0;
@@ -99,6 +99,7 @@ TEST_P(Projectiles, HurtTheFirstFighterTheyTouchByItsColumnAndGo) {
         w.room().destroy(*v);
         w.room().destroy(*detras);
         w.step(12);  // the ring fades
+        for (int f = 0; f < 200 && cuantos(codigo_explosion) > explosiones; ++f) w.step(1);  // and a blast ends
     }
 }
 
