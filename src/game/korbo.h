@@ -17,5 +17,5 @@ void preparar_juego(engine::Game& game);
 /// What `--dev` adds to a prepared game: the digit keys set the player's style.
 void activar_modo_dev(engine::Game& game);
 
-/// The room the game opens on, until the title is built.
-inline constexpr Sala sala_inicial = Sala::nivel1;
+/// The room the game opens on: the title.
+inline constexpr Sala sala_inicial = Sala::menu;

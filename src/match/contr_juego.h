@@ -2,7 +2,10 @@
 #pragma once
 
 #include "engine/instance.h"
+#include "engine/ref.h"
 #include "level/kind_codes.h"
+
+struct clima;
 
 struct contr_juego : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::contr_juego);
@@ -13,12 +16,14 @@ struct contr_juego : engine::Instance {
     int contr_ganador_partida = 0;
     int contr_ningun_personaje = 1;
     int contr_ganador = 0;
+    engine::Ref<clima> efecto_clima;  ///< the room's rain or snow
 
+    void on_create() override;
     void on_room_start() override;
     void on_step() override;
     void on_timer(int n) override;
     void on_room_end() override;
-    void on_draw() override {}
+    void on_draw() override;
     void fields(engine::FieldVisitor& v) override;
 
     bool sala_de_pelea() const;

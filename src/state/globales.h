@@ -38,6 +38,9 @@ struct Globales final : engine::GameState {
     int pasada_nivel = 1;
     std::optional<int> ganador;
     int puntos_jugador[4] = {0, 0, 0, 0};
+    /// The level table of the random mode: 75 arena rooms by name, rebuilt on every title entry. Left
+    /// out of the dump: 75 names in every dumped line would drown the state that changes.
+    std::string level[75];
 
     // bout state
     engine::Ref<personaje> jugador[4];
