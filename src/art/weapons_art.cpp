@@ -1,4 +1,4 @@
-// Strike shapes, the flickering flame, the seven projectiles, the ring and the spark, each in its own frame.
+// Strike shapes, the flickering flame, the seven projectiles and the ring, each in its own frame.
 #include "art/weapons_art.h"
 
 #include <cmath>
@@ -161,13 +161,6 @@ Canvas draw_ring() {
     Vec2 m{48, 48};
     c.stroke_polyline(loop(m, 41), 6.5f, Paint(rgb(0xffffff, 0.3f)));
     c.stroke_polyline(loop(m, 41), 3.5f, Paint(rgb(0xffffff)));
-    return c;
-}
-
-Canvas draw_spark() {
-    Canvas c(16, 16);
-    c.fill_circle({8, 8}, 7.5f, Paint::radial({8, 8}, 7.5f, rgb(0xffffff), rgb(0xffffff, 0)));
-    c.fill_circle({8, 8}, 3.5f, Paint(rgb(0xffffff)));
     return c;
 }
 

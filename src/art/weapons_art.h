@@ -1,4 +1,4 @@
-// What weapons leave the hand as: strike shapes, the flame, the projectiles, the blow's ring and the beam's spark.
+// What weapons leave the hand as: strike shapes, the flame, the projectiles and the blow's ring.
 #pragma once
 
 #include "art/raster.h"
@@ -32,7 +32,5 @@ Canvas draw_flame(int frame);
 Canvas draw_projectile(Proyectil p, int w, int h);
 /// The blow's white ring, 96 x 96, drawn scaled as it spreads.
 Canvas draw_ring();
-/// A soft white disc, 16 x 16, tinted to the beam's colour.
-Canvas draw_spark();
 
 }  // namespace art

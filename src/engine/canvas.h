@@ -11,6 +11,8 @@ namespace engine {
 enum class Font { large, normal, small, extra_small, label, count };
 enum class HAlign { left, center, right };
 enum class VAlign { top, middle, bottom };
+/// How what is drawn meets what is there: over it at its opacity, or added to it (glows, beams, sparks).
+enum class Blend { normal, add };
 
 /// Drawing calls arrive between `begin_frame` and `end_frame`, in room pixels seen through the view
 /// set last; opacity is 0..1. A canvas never changes game state.
@@ -28,17 +30,16 @@ public:
     virtual void text(Font /*font*/, HAlign /*h*/, VAlign /*v*/, std::string_view /*utf8*/, double /*x*/,
                       double /*y*/, double /*xscale*/, double /*yscale*/, double /*angle*/, Color /*c*/,
                       double /*alpha*/) {}
-    /// As `sprite`, but its light is added onto the picture (sparks, glows) instead of covering it.
-    virtual void sprite_added(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
-                              Color tint, double alpha) {
-        this->sprite(sprite, frame, x, y, xscale, yscale, angle, tint, alpha);
-    }
     /// A line of the given width in pixels, with square ends.
     virtual void line(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/, double /*width*/,
                       Color /*c*/, double /*alpha*/) {}
     /// A rectangle from (x1, y1) to (x2, y2), filled or as a one-pixel outline.
     virtual void rectangle(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/, Color /*c*/,
                            double /*alpha*/, bool /*outline*/) {}
+    /// A filled disc of radius r (room pixels) centred on (x, y).
+    virtual void disc(double /*x*/, double /*y*/, double /*r*/, Color /*c*/, double /*alpha*/) {}
+    /// The blending of every drawing call that follows, until set again; each frame starts normal.
+    virtual void set_blend(Blend /*b*/) {}
 };
 
 /// The canvas of headless runs: every call is a no-op.

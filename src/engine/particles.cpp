@@ -38,8 +38,9 @@ void ParticleSystem::step() {
 void ParticleSystem::draw(Canvas& c) const {
     for (const Particle& p : particles_) {
         if (p.sprite < 0) continue;
-        if (p.additive) c.sprite_added(p.sprite, 0, p.x, p.y, p.scale, p.scale, 0, p.color, p.alpha);
-        else c.sprite(p.sprite, 0, p.x, p.y, p.scale, p.scale, 0, p.color, p.alpha);
+        if (p.additive) c.set_blend(Blend::add);
+        c.sprite(p.sprite, 0, p.x, p.y, p.scale, p.scale, 0, p.color, p.alpha);
+        if (p.additive) c.set_blend(Blend::normal);
     }
 }
 

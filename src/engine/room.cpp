@@ -257,11 +257,15 @@ void Room::run_timers() {
         if (!flags_[slot].timed) continue;
         Instance* inst = order_[i];
         bool running = false;
-        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
-            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
-                inst->timer[t] = -1;
-                inst->on_timer(t);
-            }
+        // Count every running timer down first, then act on those that ran out: a timer that a
+        // handler starts here waits its whole count, whatever its number.
+        bool due = false;
+        for (int t = 0; t < timer_count; ++t)
+            if (inst->timer[t] > 0 && --inst->timer[t] == 0) due = true;
+        for (int t = 0; due && t < timer_count && !inst->destroyed; ++t) {
+            if (inst->timer[t] != 0) continue;  // not due, or started again by an earlier handler
+            inst->timer[t] = -1;
+            inst->on_timer(t);
         }
         for (int t = 0; t < timer_count; ++t) running = running || inst->timer[t] > 0;
         // Looked up again: a timer that creates instances may have moved the flags.

@@ -9,6 +9,7 @@
 #include "fighters/constantes_personaje.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje_comun.h"
 #include "state/globales.h"
 #include "ui/salas.h"
@@ -239,6 +240,7 @@ void personaje::on_destroy() {
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);
+    rutina::particulas(*this);
     if (globales(*game).musica == 1) {
         parar_correr(*this);
         parar_sonidos_armas(*this);

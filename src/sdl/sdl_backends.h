@@ -58,10 +58,10 @@ public:
                 engine::Color tint, double alpha) override;
     void text(engine::Font font, engine::HAlign h, engine::VAlign v, std::string_view utf8, double x, double y,
               double xscale, double yscale, double angle, engine::Color c, double alpha) override;
-    void sprite_added(int sprite, int frame, double x, double y, double xscale, double yscale, double angle,
-                      engine::Color tint, double alpha) override;
     void line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) override;
     void rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) override;
+    void disc(double x, double y, double r, engine::Color c, double alpha) override;
+    void set_blend(engine::Blend b) override;
 
     /// Writes the last finished frame as a PNG. False with `error` set on failure. A window keeps
     /// no copy of its frames: there it reads back what the renderer holds, so call it before end_frame.

@@ -11,10 +11,9 @@ namespace {
 engine::ParticleType chispa(engine::Color c) {
     static const int disco = art::sprite_id("chispa");
     engine::ParticleType t;
-    t.sprite = disco;
-    // The disc is 16 pixels wide; sizes 0.1..0.3 at scale 0.3 are meant for a 64-pixel disc.
-    t.size_min = 0.1 * 4;
-    t.size_max = 0.3 * 4;
+    t.sprite = disco;  // 64 pixels across, which the sizes and the scale make a few pixels
+    t.size_min = 0.1;
+    t.size_max = 0.3;
     t.scale = 0.3;
     t.color = c;
     t.alpha = 1;

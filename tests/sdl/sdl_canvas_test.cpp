@@ -128,20 +128,6 @@ TEST_F(CanvasTest, TintMultipliesAndOpacityFades) {
     EXPECT_TRUE(near(at(ex, ey), faded, 3)) << str(at(ex, ey)) << " instead of " << str(faded) << " over black";
 }
 
-TEST_F(CanvasTest, AnAddedSpriteLightsUpWhatIsBelowInsteadOfCoveringIt) {
-    // the spark's white centre, tinted red, over a blue rectangle
-    const int spark = art::sprite_id("chispa");
-    ASSERT_GE(spark, 0);
-    canvas->rectangle(200, 200, 400, 400, Color{0, 0, 200}, 1, false);
-    canvas->sprite_added(spark, 0, 300, 300, 1, 1, 0, Color{255, 0, 0}, 1);
-    EXPECT_TRUE(near(at(300, 300), Color{255, 0, 200}, 3)) << str(at(300, 300)) << ": red added onto blue";
-    canvas->begin_frame();
-    canvas->rectangle(200, 200, 400, 400, Color{0, 0, 200}, 1, false);
-    canvas->sprite(spark, 0, 300, 300, 1, 1, 0, Color{255, 0, 0}, 1);
-    EXPECT_TRUE(near(at(300, 300), Color{255, 0, 0}, 3))
-        << str(at(300, 300)) << ": the same texture, drawn as an ordinary sprite after, covers it again";
-}
-
 TEST_F(CanvasTest, UnknownSpritesDrawNothing) {
     canvas->sprite(-1, 0, 640, 360, 1, 1, 0, engine::c_white, 1);
     canvas->sprite(static_cast<int>(art::sprites().size()), 0, 640, 360, 1, 1, 0, engine::c_white, 1);
@@ -226,8 +212,9 @@ TEST_F(CanvasTest, LineOpacityBlendsOverSpritesAtTheStartOfAFrame) {
     canvas->begin_frame();
     canvas->sprite(fondo, 0, 0, 0, 1, 1, 0, engine::c_white, 1);
     canvas->line(100, 300, 1200, 300, 25, red, 0.1);
-    const Color want{static_cast<uint8_t>((red.r * 0.1 + below.r * 0.9)), static_cast<uint8_t>(below.g * 0.9),
-                     static_cast<uint8_t>(below.b * 0.9)};
+    const double a = 26 / 255.0;  // 0.1 in eight bits
+    auto mix = [a](uint8_t top, uint8_t under) { return static_cast<uint8_t>(top * a + under * (1 - a) + 0.5); };
+    const Color want{mix(red.r, below.r), mix(red.g, below.g), mix(red.b, below.b)};
     EXPECT_TRUE(near(at(640, 300), want, 3)) << str(at(640, 300)) << " instead of " << str(want);
 }
 
@@ -372,6 +359,37 @@ TEST_F(CanvasTest, CanvasesAreIndependent) {
     EXPECT_EQ(c, red) << "the other canvas' zoomed view";
     EXPECT_TRUE(is_black(15, 15)) << "one canvas' view leaked into another";
     EXPECT_EQ(at(5, 5), green);
+}
+
+TEST_F(CanvasTest, AddedLightBrightensWhatIsThereWhereNormalDrawingCoversIt) {
+    canvas->rectangle(0, 0, 1280, 720, red, 1, false);
+    canvas->set_blend(engine::Blend::add);
+    canvas->line(100, 100, 300, 100, 10, green, 1);
+    canvas->rectangle(100, 200, 300, 240, green, 0.5, false);
+    canvas->disc(600, 300, 20, green, 1);
+    canvas->sprite(art::sprite_id("chispa"), 0, 800, 300, 1, 1, 0, engine::c_white, 1);
+    canvas->set_blend(engine::Blend::normal);
+    canvas->line(100, 400, 300, 400, 10, green, 1);
+    const Color sum{250, 230, 100};
+    EXPECT_TRUE(near(at(200, 100), sum, 2)) << "an added line: " << str(at(200, 100));
+    EXPECT_TRUE(near(at(200, 220), Color{235, 130, 70}, 3)) << "half the light added: " << str(at(200, 220));
+    EXPECT_TRUE(near(at(600, 300), sum, 2)) << "an added disc: " << str(at(600, 300));
+    EXPECT_TRUE(near(at(800, 300), Color{255, 255, 255}, 3)) << "an added spark: " << str(at(800, 300));
+    EXPECT_EQ(at(200, 400), green) << "normal drawing covers";
+    canvas->end_frame();
+    canvas->begin_frame();
+    canvas->set_blend(engine::Blend::add);
+    canvas->end_frame();
+    canvas->begin_frame();
+    canvas->rectangle(0, 0, 1280, 720, red, 1, false);
+    canvas->line(100, 100, 300, 100, 10, green, 1);
+    EXPECT_EQ(at(200, 100), green) << "every frame starts with normal drawing";
+}
+
+TEST_F(CanvasTest, ADiscCoversItsRadiusAndNoMore) {
+    canvas->disc(400, 300, 10, green, 1);
+    for (auto [x, y] : {std::pair{400, 300}, {408, 300}, {400, 292}, {394, 306}}) EXPECT_EQ(at(x, y), green) << x << "," << y;
+    for (auto [x, y] : {std::pair{412, 300}, {400, 312}, {409, 309}, {388, 300}}) EXPECT_TRUE(is_black(x, y)) << x << "," << y;
 }
 
 }  // namespace

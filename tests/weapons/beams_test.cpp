@@ -16,7 +16,7 @@ using namespace korbo_test;
 
 namespace {
 
-/// A canvas that draws, keeping the lines and the added sprites it was given.
+/// A canvas that draws, keeping the lines it was given and the sprites it added onto the picture.
 class Lienzo final : public engine::Canvas {
 public:
     struct Linea {
@@ -31,7 +31,9 @@ public:
     };
     std::vector<Linea> lineas;
     std::vector<Sprite> sumados;
+    engine::Blend mezcla = engine::Blend::normal;
     bool draws() const override { return true; }
+    void set_blend(engine::Blend b) override { mezcla = b; }
     void begin_frame() override {
         lineas.clear();
         sumados.clear();
@@ -39,8 +41,8 @@ public:
     void line(double x1, double y1, double x2, double y2, double w, engine::Color c, double a) override {
         lineas.push_back({x1, y1, x2, y2, w, c, a});
     }
-    void sprite_added(int s, int, double x, double y, double, double, double, engine::Color t, double) override {
-        sumados.push_back({s, x, y, t});
+    void sprite(int s, int, double x, double y, double, double, double, engine::Color t, double) override {
+        if (mezcla == engine::Blend::add) sumados.push_back({s, x, y, t});
     }
 };
 
