@@ -8,18 +8,9 @@
 
 #include "engine/game.h"
 #include "fighters/personaje.h"
-#include "game/tabla_tipos.h"
 #include "support/world.h"
 
 namespace korbo_test {
-
-/// Stands in for the arena's explosion where it does not exist, so that the missiles' explosions are
-/// seen: it lasts a few frames, as the blast's animation does.
-struct explosion_de_prueba : engine::Instance {
-    static constexpr int code_of = level::code(level::Kind::explosion);
-    void on_create() override { set_timer(0, 10); }
-    void on_timer(int) override { destroy(); }
-};
 
 struct Pelea : ::testing::Test {
     World w;
@@ -29,7 +20,6 @@ struct Pelea : ::testing::Test {
     static constexpr double suelo = 630;
 
     void SetUp() override {
-        if (!w.game().kinds().by_code(explosion_de_prueba::code_of)) TablaTipos(w.game().kinds()).add<explosion_de_prueba>();
         w.start_layout("pelea", {floor_row(672), floor_row(360, 0, 96)});
         testigo = luchador(60, 3, 318);
         w.step(5);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "arena/romper.h"
 #include "fighters/personaje.h"
 #include "weapons/efecto_anillo.h"
 #include "weapons/llama.h"
@@ -242,6 +243,62 @@ TEST_F(Disparando, TheFlameGoesWhenItsFightersAttackEndsOrItsFighterIsGone) {
     w.room().destroy(*otro);
     w.step(1);
     EXPECT_FALSE(existe(h2));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the breakable blocks ----
+
+TEST_F(Disparando, BulletsWearTheWeaponBreakableBlockByTheirPowerAndMissilesBreakIt) {
+    struct Caso {
+        int poder;
+        int tiros;
+        bool roto;
+    };
+    for (Caso c : {Caso{1, 1, false}, {1, 2, true}, {2, 1, true}, {3, 1, true}}) {
+        auto* bloque = w.room().create<bloque_romper_armas>(720, 576);
+        engine::Handle hb = bloque->handle;
+        for (int t = 0; t < c.tiros; ++t) {
+            auto* b = lanzar<bala>(500, 600, 0, c.poder);
+            engine::Handle h = b->handle;
+            for (int f = 0; f < 40 && existe(h); ++f) w.step(1);
+            EXPECT_FALSE(existe(h)) << "the block takes the bullet";
+        }
+        w.step(1);
+        EXPECT_EQ(!existe(hb), c.roto) << c.tiros << " bullets of power " << c.poder;
+        if (existe(hb)) {
+            EXPECT_DOUBLE_EQ(bloque->vida, 5) << "one pistol bullet leaves it at half";
+            w.room().destroy(*bloque);
+        }
+        w.step(130);  // the debris fades
+    }
+    auto* bloque = w.room().create<bloque_romper_armas>(720, 576);
+    engine::Handle hb = bloque->handle;
+    auto* m = lanzar<misil_arma>(500, 600, 0);
+    engine::Handle hm = m->handle;
+    for (int f = 0; f < 40 && existe(hb); ++f) w.step(1);
+    EXPECT_FALSE(existe(hb)) << "a missile breaks it at once";
+    EXPECT_TRUE(existe(hm)) << "and, nothing solid left in its way, flies on";
+}
+
+TEST_F(Disparando, ABulletOrAMissileBreaksTheCrumblingBlockAtOnce) {
+    for (bool misil : {false, true}) {
+        auto* bloque = w.room().create<bloque_romper>(720, 576);
+        engine::Handle hb = bloque->handle;
+        engine::Instance* p = misil ? static_cast<engine::Instance*>(lanzar<misil_arma>(500, 600, 0))
+                                    : static_cast<engine::Instance*>(lanzar<bala>(500, 600, 0));
+        engine::Handle hp = p->handle;
+        int frames = 0;
+        for (; frames < 40 && existe(hb); ++frames) w.step(1);
+        EXPECT_FALSE(existe(hb)) << (misil ? "a missile" : "a bullet");
+        EXPECT_LT(frames, 40);
+        if (!misil) {
+            EXPECT_FALSE(existe(hp)) << "the bullet goes with it";
+        }
+        w.step(130);
+    }
 }
 
 }  // namespace
