@@ -4,6 +4,7 @@
 #include "arena/peligros.h"
 #include "art/art.h"
 #include "fighters/personaje.h"
+#include "weapons/efecto_anillo.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ engine::BodySpec cuerpo_bala(const engine::Instance& b, const Vuelo& v, double e
     return spec;
 }
 
-/// The small ring where a projectile ends (the kind of the fighters' blows, in the turret's grey).
+/// The small ring where a projectile ends (the ring of the fighters' blows, in the turret's grey).
 void anillo(engine::Instance& desde) {
-    if (engine::Instance* a = crear_por_nombre(desde, "efecto_anillo", desde.x, desde.y)) {
-        poner_campo(*a, "color", gris_anillo);
-        poner_campo(*a, "tamano", 0.0);
+    if (efecto_anillo* a = desde.room->create<efecto_anillo>(desde.x, desde.y)) {
+        a->color = gris_anillo;
+        a->tamano = 0;
     }
 }
 

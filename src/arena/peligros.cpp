@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/fields.h"
-
+#include <utility>
 
 double hueco(const engine::Instance& a, const engine::Instance& b) {
     auto sa = a.shape(), sb = b.shape();
@@ -26,47 +24,7 @@ void dibujar_girando(engine::Instance& p, double paso) {
     p.draw_self();
 }
 
-engine::Instance* crear_por_nombre(engine::Instance& desde, std::string_view tipo, double x, double y) {
-    const engine::KindInfo* k = desde.game->kinds().by_name(tipo);
-    return k ? desde.room->create(k->code, x, y) : nullptr;
-}
-
 double girado(double angulo, double grados) {
     double a = std::fmod(angulo + grados, 360.0);
     return a < 0 ? a + 360 : a;
-}
-
-namespace {
-
-class PonerCampo final : public engine::FieldVisitor {
-public:
-    PonerCampo(std::string_view nombre, const std::variant<double, engine::Color, engine::Handle>& valor)
-        : nombre_(nombre), valor_(valor) {}
-    bool puesto = false;
-
-    void field(std::string_view n, double& v) override { poner(n, v); }
-    void field(std::string_view, int&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, std::optional<int>&) override {}
-    void field(std::string_view n, engine::Handle& v) override { poner(n, v); }
-    void field(std::string_view n, engine::Color& v) override { poner(n, v); }
-    void field(std::string_view, std::optional<engine::Color>&) override {}
-
-private:
-    template <typename T>
-    void poner(std::string_view n, T& v) {
-        if (puesto || n != nombre_ || !std::holds_alternative<T>(valor_)) return;
-        v = std::get<T>(valor_);
-        puesto = true;
-    }
-    std::string_view nombre_;
-    const std::variant<double, engine::Color, engine::Handle>& valor_;
-};
-
-}  // namespace
-
-bool poner_campo(engine::Instance& i, std::string_view nombre, std::variant<double, engine::Color, engine::Handle> valor) {
-    PonerCampo p(nombre, valor);
-    i.fields(p);
-    return p.puesto;
 }

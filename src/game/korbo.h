@@ -16,6 +16,8 @@ void registrar_tipos(engine::KindRegistry& kinds);
 /// Makes a bare runtime into Korbo: globals, sprites, kinds, start-up, input and background hooks.
 void preparar_juego(engine::Game& game);
 
+/// What `--dev` adds to a prepared game: the digit keys set the player's style.
+void activar_modo_dev(engine::Game& game);
 /// The same with a table of kinds of the caller's (a test's: the game's without one of them).
 void preparar_juego_con_tipos(engine::Game& game, const std::function<void(engine::KindRegistry&)>& tipos);
 

@@ -646,3 +646,42 @@ TEST_F(Torretas, AFlamesFighterDiesInItAndTheFlameGoesWithItsTurret) {
 }
 
 }  // namespace
+
+#include "weapons/efecto_anillo.h"
+
+namespace {
+
+TEST_F(Torretas, TheBulletLeavesASmallGreyRingWhereItEndsTheArrowOnlyWhereItKills) {
+    struct Caso {
+        level::Kind bala;
+        bool muro;   ///< into a wall, else into a fighter
+        bool anillo;
+    };
+    const Caso casos[] = {{level::Kind::bala_normal, true, true}, {level::Kind::bala_normal, false, true},
+                          {level::Kind::flecha, true, false},     {level::Kind::flecha, false, true},
+                          {level::Kind::misil, true, false},      {level::Kind::misil, false, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(nombre(c.bala)) + (c.muro ? " into a wall" : " into a fighter"));
+        if (c.muro) sala("arena", {{0, 624, 576}, {0, 624, 624}, {0, 624, 528}});
+        else sala("arena");
+        personaje* p = luchador(800, 630, 0);
+        luchador(100, 630, 1);
+        w.step(3);
+        engine::Instance* b = w.room().create(level::code(c.bala), 400, 612);
+        poner_direccion(b, 0);
+        if (c.bala == level::Kind::misil) static_cast<misil*>(b)->inst = engine::Room::ref(p);
+        const engine::Handle h = b->handle;
+        ASSERT_GT(pasos_hasta([&] { return !w.room().exists(h); }, 90), 0);
+        ASSERT_EQ(cuantos(level::Kind::efecto_anillo), c.anillo ? 1 : 0);
+        w.step(2);  // the missile's explosion kills in the frames after it
+        EXPECT_EQ(vive(p), c.muro);
+        if (c.anillo) {
+            const efecto_anillo* a = w.room().first<efecto_anillo>();
+            EXPECT_EQ(a->color, (engine::Color{192, 192, 192}));
+            EXPECT_EQ(a->tamano, 0) << "a small ring";
+            EXPECT_LT(a->x, c.muro ? 660 : 830);
+        }
+    }
+}
+
+}  // namespace
