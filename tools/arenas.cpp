@@ -111,6 +111,7 @@ int show(const std::vector<std::string>& names) {
         if (reach.marker_spots()[0]) from = reach.reachable_from(*reach.marker_spots()[0]);
         std::vector<std::string> rows = it->grid.rows;
         for (const level::Spot& s : reach.spots()) {
+            if (s.row == 0) continue;  // the top of a ceiling in the top row: nothing above it to mark
             char& above = rows[static_cast<size_t>(s.row - 1)][static_cast<size_t>(s.col)];
             if (above != '.') continue;
             above = std::find(from.begin(), from.end(), s) != from.end() ? '+' : '!';

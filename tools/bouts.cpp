@@ -43,6 +43,9 @@ const std::set<std::string> killers = {"explosion", "llama_obstaculo", "llama_ar
 struct Danger {
     std::string name;
     engine::Shape shape;
+    engine::Handle id;
+    double x = 0, y = 0;     ///< where it was
+    double vx = 0, vy = 0;   ///< how far it moved in the frame before, to follow it into the next
 };
 
 struct Beam {
@@ -62,7 +65,7 @@ struct Snapshot {
     std::vector<Beam> beams;
 };
 
-Snapshot take(engine::Game& game) {
+Snapshot take(engine::Game& game, const Snapshot* older = nullptr) {
     Snapshot s;
     engine::Room& room = game.room();
     Globales& gl = globales(game);
@@ -72,7 +75,16 @@ Snapshot take(engine::Game& game) {
         if (i->destroyed) continue;
         std::string name(game.kinds().name_of(i->code));
         if (game.kinds().lethal(i->code) || killers.count(name))
-            if (auto sh = i->shape()) s.dangers.push_back({name, *sh});
+            if (auto sh = i->shape()) {
+                Danger d{name, *sh, i->handle, i->x, i->y};
+                if (older)
+                    for (const Danger& o : older->dangers)
+                        if (o.id == d.id) {
+                            d.vx = d.x - o.x;
+                            d.vy = d.y - o.y;
+                        }
+                s.dangers.push_back(d);
+            }
     }
     room.each<laser_fijo>([&](laser_fijo& l) {
         if (auto* end = room.get(l.inst_laser)) s.beams.push_back({"laser_fijo", l.tx, l.ty, end->x, end->y});
@@ -106,9 +118,15 @@ std::string cause(const Fighter& f, const Snapshot& before, const Snapshot& afte
     constexpr double reach = 6;
     engine::Rect grown{b.left - reach, b.top - reach, b.right + reach, b.bottom + reach};
     engine::Shape near = engine::Shape::rectangle(grown.left, grown.top, grown.right, grown.bottom);
-    for (const Snapshot* s : {&after, &before})
-        for (const Danger& d : s->dangers)
-            if (engine::overlaps(d.shape, near)) return d.name;
+    for (const Danger& d : after.dangers)
+        if (engine::overlaps(d.shape, near)) return d.name;
+    // A fast shot removed on the hit was last seen a frame's flight short of its victim: follow it on.
+    for (const Danger& d : before.dangers)
+        for (int k = 0; k <= 4; ++k) {
+            double t = k / 4.0;
+            engine::Rect m{grown.left - d.vx * t, grown.top - d.vy * t, grown.right - d.vx * t, grown.bottom - d.vy * t};
+            if (engine::overlaps(d.shape, engine::Shape::rectangle(m.left, m.top, m.right, m.bottom))) return d.name;
+        }
     for (const Snapshot* s : {&before, &after})
         for (const Beam& beam : s->beams)
             if (segment_meets(beam, grown)) return beam.name;
@@ -149,7 +167,7 @@ Bout run(const std::string& room_name, const std::vector<std::string>* layout, u
                     spawned = true;
                 }
         }
-        Snapshot after = take(game);
+        Snapshot after = take(game, &before);
         for (int i = 0; i < 4; ++i) {
             if (personaje* p = game.room().get(gl.jugador[i])) {
                 out.attacked[i] |= p->pegar != 0;

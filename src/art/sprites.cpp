@@ -7,6 +7,8 @@
 #include "art/hazard_art.h"
 #include "art/menu_art.h"
 #include "art/ui_art.h"
+#include "art/trap_art.h"
+#include "art/weapons_art.h"
 
 namespace art {
 
@@ -28,7 +30,7 @@ SpriteInfo centred(std::string name, int frames, int w, int h) {
 
 void add_fighter(std::vector<Entry>& out, const Family& f, const std::string& name, Anim a) {
     constexpr int s = kFighterFrame;
-    out.push_back({info(name, frame_count(a), s, s, s / 2, s / 2, 49, 22, 79, 106),
+    out.push_back({info(name, frame_count(a), f.frame_w, s, s / 2, s / 2, 49, 22, 79, 106),
                    [&f, a](int frame) { return draw_fighter(f, a, frame); }});
 }
 
@@ -49,6 +51,45 @@ void add_family(std::vector<Entry>& out, const Family& f) {
         add_fighter(out, f, f.name + "_soltando_parado", Anim::StrikeLoosed);
         add_fighter(out, f, f.name + "_soltando_saltando", Anim::AirStrikeLoosed);
     }
+}
+
+/// A strike shape in a frame of its own size, origin at its holder.
+SpriteInfo shape_info(std::string name, int frames, int w, int h, int ox, int oy, Caja b) {
+    return info(std::move(name), frames, w, h, ox, oy, ox + b.l, oy + b.t, ox + b.r, oy + b.b);
+}
+
+void add_weapons(std::vector<Entry>& out) {
+    constexpr int s = kFighterFrame;
+    const Color fist = rgb(0xff5a4a), blade = rgb(0x6ad0ff);
+    // The fists' three reaches share one sprite; the volume's own shape follows its frame.
+    Caja reach{alcance_golpe[0].l, alcance_golpe[2].t, alcance_golpe[1].r, alcance_golpe[0].b};
+    out.push_back({shape_info("mask_golpes", 3, s, s, s / 2, s / 2, reach),
+                   [fist](int frame) { return draw_strike_shape(s, s, s / 2, s / 2, alcance_golpe[frame], fist); }});
+    const char* aimed[4] = {"mask_pegando_abajo", "mask_pegando_medio", "mask_pegando_arriba", "mask_pegando_vertical"};
+    for (int i = 0; i < 4; ++i)
+        out.push_back({shape_info(aimed[i], 1, s, s, s / 2, s / 2, alcance_golpe_apuntado[i]),
+                       [fist, i](int) { return draw_strike_shape(s, s, s / 2, s / 2, alcance_golpe_apuntado[i], fist); }});
+    out.push_back({shape_info("contr_espada", 1, 64, 16, 32, 8, hoja_espada),
+                   [blade](int) { return draw_strike_shape(64, 16, 32, 8, hoja_espada, blade); }});
+    out.push_back({shape_info("contr_espada2", 1, 72, 20, 36, 10, hoja_espada2),
+                   [blade](int) { return draw_strike_shape(72, 20, 36, 10, hoja_espada2, blade); }});
+    out.push_back({info("llama", 4, 120, 56, 0, 28, 6, 14, 110, 42), [](int frame) { return draw_flame(frame); }});
+    struct P {
+        const char* name;
+        Proyectil kind;
+        int w, h, l, t, r, b;
+    };
+    const P shots[] = {{"bala", Proyectil::Bala, 16, 8, 4, 2, 12, 6},
+                       {"misil_arma", Proyectil::Misil, 34, 14, 4, 3, 30, 11},
+                       {"daga", Proyectil::Daga, 28, 10, 4, 2, 24, 8},
+                       {"flecha_arma", Proyectil::Flecha, 40, 10, 4, 3, 36, 7},
+                       {"batarang", Proyectil::Batarang, 26, 26, 5, 5, 21, 21},
+                       {"tela_arana", Proyectil::Tela, 28, 28, 6, 6, 22, 22},
+                       {"misil_ironman", Proyectil::MisilCohete, 26, 12, 3, 3, 23, 9}};
+    for (const P& p : shots)
+        out.push_back({info(p.name, 1, p.w, p.h, p.w / 2, p.h / 2, p.l, p.t, p.r, p.b),
+                       [p](int) { return draw_projectile(p.kind, p.w, p.h); }});
+    out.push_back({centred("anillo", 1, 96, 96), [](int) { return draw_ring(); }});
 }
 
 /// A sprite with one frame per background theme.
@@ -108,6 +149,37 @@ void add_hazards(std::vector<Entry>& out) {
     out.push_back({centred("part_sangre", 1, 12, 12), [](int) { return draw_blood_drop(); }});
 }
 
+/// Turrets and their shots, the balls, the falling trap, blades, saws and the rail.
+void add_traps(std::vector<Entry>& out) {
+    // The guns turn on their pivot; their box is the housing over the base, which their shots leave.
+    for (auto [name, gun] : {std::pair{"arma_disparo", Gun::Pistol}, std::pair{"arma_disparo2", Gun::Rapid},
+                             std::pair{"arma_misil", Gun::Missile}, std::pair{"arma_lanzallamas", Gun::Flame}})
+        themed(out, info(name, 1, kGunW, kGunH, kGunPivotX, kGunH / 2, kGunPivotX - 18, kGunH / 2 - 18,
+                            kGunPivotX + 18, kGunH / 2 + 18),
+                  [gun = gun](int fondo) { return draw_gun(gun, fondo); });
+    themed(out, centred("base_torreta", 1, 48, 48), draw_turret_mount);
+    for (int fondo = 1; fondo <= kThemes; ++fondo)
+        out.push_back({info("ballesta" + std::to_string(fondo), kBowFrames, kBowW, kBowH, kBowPivotX, kBowH / 2,
+                            kBowPivotX - 18, kBowH / 2 - 18, kBowPivotX + 18, kBowH / 2 + 18),
+                       [fondo](int frame) { return draw_crossbow(fondo, frame); }});
+    out.push_back({centred("bala_normal", 1, 26, 10), [](int) { return draw_turret_bullet(); }});
+    out.push_back({centred("flecha", 1, 44, 10), [](int) { return draw_arrow(); }});
+    out.push_back({centred("misil", kMissileFrames, 40, 16), [](int f) { return draw_missile(f); }});
+    out.push_back({centred("pelota", 1, kBigBall, kBigBall), [](int) { return draw_spiked_ball(); }});
+    out.push_back({centred("pelota_grande", 1, kBigBall, kBigBall), [](int) { return draw_boulder(); }});
+    out.push_back({centred("pelota_chica", 1, kSmallBall, kSmallBall), [](int) { return draw_small_ball(); }});
+    themed(out, info("trampa_cae", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), draw_falling_trap);
+    // Blades and saws: boxes inside their discs, so that a turned box stays near the disc.
+    themed(out, info("cuchilla", 1, kBlade, kBlade, kBlade / 2, kBlade / 2, 6, 6, kBlade - 6, kBlade - 6), draw_blade);
+    themed(out, info("cuchilla2", 1, kBlade2W, kBlade2H, kBlade2W / 2, kBlade2H / 2, 2, 4, kBlade2W - 2, kBlade2H - 4),
+              draw_long_blade);
+    themed(out, info("cierra", 1, kSaw, kSaw, kSaw / 2, kSaw / 2, 4, 4, kSaw - 4, kSaw - 4),
+              [](int fondo) { return draw_saw(fondo, kSaw); });
+    themed(out, info("cierra2", 1, kRailSaw, kRailSaw, kRailSaw / 2, kRailSaw / 2, 12, 12, kRailSaw - 12, kRailSaw - 12),
+              [](int fondo) { return draw_saw(fondo, kRailSaw); });
+    themed(out, centred("tubo_cierra_chica", 1, kRailW, kRailH), draw_rail);
+}
+
 std::vector<Entry> build() {
     std::vector<Entry> out;
     for (const Family& f : families()) add_family(out, f);
@@ -142,6 +214,8 @@ std::vector<Entry> build() {
     out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
+    add_weapons(out);
+    add_traps(out);
     return out;
 }
 

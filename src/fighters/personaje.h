@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "fighters/ataques.h"
 #include "engine/instance.h"
 #include "fighters/constantes_personaje.h"
 #include "engine/kinds.h"
@@ -25,6 +26,7 @@ struct personaje : engine::Instance {
     int salto = 0;
     int pegar = 0;
     engine::Handle golpes, llama, espada, inst_laser;
+    engine::Handle bala, flecha, daga;  ///< the projectile thrown last, on the frame it is thrown
     int laser = 0;
     double lx = 0, ly = 0;
     double angulo_laser = 0;
@@ -47,6 +49,10 @@ struct personaje : engine::Instance {
     double q = 0;
     double dist_atacar_min = 0;
     double dist_buscar_jug = 0;
+
+    /// The attack routines of the styles, handed over by the composition root when the kind is
+    /// registered; none in a bare runtime, where attacking does nothing.
+    const Ataques* ataques = nullptr;
 
     void on_create() override;
     void on_step() override;

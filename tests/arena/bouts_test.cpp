@@ -42,6 +42,8 @@ const CauseCase kCauses[] = {
     {"FixedLaser", {".....1................234..", "#####|#####################", "###########################"},
      "laser_fijo", 70},
     {"Barrel", {".....1x...............234..", "###########################"}, "explosion", 120},
+    // The crossbow aims at the nearest fighter, the first marker; the others are out of its range.
+    {"Arrow", {".Y...1................234..", "###########################"}, "flecha", 140},
 };
 
 class DeathCause : public ::testing::TestWithParam<CauseCase> {};

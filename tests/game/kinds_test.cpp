@@ -68,10 +68,13 @@ TEST(Kinds, EachKindShowsTheSpriteItNamesOnCreation) {
 TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
     World w;
     w.start("nivel1");
+    // Every kind the room lacks, far below it: beyond every turret's reach and every ball's path, so that the
+    // fighters live through the 22 styles.
     for (const engine::KindInfo& k : w.game().kinds().all())
-        if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 100);
+        if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 3000);
     w.step(70);  // countdown over, fighters spawned
     ASSERT_GE(w.room().count<personaje>(), 2);
+    const int luchadores = w.room().count<personaje>();
     for (int estilo = 0; estilo < 22; ++estilo) {
         w.input("set personaje#0 tipo_lucha " + std::to_string(estilo));
         w.input("touch 4 down " + std::string(estilo % 2 ? "240 510" : "40 510"));  // up and aside: walk and jump
@@ -87,8 +90,9 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
             }
         }
     }
-    w.input("set personaje#1 vida 0");  // and a death
+    if (w.room().count<personaje>() >= 2) w.input("set personaje#1 vida 0");  // and a death, if blows left none
     w.step(2);
+    const int muertos = luchadores - w.room().count<personaje>();
     int plays = 0;
     for (const auto& e : w.audio().events()) {
         if (e.what != "play" && e.what != "loop") continue;
@@ -96,16 +100,19 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
         EXPECT_TRUE(sonido_conocido(e.name)) << "no sound is called " << e.name;
     }
     EXPECT_GT(w.audio().plays("saltar"), 0) << "the script should make the fighter jump";
-    EXPECT_EQ(w.audio().plays("morir"), 1);
+    EXPECT_GE(muertos, 1);
+    EXPECT_EQ(w.audio().plays("morir"), muertos) << "one death sound a death";
     EXPECT_GT(plays, 3);
 }
 
 // Every registered piece under a fighter: the lethal ones kill it on contact, the others carry it.
 // Play is held, as in a countdown: the hazards that kill from their own side (beams, flames,
-// explosives) then wait, and only the fighter's own contact handling can kill.
+// explosives, turrets) then wait, all but two: the saw on a rail kills whatever overlaps it in any
+// state, and a touch sets the falling trap off, countdown or not.
 TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
     World probe;
     int checked = 0;
+    const std::set<std::string> matan_siempre = {"cierra2", "trampa_cae"};
     for (const engine::KindInfo& k : probe.game().kinds().all()) {
         if (!k.stored_in_levels) continue;
         World w;
@@ -118,7 +125,7 @@ TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
         otro->num = 1;
         auto ref = engine::Room::ref(p);
         w.step(30);
-        EXPECT_EQ(!w.room().exists(ref), k.traits.lethal_on_contact) << k.name;
+        EXPECT_EQ(!w.room().exists(ref), k.traits.lethal_on_contact || matan_siempre.count(k.name)) << k.name;
         ++checked;
     }
     EXPECT_GE(checked, 4);
