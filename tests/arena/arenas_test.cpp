@@ -103,13 +103,24 @@ TEST(Arenas, ThePadAndTheButtonAreWhereTheGridsKeepThemClear) {
     EXPECT_EQ(half_width(button), level::button_circle.r);
 }
 
-class ArenaStart : public ::testing::TestWithParam<std::string> {};
+class ArenaStart : public ::testing::TestWithParam<std::string> {
+protected:
+    void start_one(const std::string& name, uint64_t seed);
+};
 
 // Four fighters on the markers, nobody touching the pad: each lands on the ground under its marker,
 // clear of every piece, and all four are alive a second after the countdown.
 TEST_P(ArenaStart, FourFightersLandOnFreeGroundAndLiveThroughTheFirstSecond) {
-    const std::string& name = GetParam();
-    World w;
+    // The background, the fire traps' spells and the turrets' delays are drawn at random: three seeds.
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        start_one(GetParam(), seed);
+        if (HasFatalFailure()) return;
+    }
+}
+
+void ArenaStart::start_one(const std::string& name, uint64_t seed) {
+    World w(seed);
     w.g().cant_enemigos = 4;
     ASSERT_TRUE(w.game().room_exists(name)) << name << " is not in rooms.txt";
     w.start(name);
