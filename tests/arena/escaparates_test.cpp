@@ -1,5 +1,5 @@
-// The two showcase arenas of the turrets and moving hazards: most of their kinds, free spawns, and nobody killed by
-// standing still through the countdown and the first 60 frames after it.
+// The two showcase arenas of the turrets and moving hazards, the bunkers (nivel42) and the mill (nivel57): most of
+// their kinds, free spawns, and nobody killed by standing still through the countdown and the first 60 frames after it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -46,7 +46,7 @@ TEST_P(Escaparate, HoldsTurretsAndMovingHazardsSpawnsFreeAndSparesFightersStandi
 
 TEST(Escaparates, BetweenThemTheyHoldEveryTurretAndMostMovingHazards) {
     std::set<std::string> vistos;
-    for (const char* sala : {"nivel4", "nivel5"}) {
+    for (const char* sala : {"nivel42", "nivel57"}) {
         World w;
         w.start(sala);
         for (const char* t : tipos_de_peligro)
@@ -57,7 +57,7 @@ TEST(Escaparates, BetweenThemTheyHoldEveryTurretAndMostMovingHazards) {
     EXPECT_GE(vistos.size(), 11u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arenas, Escaparate, ::testing::Values("nivel4", "nivel5"),
+INSTANTIATE_TEST_SUITE_P(Arenas, Escaparate, ::testing::Values("nivel42", "nivel57"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "fighters/personaje.h"
@@ -99,7 +100,7 @@ TEST(EndToEnd, FromTheTitleIntoABoutOfEachMode) {
     p.tap(640, 390);
     EXPECT_EQ(w.g().modo_niveles, 2);
     EXPECT_NE(std::find(std::begin(w.g().level), std::end(w.g().level), w.room().name()), std::end(w.g().level))
-        << "an arena of the level table";
+        << w.room().name() << " is not an arena of the level table";
     p.wait(3);
     EXPECT_EQ(w.room().count<personaje>(), 4);
 
