@@ -53,7 +53,6 @@ void cuchilla::on_timer(int n) {
 void cuchilla::on_step() {
     if (en_juego(*this) && !editando(*this)) set_rotation(girado(image_angle, rotacion));
 }
-void cuchilla::on_draw() { dibujar_girando(*this, en_juego(*this) && !editando(*this) ? rotacion : 0); }
 void cuchilla::on_destroy() { callar(*this, sonido); }
 
 void cuchilla2::on_create() {
@@ -66,7 +65,6 @@ void cuchilla2::on_timer(int n) {
 void cuchilla2::on_step() {
     if (en_juego(*this) && !editando(*this)) set_rotation(girado(image_angle, rotacion));
 }
-void cuchilla2::on_draw() { dibujar_girando(*this, en_juego(*this) && !editando(*this) ? rotacion : 0); }
 void cuchilla2::on_destroy() { callar(*this, sonido); }
 
 // --- cierra ---
@@ -78,7 +76,6 @@ void cierra::on_timer(int n) {
 void cierra::on_step() {
     if (!editando(*this)) set_rotation(girado(image_angle, 15));
 }
-void cierra::on_draw() { dibujar_girando(*this, editando(*this) ? 0 : 15); }
 void cierra::on_destroy() { callar(*this, sonido); }
 
 // --- cierra2 ---
@@ -117,7 +114,7 @@ void cierra2::on_draw() {
         static const int riel = art::sprite_id("tubo_cierra_chica");
         game->draw.sprite(riel, static_cast<int>(image_index), x_start, y_start, 1, 1, 0, engine::c_white, 1);
     }
-    dibujar_girando(*this, editando(*this) ? 0 : -25);
+    draw_self();
 }
 
 void cierra2::on_destroy() { callar(*this, sonido); }

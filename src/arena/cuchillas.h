@@ -21,7 +21,6 @@ struct cuchilla : engine::Instance {
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
-    void on_draw() override;
     void on_destroy() override;
     void fields(engine::FieldVisitor& v) override { v.field("rotacion", rotacion); }
 };
@@ -37,7 +36,6 @@ struct cuchilla2 : engine::Instance {
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
-    void on_draw() override;
     void on_destroy() override;
     void fields(engine::FieldVisitor& v) override { v.field("rotacion", rotacion); }
 };
@@ -51,7 +49,6 @@ struct cierra : engine::Instance {
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
-    void on_draw() override;
     void on_destroy() override;
 };
 

@@ -306,6 +306,8 @@ Canvas draw_blade(int fondo) {
     Canvas c(kBlade, kBlade);
     const Theme& t = theme(fondo);
     const Vec2 o{kBlade / 2.f, kBlade / 2.f};
+    // The circle the blades sweep, faint: it reads as their blur while they spin, whichever way the picture is turned.
+    c.fill_circle(o, 38, Paint::radial(o, 38, rgb(0xe8eef5, 0.05f), rgb(0xe8eef5, 0.28f)));
     for (int i = 0; i < 4; ++i) {
         // A hooked blade along +x, its sharp edge leading as it turns counter-clockwise.
         Pen p{c, Xform::at(o, 90.f * i), kInk, 1.4f};

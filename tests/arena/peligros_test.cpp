@@ -322,6 +322,7 @@ TEST_F(Peligros, TheRailSawKillsOneOverlappingFighterAFrameEvenInTheCountdown) {
     w.step(1);
     EXPECT_FALSE(vive(a) || vive(b));
     EXPECT_TRUE(vive(s));
+    EXPECT_EQ(s->y, 610 - 2 * cierra2_paso) << "it runs through the countdown too";
 }
 
 TEST_F(Peligros, TheRailIsDrawnAtTheCentreOfTheRunOutsideTheEditorOnly) {

@@ -275,6 +275,7 @@ TEST_F(Torretas, InTheEditorTurretsNeitherTurnNorShoot) {
         EXPECT_EQ(vista(t).contr_disparo, 0);
         for (level::Kind b : {level::Kind::bala_normal, level::Kind::flecha, level::Kind::misil})
             EXPECT_EQ(cuantos(b), 0);
+        EXPECT_TRUE(w.audio().events().empty()) << "nothing sounds in the editor";
     }
 }
 
