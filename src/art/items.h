@@ -33,4 +33,7 @@ Hold hold_of(Item item, Attack attack);
 /// has already left the hand (a thrown star).
 void draw_item(Canvas& c, Item item, const Joints& j, const Pose& pose, bool thrown);
 
+/// Draws the item on its own through x, as it lies when dropped: the bow unstrung, the star whole.
+void draw_item_free(Canvas& c, Item item, const Xform& x);
+
 }  // namespace art

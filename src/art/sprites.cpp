@@ -4,6 +4,7 @@
 #include "art/arena_art.h"
 #include "art/backgrounds.h"
 #include "art/fighter_art.h"
+#include "art/pickups_art.h"
 #include "art/ui_art.h"
 
 namespace art {
@@ -63,6 +64,10 @@ std::vector<Entry> build() {
     out.push_back({centred("corona", 1, 48, 36), [](int) { return draw_crown(); }});
     out.push_back({info("contr_pos_jugadores", 1, 48, 48, 24, 0, 0, 0, 48, 48), [](int) { return draw_spawn_marker(); }});
     out.push_back({centred("moneda", 1, 32, 32), [](int) { return draw_coin(); }});
+    // the dropped items; the coin above is one of them
+    for (int i = 0; i < kPickups; ++i)
+        out.push_back({centred(std::string(pickup_name(i)), 1, kPickupSize, kPickupSize),
+                       [i](int) { return draw_pickup(i); }});
     return out;
 }
 

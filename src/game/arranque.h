@@ -1,12 +1,11 @@
 // Game start: the process-wide globals, every persisted value, the slot file names.
 #pragma once
 
+#include "state/globales.h"  // archivo_ajustes
+
 namespace engine {
 class Game;
 }
-
-/// The name of the settings file in the working directory.
-inline constexpr const char* archivo_ajustes = "comandos.ini";
 
 /// The start-up sequence, once per run before the first room: globals, settings, slot names,
 /// file names, and the removal of a test level left over by an earlier run.

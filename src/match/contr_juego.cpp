@@ -7,6 +7,7 @@
 #include "fighters/personaje.h"
 #include "match/colores.h"
 #include "match/contr_pos_jugadores.h"
+#include "match/nombres.h"
 #include "state/globales.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
@@ -161,9 +162,7 @@ void contr_juego::on_timer(int n) {
             set_timer(2, static_cast<double>(g.rng.irandom_range(50, vivo ? 250 : 300)));
             break;
         }
-        case 5:
-            // The computer fighters' nicknames come from the name pool.
-            break;
+        case 5: repartir_nombres(g, name); break;
         case 6:
             if (gl.jugabilidad == 0) {
                 set_timer(6, 20);

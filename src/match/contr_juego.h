@@ -1,6 +1,9 @@
 // The bout controller: background, countdown, spawn, drops, the bout timer and the decision.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/instance.h"
 #include "level/kind_codes.h"
 
@@ -13,6 +16,7 @@ struct contr_juego : engine::Instance {
     int contr_ganador_partida = 0;
     int contr_ningun_personaje = 1;
     int contr_ganador = 0;
+    std::vector<std::string> name;  ///< the nickname pool, filled when the names are handed out
 
     void on_room_start() override;
     void on_step() override;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ref.h"
 #include "engine/state.h"
@@ -12,6 +13,9 @@ class Game;
 }
 
 struct personaje;
+
+/// The name of the settings file in the working directory.
+inline constexpr const char* archivo_ajustes = "comandos.ini";
 
 struct Globales final : engine::GameState {
     // set at game start
@@ -45,6 +49,8 @@ struct Globales final : engine::GameState {
     std::optional<int> ganador_partida;
     int tipo_lucha = 0;
     std::optional<int> direccion;
+    int mezcla = 0;                         ///< how many times the name pool was last shuffled
+    std::vector<std::string> lista_nombre;  ///< the pool while the names are handed out, else empty
 
     // editor
     double zoom = 1;
