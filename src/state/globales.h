@@ -1,6 +1,7 @@
 // The game's globals under their own names, held by the runtime for the whole run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Game;
+struct Instance;
 }
 
 struct personaje;
@@ -62,6 +64,13 @@ struct Globales final : engine::GameState {
     int enviar_jugado = -1;      ///< the latest play count
     int enviar_puntuacion = -1;  ///< the latest rating
     std::string level_original;  ///< the downloaded level text; empty = none
+
+    // Told of every blow and every death as they happen, when set: for tools that keep count (the
+    // bot bouts). Not part of the game's state; the game never sets them.
+    /// A fighter is hurt by `de` (a strike volume, a flame, a projectile), when known.
+    std::function<void(const personaje& victima, double danio, const engine::Instance* de)> al_recibir_golpe;
+    /// A fighter dies; `por` is the fighter whose beam went through it, for a beam kill.
+    std::function<void(const personaje& muerto, const personaje* por)> al_morir_personaje;
 
     void fields(engine::FieldVisitor& v) override;
     bool sound_on() const override { return musica == 1; }
