@@ -257,12 +257,16 @@ void Room::run_timers() {
         if (!f.timed) continue;
         Instance* inst = order_[i];
         bool running = false;
-        for (int t = 0; t < timer_count && !inst->destroyed; ++t) {
+        // Count every timer down first, then act: a timer that an earlier one's action starts this
+        // frame is not counted until the next, so it lasts its full number of frames.
+        uint32_t due = 0;
+        for (int t = 0; t < timer_count; ++t)
             if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
                 inst->timer[t] = -1;
-                inst->on_timer(t);
+                due |= 1u << t;
             }
-        }
+        for (int t = 0; t < timer_count && due && !inst->destroyed; ++t)
+            if ((due >> t & 1u) && inst->timer[t] == -1) inst->on_timer(t);  // unless an earlier action restarted it
         for (int t = 0; t < timer_count; ++t) running = running || inst->timer[t] > 0;
         if (!running) f.timed = 0;
     }

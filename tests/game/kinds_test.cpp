@@ -72,6 +72,7 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
         if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 100);
     w.step(70);  // countdown over, fighters spawned
     ASSERT_GE(w.room().count<personaje>(), 2);
+    const int spawned = w.room().count<personaje>();
     for (int estilo = 0; estilo < 22; ++estilo) {
         w.input("set personaje#0 tipo_lucha " + std::to_string(estilo));
         w.input("touch 4 down " + std::string(estilo % 2 ? "240 510" : "40 510"));  // up and aside: walk and jump
@@ -96,7 +97,10 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
         EXPECT_TRUE(sonido_conocido(e.name)) << "no sound is called " << e.name;
     }
     EXPECT_GT(w.audio().plays("saltar"), 0) << "the script should make the fighter jump";
-    EXPECT_EQ(w.audio().plays("morir"), 1);
+    // The computer fighters fight on meanwhile, so more than the one killed here may die.
+    const int deaths = spawned - w.room().count<personaje>();
+    EXPECT_GE(deaths, 1);
+    EXPECT_EQ(w.audio().plays("morir"), deaths) << "every death plays its sound once";
     EXPECT_GT(plays, 3);
 }
 
