@@ -1,18 +1,33 @@
-// cpp-httplib wiring: limits, time-outs, Nagle off, the backlog, routing to the service and the log.
+// Event loops on epoll that read whole requests before anything is done with them, and the workers.
 #include "http_server.h"
 
-#include <fcntl.h>
-#include <httplib.h>
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sched.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "level_service.h"
 #include "request_log.h"
@@ -20,192 +35,106 @@
 namespace level_server {
 namespace {
 
-// When the current request's headers were read; the logger runs on the same worker thread.
-thread_local std::chrono::steady_clock::time_point request_start{};
+using Clock = std::chrono::steady_clock;
 
-// Set by a handler that answers before reading the whole body: the rest of it cannot be told apart
-// from a next request, so the connection ends with this reply.
-thread_local bool close_after_reply = false;
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
 
-// One connection's socket as the library's request parser sees it. Reads go through a buffer, since
-// the parser takes the request line and headers a byte at a time; writes are gathered and sent in one
-// go once the reply is complete, so a reply is one TCP segment instead of a header write and a body
-// write, and no readiness poll precedes every write. Output still pending when the parser wants to
-// read goes out first: that is how "100 Continue" reaches a client that waits for it.
-// Every wait on the socket is bounded by the time-out, per operation as in the library.
-class ConnectionStream final : public httplib::Stream {
-public:
-    ConnectionStream(socket_t sock, int timeout_ms) : sock_(sock), timeout_ms_(timeout_ms) {}
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-    bool is_readable() const override { return pos_ < len_ || wait(POLLIN, timeout_ms_); }
-    bool is_writable() const override { return true; }
-
-    ssize_t read(char* ptr, size_t size) override {
-        if (pos_ == len_) {
-            if (!out_.empty() && !flush()) return -1;
-            if (size >= sizeof in_) return receive(ptr, size);
-            ssize_t n = receive(in_, sizeof in_);
-            if (n <= 0) return n;
-            pos_ = 0;
-            len_ = static_cast<size_t>(n);
-        }
-        size_t n = std::min(size, len_ - pos_);
-        std::memcpy(ptr, in_ + pos_, n);
-        pos_ += n;
-        return static_cast<ssize_t>(n);
+std::string serialize(int status, std::string_view body, bool close, bool head_only, std::string_view allow) {
+    std::string out;
+    out.reserve(128 + body.size());
+    out += "HTTP/1.1 ";
+    out += std::to_string(status);
+    out += ' ';
+    out += status_text(status);
+    out += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+    out += std::to_string(body.size());
+    out += "\r\n";
+    if (!allow.empty()) {
+        out += "Allow: ";
+        out += allow;
+        out += "\r\n";
     }
+    if (close) out += "Connection: close\r\n";
+    out += "\r\n";
+    if (!head_only) out += body;
+    return out;
+}
 
-    ssize_t write(const char* ptr, size_t size) override {
-        out_.append(ptr, size);
-        return static_cast<ssize_t>(size);
-    }
+// What a connection refused at the door is told before anything of its request is known. It reads
+// right on every path of the game: four capital O (a refused upload), a '?' pair around nothing (an
+// empty level text) and no ';' (an empty list page).
+const std::string& full_reply() {
+    static const std::string r = serialize(503, "??OOOO too many connections, try again later", true, false, {});
+    return r;
+}
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        if (!remote_.known) remote_ = address(false);
-        ip = remote_.ip;
-        port = remote_.port;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        if (!local_.known) local_ = address(true);
-        ip = local_.ip;
-        port = local_.port;
-    }
-    socket_t socket() const override { return sock_; }
+std::string peer_ip(const sockaddr_storage& a) {
+    char host[INET6_ADDRSTRLEN] = "";
+    if (a.ss_family == AF_INET) inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(a).sin_addr, host, sizeof host);
+    if (a.ss_family == AF_INET6) inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(a).sin6_addr, host, sizeof host);
+    return host;
+}
 
-    /// Sends everything written so far.
-    bool flush() {
-        size_t off = 0;
-        while (off < out_.size()) {
-            ssize_t n = ::send(sock_, out_.data() + off, out_.size() - off, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!wait(POLLOUT, timeout_ms_)) return false;
-                continue;
-            }
-            if (n <= 0) return false;
-            off += static_cast<size_t>(n);
-        }
-        out_.clear();
-        if (out_.capacity() > (1u << 20)) std::string().swap(out_);
-        return true;
-    }
+int processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 2;
+    return std::max(1, CPU_COUNT(&set));
+}
 
-    /// Waits up to `idle_ms` for the next request, looking every 100 ms whether the server stops.
-    bool next_request(int idle_ms, const std::atomic<socket_t>& listener) const {
-        if (pos_ < len_) return true;
-        for (int waited = 0; waited < idle_ms; waited += 100) {
-            if (listener == INVALID_SOCKET) return false;
-            if (wait(POLLIN, std::min(100, idle_ms - waited))) return true;
-        }
-        return false;
-    }
+struct Loop;
 
-private:
-    struct Address {
-        bool known = false;
-        std::string ip;
-        int port = 0;
+struct Conn {
+    enum class Phase {
+        idle,       ///< waiting for the first byte of a request
+        head,       ///< the request line and fields are arriving
+        body,       ///< the body is arriving
+        busy,       ///< a worker has the request
+        writing,    ///< the reply is going out
+        lingering,  ///< the reply that closes the connection is out; unread input is drained
     };
+    int fd = -1;
+    std::uint64_t gen = 0;
+    std::string ip;
+    std::string in;
+    RequestParser parser;
+    std::string out;
+    std::size_t out_off = 0;
+    Phase phase = Phase::idle;
+    std::int64_t deadline = 0;
+    bool close_after_write = false;
+    bool continue_sent = false;
+    bool peer_closed = false;
+    bool stalled = false;  ///< input was left in the socket because the buffer was full
+    bool in_idle_list = false;
+    std::list<Conn*>::iterator idle_it;
+    Clock::time_point started;
+    std::size_t drained = 0;
 
-    Address address(bool local) const {
-        Address a;
-        a.known = true;
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        int rc = local ? getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &len)
-                       : getpeername(sock_, reinterpret_cast<sockaddr*>(&addr), &len);
-        if (rc != 0) return a;
-        char host[NI_MAXHOST];
-        if (getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) == 0) a.ip = host;
-        if (addr.ss_family == AF_INET) a.port = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
-        if (addr.ss_family == AF_INET6) a.port = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
-        return a;
-    }
-
-    bool wait(short events, int ms) const {
-        pollfd p{sock_, events, 0};
-        int r;
-        do {
-            r = ::poll(&p, 1, ms);
-        } while (r < 0 && errno == EINTR);
-        return r > 0 && (p.revents & (events | POLLHUP | POLLERR));
-    }
-
-    // The socket is non-blocking: wait only when nothing is there, and at most the time-out.
-    ssize_t receive(char* ptr, size_t size) {
-        for (;;) {
-            ssize_t n = ::recv(sock_, ptr, size, 0);
-            if (n >= 0) return n;
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-            if (!wait(POLLIN, timeout_ms_)) return -1;
-        }
-    }
-
-    socket_t sock_;
-    int timeout_ms_;
-    char in_[4096];
-    size_t pos_ = 0, len_ = 0;
-    std::string out_;
-    mutable Address remote_, local_;
+    explicit Conn(const HttpLimits& limits) : parser(limits) {}
 };
 
-class Server : public httplib::Server {
-public:
-    int timeout_ms = 5000;
-
-    // cpp-httplib creates the listening socket with a backlog of 5 in its compiled part: 64 clients
-    // connecting at once would overflow it and wait out SYN retransmissions.
-    void raise_backlog() {
-        socket_t s = svr_sock_;
-        if (s != INVALID_SOCKET) ::listen(s, SOMAXCONN);
-    }
-    // The library's own stop() does nothing until its accept loop runs; this works at any time.
-    void close_listener() {
-        socket_t s = svr_sock_.exchange(INVALID_SOCKET);
-        if (s != INVALID_SOCKET) {
-            ::shutdown(s, SHUT_RDWR);
-            ::close(s);
-        }
-    }
-
-private:
-    // The keep-alive loop of one connection, in place of the library's: requests are parsed, routed
-    // and answered by the library, over the stream above. An idle connection notices a stop within
-    // 100 ms rather than at the end of its keep-alive time.
-    bool process_and_close_socket(socket_t sock) override {
-        int one = 1;
-        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBLOCK);
-        ConnectionStream stream(sock, timeout_ms);
-        bool ok = false;
-        const int idle_ms = static_cast<int>(keep_alive_timeout_sec_ * 1000);
-        for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-            if (!stream.next_request(idle_ms, svr_sock_)) break;
-            bool closed = false;
-            close_after_reply = false;
-            ok = process_request(stream, left == 1, closed, nullptr);
-            if (!stream.flush()) ok = false;
-            if (!ok || closed || close_after_reply) break;
-        }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-        return ok;
-    }
+struct Job {
+    Loop* loop = nullptr;
+    int fd = -1;
+    std::uint64_t gen = 0;
+    std::string method, path, body, ip;
+    bool keep_alive = true;
+    Clock::time_point started;
 };
 
-std::uint64_t content_length(const httplib::Request& req) {
-    if (!req.has_header("Content-Length")) return 0;
-    const std::string v = req.get_header_value("Content-Length");
-    std::uint64_t n = 0;
-    auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-    return r.ec == std::errc() ? n : UINT64_MAX;
-}
-
-void send(httplib::Response& res, const Reply& reply) {
-    res.status = reply.status;
-    res.set_content(reply.body, "text/plain; charset=utf-8");
-}
+struct Done {
+    int fd = -1;
+    std::uint64_t gen = 0;
+    Reply reply;
+    bool keep_alive = true;
+    std::string method, path;
+    Clock::time_point started;
+};
 
 }  // namespace
 
@@ -213,132 +142,615 @@ struct HttpServer::Impl {
     LevelService& service;
     RequestLog& log;
     HttpOptions options;
-    Server server;
-    std::atomic<bool> stopped{false};
+    int max_conns = 0;
+    std::size_t input_cap = 0;
+    int listen_fd = -1;
+    std::atomic<bool> stopping{false};
 
-    Impl(LevelService& s, RequestLog& l, HttpOptions o) : service(s), log(l), options(std::move(o)) { configure(); }
+    std::mutex loops_mutex;
+    std::vector<std::unique_ptr<Loop>> loops;
 
-    void configure() {
-        const int threads = options.threads < 1 ? 1 : options.threads;
-        server.timeout_ms = options.timeout_seconds * 1000;
-        server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        // Nagle off (here and on every accepted socket, below): a reply of more than one segment, or
-        // one that follows "100 Continue", would otherwise wait for the client's delayed
-        // acknowledgement, some 40 ms on a kept-alive connection.
-        server.set_tcp_nodelay(true);
-        // Only SO_REUSEADDR: the library's default SO_REUSEPORT would let a second server start on the
-        // same port and take half of the connections.
-        server.set_socket_options([](socket_t sock) {
-            int yes = 1;
-            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
-        server.set_read_timeout(options.timeout_seconds, 0);
-        server.set_write_timeout(options.timeout_seconds, 0);
-        server.set_keep_alive_timeout(options.keep_alive_seconds);
-        // The library's default of 5 requests per connection would make every client reconnect
-        // constantly; a bound still hands a worker to waiting connections now and then.
-        server.set_keep_alive_max_count(1000);
-        server.set_payload_max_length(options.body_limit);
+    std::mutex jobs_mutex;
+    std::condition_variable jobs_ready;
+    std::deque<Job> jobs;
+    bool workers_stop = false;
 
-        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            request_start = std::chrono::steady_clock::now();
-            // Refuse an oversized body before reading it: the library would read and discard all of it.
-            if (content_length(req) > options.body_limit) {
-                send(res, LevelService::body_too_large(req.path));
-                res.set_header("Connection", "close");
-                close_after_reply = true;
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-
-        server.Get("/health", [this](const httplib::Request&, httplib::Response& res) { send(res, service.health()); });
-
-        // One pattern for every POST; the service picks the request by its path. A content reader
-        // handler, because the library's buffered form reading refuses bodies above 8 KiB, a limit
-        // compiled into the shared library that no macro of ours can raise; our own cap applies here.
-        server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
-                                     const httplib::ContentReader& reader) { handle_post(req, res, reader); });
-
-        server.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown exception";
-            try {
-                if (ep) std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            std::fprintf(stderr, "korbo-levels: error on %s: %s\n", req.path.substr(0, 200).c_str(), what.c_str());
-            send(res, LevelService::is_upload_path(req.path) ? Reply{500, "OOOO internal error"}
-                                                             : Reply{500, "internal error"});
-        });
-
-        server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            double ms = 0;
-            if (request_start != std::chrono::steady_clock::time_point{})
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request_start).count();
-            request_start = {};
-            log.record(req.method, req.path, res.status, ms);
-        });
+    Impl(LevelService& s, RequestLog& l, HttpOptions o);
+    ~Impl() {
+        if (listen_fd >= 0) ::close(listen_fd);
     }
 
-    void handle_post(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-        if (req.is_multipart_form_data()) {
-            // Reading multipart through the plain reader is not supported by the library; refuse it
-            // and close, since the body stays unread.
-            send(res, {415, "send the form as application/x-www-form-urlencoded"});
-            res.set_header("Connection", "close");
-            close_after_reply = true;
+    void place(int fd, std::string ip);
+    void submit(Job job) {
+        {
+            std::lock_guard g(jobs_mutex);
+            jobs.push_back(std::move(job));
+        }
+        jobs_ready.notify_one();
+    }
+    void worker();
+};
+
+namespace {
+
+struct Loop {
+    HttpServer::Impl& srv;
+    const int index;
+    int ep = -1;
+    int wake_fd = -1;
+    std::unordered_map<int, std::unique_ptr<Conn>> conns;
+    std::list<Conn*> idle;  // oldest first
+    std::atomic<int> count{0};       // connections owned, those still in the inbox included
+    std::atomic<int> idle_count{0};  // the length of `idle`
+    std::mutex inbox_mutex;
+    std::vector<std::pair<int, std::string>> arrivals;
+    std::vector<bool> arrivals_evict;
+    std::vector<Done> finished;
+    std::uint64_t next_gen = 1;
+    bool listening = false;
+    std::int64_t listen_again_at = 0;
+    std::int64_t last_sweep = 0;
+    std::int64_t stop_deadline = 0;
+
+    Loop(HttpServer::Impl& s, int i) : srv(s), index(i) {
+        ep = epoll_create1(EPOLL_CLOEXEC);
+        wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (ep < 0 || wake_fd < 0) throw std::runtime_error("cannot create an event loop");
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = wake_fd;
+        epoll_ctl(ep, EPOLL_CTL_ADD, wake_fd, &ev);
+    }
+    ~Loop() {
+        for (auto& [fd, c] : conns) ::close(fd);
+        ::close(wake_fd);
+        ::close(ep);
+    }
+
+    void wake() {
+        std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_fd, &one, sizeof one);
+    }
+
+    void listen_on(int fd) {
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = fd;
+        listening = epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) == 0;
+    }
+
+    // Called from any thread.
+    void adopt(int fd, std::string ip, bool evict) {
+        {
+            std::lock_guard g(inbox_mutex);
+            arrivals.emplace_back(fd, std::move(ip));
+            arrivals_evict.push_back(evict);
+        }
+        wake();
+    }
+    void complete(Done d) {
+        {
+            std::lock_guard g(inbox_mutex);
+            finished.push_back(std::move(d));
+        }
+        wake();
+    }
+
+    void run() {
+        epoll_event events[256];
+        last_sweep = now_ms();
+        while (true) {
+            if (srv.stopping && !stop_deadline) begin_stop();
+            if (stop_deadline && conns.empty() && count == 0) break;
+            if (stop_deadline && now_ms() >= stop_deadline) break;
+            int n = epoll_wait(ep, events, 256, 100);
+            for (int i = 0; i < n; ++i) {
+                const int fd = events[i].data.fd;
+                if (fd == wake_fd) {
+                    std::uint64_t v;
+                    [[maybe_unused]] ssize_t r = ::read(wake_fd, &v, sizeof v);
+                    drain_inbox();
+                } else if (listening && fd == srv.listen_fd) {  // only the first loop listens
+                    accept_some();
+                } else {
+                    auto it = conns.find(fd);
+                    if (it != conns.end()) on_event(*it->second, events[i].events);
+                }
+            }
+            const std::int64_t now = now_ms();
+            if (now - last_sweep >= 100) {
+                last_sweep = now;
+                sweep(now);
+            }
+        }
+        std::vector<Conn*> all;
+        for (auto& [fd, c] : conns) all.push_back(c.get());
+        for (Conn* c : all) close_conn(*c);
+        drain_inbox();
+    }
+
+    void begin_stop() {
+        stop_deadline = now_ms() + 1000LL * std::max(1, srv.options.timeout_seconds);
+        if (index == 0 && srv.listen_fd >= 0) {
+            if (listening) epoll_ctl(ep, EPOLL_CTL_DEL, srv.listen_fd, nullptr);
+            listening = false;
+            ::close(srv.listen_fd);
+            srv.listen_fd = -1;
+        }
+        // A connection between requests or in the middle of sending one has nothing to be answered.
+        std::vector<Conn*> quiet;
+        for (auto& [fd, c] : conns)
+            if (c->phase == Conn::Phase::idle || c->phase == Conn::Phase::head || c->phase == Conn::Phase::body ||
+                c->phase == Conn::Phase::lingering)
+                quiet.push_back(c.get());
+        for (Conn* c : quiet) close_conn(*c);
+    }
+
+    void accept_some() {
+        for (int k = 0; k < 256; ++k) {
+            sockaddr_storage addr{};
+            socklen_t len = sizeof addr;
+            int fd = accept4(srv.listen_fd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                    // Out of descriptors: stop listening for a moment rather than spin on the backlog.
+                    epoll_ctl(ep, EPOLL_CTL_DEL, srv.listen_fd, nullptr);
+                    listening = false;
+                    listen_again_at = now_ms() + 100;
+                }
+                return;
+            }
+            srv.place(fd, peer_ip(addr));
+        }
+    }
+
+    void drain_inbox() {
+        std::vector<std::pair<int, std::string>> arrived;
+        std::vector<bool> evict;
+        std::vector<Done> done;
+        {
+            std::lock_guard g(inbox_mutex);
+            arrived.swap(arrivals);
+            evict.swap(arrivals_evict);
+            done.swap(finished);
+        }
+        for (std::size_t i = 0; i < arrived.size(); ++i) add_conn(arrived[i].first, std::move(arrived[i].second), evict[i]);
+        for (Done& d : done) {
+            auto it = conns.find(d.fd);
+            if (it == conns.end() || it->second->gen != d.gen || it->second->phase != Conn::Phase::busy) continue;
+            Conn& c = *it->second;
+            send_reply(c, d.reply, d.keep_alive, false, {}, d.method, d.path, d.started);
+            if (conns.count(d.fd) && c.phase == Conn::Phase::idle) resume(c);
+        }
+    }
+
+    void add_conn(int fd, std::string ip, bool evict) {
+        if (srv.stopping || (evict && !evict_oldest_idle())) {
+            // At the bound with nobody idle: refused at once, not queued.
+            ::send(fd, full_reply().data(), full_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::close(fd);
+            --count;
             return;
         }
-        std::string body;
-        bool too_large = false;
-        // Bodies without a length (chunked) are not capped by the library, so the cap is kept here too.
-        bool complete = reader([&](const char* data, size_t n) {
-            if (body.size() + n > options.body_limit) {
-                too_large = true;
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto c = std::make_unique<Conn>(srv.options.limits);
+        c->fd = fd;
+        c->gen = next_gen++;
+        c->ip = std::move(ip);
+        Conn& ref = *c;
+        conns.emplace(fd, std::move(c));
+        enter_idle(ref);
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+        ev.data.fd = fd;
+        if (epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) != 0) close_conn(ref);
+    }
+
+    bool evict_oldest_idle() {
+        if (idle.empty()) return false;
+        close_conn(*idle.front());
+        return true;
+    }
+
+    void enter_idle(Conn& c) {
+        if (c.phase != Conn::Phase::lingering) {
+            c.phase = Conn::Phase::idle;
+            c.deadline = now_ms() + 1000LL * srv.options.keep_alive_seconds;
+        }
+        if (!c.in_idle_list) {
+            c.idle_it = idle.insert(idle.end(), &c);
+            c.in_idle_list = true;
+            idle_count = static_cast<int>(idle.size());
+        }
+    }
+    void leave_idle(Conn& c) {
+        if (!c.in_idle_list) return;
+        idle.erase(c.idle_it);
+        c.in_idle_list = false;
+        idle_count = static_cast<int>(idle.size());
+    }
+
+    void close_conn(Conn& c) {
+        leave_idle(c);
+        const int fd = c.fd;
+        ::close(fd);
+        conns.erase(fd);  // destroys c
+        --count;
+    }
+
+    void on_event(Conn& c, std::uint32_t events) {
+        const int fd = c.fd;
+        if (events & EPOLLERR) {
+            close_conn(c);
+            return;
+        }
+        if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP)) {
+            pump(c);
+            if (!conns.count(fd)) return;
+        }
+        if (events & EPOLLOUT) on_writable(c);
+    }
+
+    // Reads what the socket holds, then answers every whole request of it; again while input was
+    // left in the socket because the buffer was full.
+    void pump(Conn& c) {
+        const int fd = c.fd;
+        do {
+            read_in(c);
+            if (!conns.count(fd)) return;
+        } while (process(c) && conns.count(fd));
+    }
+
+    void read_in(Conn& c) {
+        static thread_local char scratch[64 * 1024];
+        while (true) {
+            if (c.phase == Conn::Phase::lingering) {
+                ssize_t n = ::recv(c.fd, scratch, sizeof scratch, 0);
+                if (n > 0) {
+                    c.drained += static_cast<std::size_t>(n);
+                    if (c.drained > (1u << 20)) return close_conn(c);
+                    continue;
+                }
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+                return close_conn(c);
+            }
+            // Input beyond one whole request is left in the socket until this one is answered.
+            if (c.in.size() >= srv.input_cap) {
+                c.stalled = true;
+                return;
+            }
+            const std::size_t room = std::min(sizeof scratch, srv.input_cap - c.in.size());
+            ssize_t n = ::recv(c.fd, scratch, room, 0);
+            if (n > 0) {
+                c.in.append(scratch, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0) {
+                c.peer_closed = true;
+                return;
+            }
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            return close_conn(c);
+        }
+    }
+
+    void on_writable(Conn& c) {
+        if (c.out_off >= c.out.size()) return;
+        const int fd = c.fd;
+        flush(c);
+        if (conns.count(fd) && c.phase == Conn::Phase::idle) resume(c);
+    }
+
+    // Goes on with the input after a reply went out.
+    void resume(Conn& c) {
+        const int fd = c.fd;
+        if (process(c) && conns.count(fd)) pump(c);
+    }
+
+    // Reads requests from the buffered input and answers them in order, one at a time. True when it
+    // stopped for want of input that the socket may still hold.
+    bool process(Conn& c) {
+        const int fd = c.fd;
+        while (true) {
+            if (c.phase == Conn::Phase::busy || c.phase == Conn::Phase::writing || c.phase == Conn::Phase::lingering)
+                return false;
+            if (c.phase == Conn::Phase::idle) {
+                if (c.in.empty()) {
+                    if (std::exchange(c.stalled, false)) return true;
+                    if (c.peer_closed) close_conn(c);
+                    return false;
+                }
+                leave_idle(c);
+                c.phase = Conn::Phase::head;
+                c.deadline = now_ms() + srv.options.header_timeout_ms;
+                c.started = Clock::now();
+            }
+            auto state = c.parser.advance(c.in);
+            if (state == RequestParser::State::body) {
+                if (c.phase == Conn::Phase::head) {
+                    c.phase = Conn::Phase::body;
+                    c.deadline = now_ms() + 1000LL * srv.options.timeout_seconds;
+                }
+                // A client that waits for the interim reply before its body gets it at once.
+                if (c.parser.request().expect_continue && !c.continue_sent) {
+                    c.continue_sent = true;
+                    c.out += "HTTP/1.1 100 Continue\r\n\r\n";
+                    flush(c);
+                    if (!conns.count(fd)) return false;
+                }
+            }
+            if (state == RequestParser::State::head || state == RequestParser::State::body) {
+                if (std::exchange(c.stalled, false)) return true;
+                if (c.peer_closed) close_conn(c);
                 return false;
             }
-            body.append(data, n);
-            return true;
-        });
-        if (!complete) {
-            send(res, too_large ? LevelService::body_too_large(req.path) : Reply{400, "incomplete body"});
-            res.set_header("Connection", "close");
-            close_after_reply = true;
+            if (state == RequestParser::State::refused) {
+                const HttpRequest& r = c.parser.request();
+                Reply reply = LevelService::refusal(r.path, c.parser.status(), c.parser.reason());
+                send_reply(c, reply, false, false, {}, r.method, r.path, c.started);
+                return false;
+            }
+            HttpRequest request = std::move(c.parser.request());
+            c.in.erase(0, c.parser.consumed());
+            c.parser.reset();
+            c.continue_sent = false;
+            if (c.in.capacity() > (64u << 10) && c.in.size() < (16u << 10)) c.in.shrink_to_fit();
+            handle(c, std::move(request));
+            if (!conns.count(fd)) return false;
+        }
+    }
+
+    void handle(Conn& c, HttpRequest req) {
+        const bool keep = req.keep_alive && !c.peer_closed && !srv.stopping;
+        const bool is_head = req.method == "HEAD";
+        if (req.path == "/health") {
+            if (req.method == "GET" || is_head)
+                return send_reply(c, srv.service.health(), keep, is_head, {}, req.method, req.path, c.started);
+            return send_reply(c, {405, "only get and head are allowed here"}, keep, false, "GET, HEAD", req.method,
+                              req.path, c.started);
+        }
+        if (!LevelService::is_game_path(req.path))
+            return send_reply(c, {404, "unknown path"}, keep, is_head, {}, req.method, req.path, c.started);
+        if (req.method != "POST")
+            return send_reply(c, LevelService::refusal(req.path, 405, "only post is allowed here"), keep, is_head, "POST",
+                              req.method, req.path, c.started);
+        if (const std::string* type = req.header("content-type");
+            type && type->size() >= 19 && std::equal(type->begin(), type->begin() + 19, "multipart/form-data",
+                                                      [](char a, char b) { return std::tolower(a) == b; }))
+            return send_reply(c, LevelService::refusal(req.path, 415, "send the form as application/x-www-form-urlencoded"),
+                              keep, false, {}, req.method, req.path, c.started);
+        if (LevelService::is_write_path(req.path)) {
+            c.phase = Conn::Phase::busy;
+            srv.submit(Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body), c.ip, keep,
+                           c.started});
             return;
         }
-        auto reply = service.post(req.path, body, req.remote_addr);
-        send(res, reply ? *reply : Reply{404, "unknown path"});
+        Reply reply;
+        try {
+            auto r = srv.service.post(req.path, req.body, c.ip);
+            reply = r ? std::move(*r) : Reply{404, "unknown path"};
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "korbo-levels: error on %s: %s\n", req.path.c_str(), e.what());
+            reply = LevelService::refusal(req.path, 500, "internal error");
+        }
+        send_reply(c, reply, keep, false, {}, req.method, req.path, c.started);
+    }
+
+    void send_reply(Conn& c, const Reply& reply, bool keep, bool head_only, std::string_view allow,
+                    std::string_view method, std::string_view path, Clock::time_point started) {
+        keep = keep && !srv.stopping;  // a stop closes every connection once its reply is out
+        srv.log.record(method, path, reply.status, started == Clock::time_point{} ? 0 : ms_since(started));
+        c.out += serialize(reply.status, reply.body, !keep, head_only, allow);
+        c.close_after_write = !keep;
+        c.phase = Conn::Phase::writing;
+        c.deadline = now_ms() + 1000LL * srv.options.timeout_seconds;
+        flush(c);
+    }
+
+    // Sends what is pending; the rest waits for the socket to be writable. Once a reply is out the
+    // connection waits for its next request, or closes.
+    void flush(Conn& c) {
+        while (c.out_off < c.out.size()) {
+            ssize_t n = ::send(c.fd, c.out.data() + c.out_off, c.out.size() - c.out_off, MSG_NOSIGNAL);
+            if (n > 0) {
+                c.out_off += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            return close_conn(c);
+        }
+        c.out.clear();
+        c.out_off = 0;
+        if (c.out.capacity() > (64u << 10)) std::string().swap(c.out);
+        if (c.phase != Conn::Phase::writing) return;
+        if (!c.close_after_write) return enter_idle(c);
+        if (c.peer_closed || srv.stopping) return close_conn(c);
+        // The reply is out; what the client still sends is read and dropped until it closes, so that
+        // the reply is not lost to a reset caused by unread input.
+        ::shutdown(c.fd, SHUT_WR);
+        c.phase = Conn::Phase::lingering;
+        c.deadline = now_ms() + std::min(2000, 1000 * srv.options.timeout_seconds);
+        c.in.clear();
+        std::string().swap(c.in);
+        enter_idle(c);
+        read_in(c);
+    }
+
+    void sweep(std::int64_t now) {
+        if (!listening && index == 0 && srv.listen_fd >= 0 && !srv.stopping && now >= listen_again_at) listen_on(srv.listen_fd);
+        std::vector<Conn*> late;
+        for (auto& [fd, c] : conns)
+            if (c->phase != Conn::Phase::busy && now >= c->deadline) late.push_back(c.get());
+        for (Conn* c : late) {
+            if (c->phase == Conn::Phase::head || c->phase == Conn::Phase::body) {
+                // Too slow a request: told so if the socket takes it at once, and closed.
+                const HttpRequest& r = c->parser.request();
+                Reply reply = LevelService::refusal(r.path, 408, "the request took too long");
+                srv.log.record(r.method, r.path, 408, ms_since(c->started));
+                std::string text = serialize(408, reply.body, true, false, {});
+                ::send(c->fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            close_conn(*c);
+        }
     }
 };
+
+}  // namespace
+
+HttpServer::Impl::Impl(LevelService& s, RequestLog& l, HttpOptions o) : service(s), log(l), options(std::move(o)) {
+    options.limits.body = options.body_limit;
+    if (options.threads < 1) options.threads = 1;
+    if (options.io_threads <= 0) options.io_threads = std::min(8, processors());
+    if (options.header_timeout_ms < 1) options.header_timeout_ms = 1;
+    // The whole of one request, chunk framing included, fits; nothing more is buffered per connection.
+    input_cap = options.limits.head_bytes + 2 + options.limits.body * 8 + options.limits.head_bytes + 64;
+    // Every connection is a descriptor: take what the system allows and keep a margin for the
+    // database, the log and the loops.
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    if (lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = lim.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &lim);
+        getrlimit(RLIMIT_NOFILE, &lim);
+    }
+    const long long reserve = 64 + 4LL * options.threads + 4LL * options.io_threads;
+    const long long room = static_cast<long long>(lim.rlim_cur) - reserve;
+    max_conns = options.max_connections;
+    if (room < max_conns) {
+        max_conns = static_cast<int>(std::max(16LL, room));
+        std::fprintf(stderr, "korbo-levels: the file limit (%llu) allows %d open connections, not %d\n",
+                     static_cast<unsigned long long>(lim.rlim_cur), max_conns, options.max_connections);
+    }
+}
+
+void HttpServer::Impl::place(int fd, std::string ip) {
+    int total = 0;
+    Loop* fewest = nullptr;
+    Loop* most_idle = nullptr;
+    for (auto& l : loops) {
+        total += l->count;
+        if (!fewest || l->count < fewest->count) fewest = l.get();
+        if (!most_idle || l->idle_count > most_idle->idle_count) most_idle = l.get();
+    }
+    if (total >= max_conns) {
+        if (!most_idle || most_idle->idle_count == 0) {
+            ::send(fd, full_reply().data(), full_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::close(fd);
+            return;
+        }
+        ++most_idle->count;
+        most_idle->adopt(fd, std::move(ip), true);
+        return;
+    }
+    ++fewest->count;
+    fewest->adopt(fd, std::move(ip), false);
+}
+
+void HttpServer::Impl::worker() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock g(jobs_mutex);
+            jobs_ready.wait(g, [&] { return workers_stop || !jobs.empty(); });
+            if (jobs.empty()) return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        Done d;
+        d.fd = job.fd;
+        d.gen = job.gen;
+        d.keep_alive = job.keep_alive;
+        d.started = job.started;
+        try {
+            auto r = service.post(job.path, job.body, job.ip);
+            d.reply = r ? std::move(*r) : Reply{404, "unknown path"};
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "korbo-levels: error on %s: %s\n", job.path.c_str(), e.what());
+            d.reply = LevelService::refusal(job.path, 500, "internal error");
+        }
+        d.method = std::move(job.method);
+        d.path = std::move(job.path);
+        job.loop->complete(std::move(d));
+    }
+}
 
 HttpServer::HttpServer(LevelService& service, RequestLog& log, HttpOptions options)
     : impl_(std::make_unique<Impl>(service, log, std::move(options))) {}
 
 HttpServer::~HttpServer() { stop(); }
 
+int HttpServer::max_connections() const { return impl_->max_conns; }
+
 int HttpServer::bind() {
     Impl& m = *impl_;
-    int port = m.options.port;
-    if (port == 0) {
-        port = m.server.bind_to_any_port(m.options.host);
-        if (port < 0) throw std::runtime_error("cannot listen on " + m.options.host + ":0");
-    } else if (!m.server.bind_to_port(m.options.host, port)) {
-        throw std::runtime_error("cannot listen on " + m.options.host + ":" + std::to_string(port) +
-                                 " (in use, or not an address of this machine)");
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const std::string port_text = std::to_string(m.options.port);
+    const std::string where = m.options.host + ":" + port_text;
+    if (getaddrinfo(m.options.host.c_str(), port_text.c_str(), &hints, &found) != 0 || !found)
+        throw std::runtime_error("cannot listen on " + where + " (not an address of this machine)");
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        // Only SO_REUSEADDR: SO_REUSEPORT would let a second server take half of the connections.
+        int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    m.server.raise_backlog();
+    freeaddrinfo(found);
+    if (fd < 0) throw std::runtime_error("cannot listen on " + where + " (in use, or not an address of this machine)");
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(addr).sin6_port)
+                                          : ntohs(reinterpret_cast<sockaddr_in&>(addr).sin_port);
+    m.listen_fd = fd;
     return port;
 }
 
 void HttpServer::run() {
-    if (!impl_->stopped) impl_->server.listen_after_bind();
+    Impl& m = *impl_;
+    {
+        std::lock_guard g(m.loops_mutex);
+        if (m.stopping || m.listen_fd < 0) {
+            if (m.listen_fd >= 0) ::close(m.listen_fd);
+            m.listen_fd = -1;
+            return;
+        }
+        for (int i = 0; i < m.options.io_threads; ++i) m.loops.push_back(std::make_unique<Loop>(m, i));
+        m.loops[0]->listen_on(m.listen_fd);
+    }
+    std::vector<std::thread> workers;
+    for (int i = 0; i < m.options.threads; ++i) workers.emplace_back([&m] { m.worker(); });
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < m.loops.size(); ++i) others.emplace_back([&m, i] { m.loops[i]->run(); });
+    m.loops[0]->run();
+    for (auto& t : others) t.join();
+    {
+        std::lock_guard g(m.jobs_mutex);
+        m.workers_stop = true;
+    }
+    m.jobs_ready.notify_all();
+    for (auto& t : workers) t.join();
 }
 
 void HttpServer::stop() {
-    impl_->stopped = true;
-    impl_->server.close_listener();
+    Impl& m = *impl_;
+    std::lock_guard g(m.loops_mutex);
+    m.stopping = true;
+    for (auto& l : m.loops) l->wake();
 }
 
 }  // namespace level_server

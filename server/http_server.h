@@ -1,9 +1,11 @@
-// The HTTP side of the level server: cpp-httplib set up for small form requests on kept-alive connections.
+// The HTTP side of the level server: event loops on epoll for the connections, workers for the writes.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "http_request.h"
 
 namespace level_server {
 
@@ -13,12 +15,20 @@ class RequestLog;
 struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 8088;             ///< 0 picks a free port
-    int threads = 128;           ///< each kept-alive connection holds one while it is open
-    int timeout_seconds = 5;     ///< read and write time-out of one socket operation
-    int keep_alive_seconds = 5;  ///< how long an idle connection is kept
+    int threads = 128;           ///< workers for the requests that wait for a write to commit
+    int timeout_seconds = 5;     ///< a request's body must arrive, and its reply be taken, within this
+    int keep_alive_seconds = 5;  ///< how long a connection may wait for its next request
     std::size_t body_limit = 256 * 1024;
+    int header_timeout_ms = 5000;  ///< from a request's first byte to the end of its head
+    int io_threads = 0;            ///< event loops; 0: one per processor this process may run on, at most 8
+    int max_connections = 10000;   ///< open at once; past it the oldest idle one closes, else a newcomer is refused
+    HttpLimits limits{};           ///< its `body` is replaced by `body_limit`
 };
 
+/// Connections are watched by a few event loops and never hold a thread while they wait: an idle
+/// or half-sent connection costs a buffer, not a worker. Lists, searches and downloads are answered on
+/// the loop as soon as their request is complete; uploads, plays and ratings go to the workers, which
+/// wait for the batch to commit.
 class HttpServer {
 public:
     HttpServer(LevelService& service, RequestLog& log, HttpOptions options);
@@ -33,8 +43,12 @@ public:
     /// Safe from any thread, also before `run` has started serving.
     void stop();
 
-private:
+    /// The connection bound in force: the option, lowered to fit the process's file limit.
+    int max_connections() const;
+
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -40,8 +40,10 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
     : storage_(storage),
       options_(std::move(options)),
       texts_(options_.text_cache_bytes),
-      upload_limiter_(options_.upload_limit, options_.clock),
-      rating_limiter_(options_.rating_limit, options_.clock) {
+      upload_limiter_(options_.upload_limit, options_.clock, options_.limit_clients),
+      rating_limiter_(options_.rating_limit, options_.clock, options_.limit_clients),
+      play_limiter_(options_.play_limit, options_.clock, options_.limit_clients),
+      counted_plays_(options_.play_window_seconds, options_.clock, options_.play_window_entries) {
     storage_.for_each_summary([&](const LevelSummary& l) { cache_.add(l); });
     writes_ = std::make_unique<WriteQueue>(
         storage_,
@@ -70,10 +72,26 @@ Reply LevelService::body_too_large(std::string_view path) {
     return {413, "request body too large"};
 }
 
-std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
+Reply LevelService::refusal(std::string_view path, int status, std::string_view reason) {
+    if (path == paths::upload) return upload_refusal(status, reason);
+    if (path == paths::download) return download_refusal(status, reason);
+    std::string text(reason);
+    std::replace(text.begin(), text.end(), ';', ',');
+    return {status, std::move(text)};
+}
+
+bool LevelService::is_game_path(std::string_view path) {
     static const std::string_view known[] = {paths::newest, paths::best,   paths::most_played, paths::search,
                                              paths::download, paths::upload, paths::play,        paths::rate};
-    if (std::find(std::begin(known), std::end(known), path) == std::end(known)) return std::nullopt;
+    return std::find(std::begin(known), std::end(known), path) != std::end(known);
+}
+
+bool LevelService::is_write_path(std::string_view path) {
+    return path == paths::upload || path == paths::play || path == paths::rate;
+}
+
+std::optional<Reply> LevelService::post(std::string_view path, std::string_view body, std::string_view address) {
+    if (!is_game_path(path)) return std::nullopt;
     auto form = parse_form(body);
     if (!form) {
         if (path == paths::upload) return upload_refusal(400, "malformed form body");
@@ -87,7 +105,7 @@ std::optional<Reply> LevelService::post(std::string_view path, std::string_view 
         if (path == paths::search) return search(*form);
         if (path == paths::download) return download(*form);
         if (path == paths::upload) return upload(*form, address);
-        if (path == paths::play) return play(*form);
+        if (path == paths::play) return play(*form, address);
         return rate(*form, address);
     } catch (const StorageError& e) {
         // Write failures reach the operator through the writer; a read failure is told here, at most
@@ -136,47 +154,61 @@ Reply LevelService::download(const Form& form) {
     return {200, *body};
 }
 
+// Every limit is charged only once a request is known to be good: a refused request spends nothing.
 Reply LevelService::upload(const Form& form, std::string_view address) {
-    if (!upload_limiter_.allow(address)) return upload_refusal(429, "too many uploads from this address, wait a while");
     auto name = form.get("nombre").value_or("");
     if (!valid_name(name)) return upload_refusal(400, "the name must be 1 to 15 letters or digits");
     auto background = parse_background(form.get("fondo").value_or(""));
     if (!background) return upload_refusal(400, "the background must be 1 to 5");
     auto text = form.get("datos");
     if (!text) return upload_refusal(400, "the level text is missing");
-    if (auto problem = level_text_problem(*text)) return upload_refusal(400, *problem);
+    auto level = check_level_text(*text);
+    if (!level.canonical) return upload_refusal(400, level.problem);
+    if (!upload_limiter_.allow(address)) return upload_refusal(429, "too many uploads from this address, wait a while");
     // The score and play count that the upload carries are not trusted: a level starts unrated with one play.
     WriteOp op;
     op.kind = WriteOp::Kind::upload;
     op.name = std::string(name);
     op.background = *background;
-    op.text = std::string(*text);
+    op.text = std::move(*level.canonical);
     WriteResult r = writes_->run(std::move(op));
     return {200, upload_stored_body(r.id)};
 }
 
-Reply LevelService::play(const Form& form) {
+// The game is told "ok" for a play that is not counted again: it does not read the reply, and a
+// client stuffing plays learns nothing from it.
+Reply LevelService::play(const Form& form, std::string_view address) {
     auto id = parse_id(form.get("id").value_or(""));
     if (!id) return {400, "bad id"};
     if (!cache_.contains(*id)) return {404, "no such level"};
+    if (!play_limiter_.allow(address)) return {429, "too many plays from this address, wait a while"};
+    if (!counted_plays_.first(address, *id)) return {200, "ok"};
     WriteOp op;
     op.kind = WriteOp::Kind::play;
     op.id = *id;
-    if (!writes_->run(std::move(op)).found) return {404, "no such level"};
+    bool found = false;
+    try {
+        found = writes_->run(std::move(op)).found;
+    } catch (...) {
+        counted_plays_.forget(address, *id);  // not counted, so the client's next play is
+        throw;
+    }
+    if (!found) return {404, "no such level"};
     return {200, "ok"};
 }
 
 Reply LevelService::rate(const Form& form, std::string_view address) {
-    if (!rating_limiter_.allow(address)) return {429, "too many ratings from this address, wait a while"};
     auto id = parse_id(form.get("id").value_or(""));
     if (!id) return {400, "bad id"};
     auto stars = parse_stars(form.get("puntuacion").value_or(""));
     if (!stars) return {400, "puntuacion must be a whole number from 1 to 5"};
     if (!cache_.contains(*id)) return {404, "no such level"};
+    if (!rating_limiter_.allow(address)) return {429, "too many ratings from this address, wait a while"};
     WriteOp op;
     op.kind = WriteOp::Kind::rating;
     op.id = *id;
     op.stars = *stars;
+    op.client = client_key(address);  // one rating per client and level: a new one replaces the old
     if (!writes_->run(std::move(op)).found) return {404, "no such level"};
     return {200, "ok"};
 }

@@ -22,6 +22,10 @@ struct ServiceOptions {
     std::int64_t max_page_size = 100;  ///< the largest `cantidad` served
     RateLimiter::Clock clock;          ///< for the rate limits; the steady clock when empty
     std::size_t text_cache_bytes = 64u << 20;  ///< download replies kept in memory; 0 keeps none
+    RateLimit play_limit{30, 60};              ///< plays per client address, duplicates included
+    double play_window_seconds = 3600;         ///< a client's play of a level counts once in this; 0: always
+    std::size_t play_window_entries = 200000;  ///< plays remembered for the window at most
+    std::size_t limit_clients = 100000;        ///< buckets per limit at most
 };
 
 struct Reply {
@@ -44,6 +48,17 @@ public:
     /// The reply to a POST whose body was too large for `path`.
     static Reply body_too_large(std::string_view path);
 
+    /// A refusal of a request to `path` in the form the game reads right there: four capital O on the
+    /// upload, "??" first on the download, no ';' on the lists. `reason` holds no capital O.
+    static Reply refusal(std::string_view path, int status, std::string_view reason);
+
+    /// Whether `path` is one of the game's eight requests.
+    static bool is_game_path(std::string_view path);
+
+    /// Whether a POST to `path` may wait for a write to commit (upload, play, rating); every other
+    /// request is answered from memory or a quick read.
+    static bool is_write_path(std::string_view path);
+
     /// Whether `path` is the upload, whose every refusal carries the four-O marker.
     static bool is_upload_path(std::string_view path);
 
@@ -58,7 +73,7 @@ private:
     Reply search(const Form& form) const;
     Reply download(const Form& form);
     Reply upload(const Form& form, std::string_view address);
-    Reply play(const Form& form);
+    Reply play(const Form& form, std::string_view address);
     Reply rate(const Form& form, std::string_view address);
     std::optional<std::pair<std::int64_t, std::int64_t>> paging(const Form& form) const;
 
@@ -68,6 +83,8 @@ private:
     TextCache texts_;
     RateLimiter upload_limiter_;
     RateLimiter rating_limiter_;
+    RateLimiter play_limiter_;
+    OncePerWindow counted_plays_;
     mutable std::mutex health_mutex_;
     std::string last_error_;
     std::unique_ptr<WriteQueue> writes_;  // last: its thread stops first

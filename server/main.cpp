@@ -43,13 +43,20 @@ int serve(const Options& o) {
 
     int status = 0;
     try {
-        // A reader per worker thread: a download never waits for another's connection.
-        SqliteStorage storage(o.db, o.threads);
-        LevelService service(storage, ServiceOptions{o.upload_limit, o.rating_limit, 100, {},
-                                                     static_cast<std::size_t>(o.text_cache_mb) << 20});
+        // A reader for each worker and each event loop: a download never waits for another's connection.
+        SqliteStorage storage(o.db, o.threads + (o.io_threads > 0 ? o.io_threads : 8));
+        ServiceOptions service_options{o.upload_limit, o.rating_limit, 100, {},
+                                       static_cast<std::size_t>(o.text_cache_mb) << 20};
+        service_options.play_limit = o.play_limit;
+        service_options.play_window_seconds = o.play_window_seconds;
+        service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
+        LevelService service(storage, service_options);
         RequestLog log(log_fd);
-        HttpServer http(service, log,
-                        HttpOptions{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024});
+        HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
+        http_options.header_timeout_ms = o.header_timeout_seconds * 1000;
+        http_options.io_threads = o.io_threads;
+        http_options.max_connections = o.max_connections;
+        HttpServer http(service, log, http_options);
         int port;
         try {
             port = http.bind();

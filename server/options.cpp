@@ -13,15 +13,32 @@ usage: korbo-levels --db PATH [options]
                        Use [::1]:PORT for an IPv6 address. Once listening, one line
                        "korbo-levels: listening on HOST:PORT" goes to standard output.
   --db PATH            the SQLite database file; created when missing. Required.
-  --threads N          worker threads (default 128). Each open connection holds one
-                       while it is kept alive, so N bounds the concurrent connections;
-                       more wait until one is free.
+  --threads N          worker threads for uploads, plays and ratings, each of which
+                       waits for its write to commit (default 128); N bounds the writes
+                       in flight. Connections never hold a worker while they wait.
+  --io-threads N       event loops that read requests and answer lists, searches and
+                       downloads (default: one per processor, at most 8).
+  --max-connections N  open connections at most (default 10000). Past it the oldest
+                       idle connection is closed for a newcomer; with none idle the
+                       newcomer gets 503 at once. Lowered to fit the file limit.
   --upload-limit R[:B] uploads per client address: R a minute, bursts of B (default 6:10).
   --rating-limit R[:B] ratings per client address: R a minute, bursts of B (default 60:30).
+  --play-limit R[:B]   plays per client address, repeats included: R a minute, bursts
+                       of B (default 30:60).
                        R = 0 turns a limit off. IPv6 clients are counted per /64.
-                       Over the limit the reply is 429.
-  --timeout S          read and write time-out of a connection in seconds (default 5).
-  --keep-alive S       how long an idle connection stays open, in seconds (default 5).
+                       Over the limit the reply is 429. A limit is charged only by a
+                       request that is otherwise good.
+  --play-window S      a client's plays of one level count once in S seconds (default
+                       3600; 0 counts every play); the repeats are answered "ok".
+                       A client's rating of a level replaces its earlier one.
+  --limit-clients N    client addresses each limit tracks at most (default 100000).
+                       When all are being limited, a new address is refused (429) until
+                       one refills: a flood of addresses cannot reset anyone's limit.
+  --header-timeout S   a request's line and header fields must arrive within S seconds
+                       of its first byte (default 5); else 408 and the connection closes.
+  --timeout S          a request's body must arrive within S seconds of its head, and a
+                       reply must be taken within S seconds (default 5).
+  --keep-alive S       how long a connection may wait for its next request (default 5).
   --text-cache MB      memory for the texts of recently downloaded levels (default 64; 0 = none).
   --log PATH|-|off     the request log: one line per request (UTC time, method, path,
                        status, milliseconds), never a body. Default "-", standard error.
@@ -36,7 +53,10 @@ answered, every queued write commits, the database is closed. Writes are acknowl
 only once committed and synced, so even a kill -9 loses no acknowledged write.
 
 GET /health answers 200 "ok N levels" while writes commit, 503 once one failed.
-Request bodies are capped at 256 KiB.
+Request bodies are capped at 256 KiB (413), the request line at 8 KiB (414), a header
+field at 8 KiB, the head at 16 KiB and 64 fields (431). Ambiguous framing (two lengths,
+a length beside chunked coding, a length that is no number) is 400. Every refusal of a
+request's framing closes the connection.
 )";
 
 namespace {
@@ -80,15 +100,28 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
             o.db = v;
         } else if (a == "--threads") {
             if (!parse_int(v, 1, 4096, o.threads)) return "--threads wants 1 to 4096, got '" + v + "'";
-        } else if (a == "--upload-limit" || a == "--rating-limit") {
+        } else if (a == "--upload-limit" || a == "--rating-limit" || a == "--play-limit") {
             auto limit = parse_rate_limit(v);
             if (!limit) return a + " wants RATE[:BURST] per minute, got '" + v + "'";
-            (a == "--upload-limit" ? o.upload_limit : o.rating_limit) = *limit;
+            (a == "--upload-limit" ? o.upload_limit : a == "--rating-limit" ? o.rating_limit : o.play_limit) = *limit;
+        } else if (a == "--limit-clients") {
+            if (!parse_int(v, 1, 10000000, o.limit_clients)) return "--limit-clients wants 1 to 10000000, got '" + v + "'";
+        } else if (a == "--play-window") {
+            if (!parse_int(v, 0, 30 * 24 * 3600, o.play_window_seconds))
+                return "--play-window wants 0 to 2592000 seconds, got '" + v + "'";
         } else if (a == "--timeout") {
             if (!parse_int(v, 1, 3600, o.timeout_seconds)) return "--timeout wants 1 to 3600 seconds, got '" + v + "'";
         } else if (a == "--keep-alive") {
             if (!parse_int(v, 1, 3600, o.keep_alive_seconds))
                 return "--keep-alive wants 1 to 3600 seconds, got '" + v + "'";
+        } else if (a == "--header-timeout") {
+            if (!parse_int(v, 1, 3600, o.header_timeout_seconds))
+                return "--header-timeout wants 1 to 3600 seconds, got '" + v + "'";
+        } else if (a == "--io-threads") {
+            if (!parse_int(v, 1, 256, o.io_threads)) return "--io-threads wants 1 to 256, got '" + v + "'";
+        } else if (a == "--max-connections") {
+            if (!parse_int(v, 1, 1000000, o.max_connections))
+                return "--max-connections wants 1 to 1000000, got '" + v + "'";
         } else if (a == "--text-cache") {
             if (!parse_int(v, 0, 65536, o.text_cache_mb)) return "--text-cache wants 0 to 65536 MB, got '" + v + "'";
         } else if (a == "--log") {

@@ -16,8 +16,14 @@ struct Options {
     int threads = 128;
     RateLimit upload_limit{6, 10};
     RateLimit rating_limit{60, 30};
+    RateLimit play_limit{30, 60};
+    int play_window_seconds = 3600;
+    int limit_clients = 100000;
     int timeout_seconds = 5;
     int keep_alive_seconds = 5;
+    int header_timeout_seconds = 5;
+    int io_threads = 0;  ///< 0: one per processor, at most 8
+    int max_connections = 10000;
     int text_cache_mb = 64;
     std::string log = "-";  ///< "-" is standard error, "off" discards
     bool help = false;

@@ -5,6 +5,7 @@
 
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
+#include <algorithm>
 #include <shared_mutex>
 #include <unordered_map>
 
@@ -80,11 +81,27 @@ private:
     pthread_rwlock_t lock_;
 };
 
-struct SearchMatches {
-    std::string word;
-    std::size_t scanned = 0;        ///< levels of `by_age` already looked at
-    std::vector<const Entry*> hits;  ///< oldest first, like `by_age`
-};
+// The name search runs on an index of every string of one to three letters or digits in the
+// lower-case names: a word of up to three characters is one list of levels, a longer one is checked
+// against the levels of its rarest three characters. Lists hold positions in `by_age`, ascending.
+constexpr int gram_base = 37;  // 0 for no character, 1..36 for the digits and letters
+
+int gram_char(char c) {
+    if (c >= '0' && c <= '9') return 1 + (c - '0');
+    if (c >= 'a' && c <= 'z') return 11 + (c - 'a');
+    return -1;
+}
+
+// The key of the 1 to 3 characters at `s`; -1 when one is no letter or digit.
+int gram_key(std::string_view s) {
+    int key = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        int c = i < s.size() ? gram_char(s[i]) : 0;
+        if (c < 0) return -1;
+        key = key * gram_base + c;
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -95,11 +112,36 @@ struct PageCache::Impl {
     RankTree<BestKey, BestFirst> best;
     RankTree<PlayedKey, PlayedFirst> played;
 
-    // Matches only grow as levels are added at the young end of `by_age`, so a remembered word is
-    // brought up to date by scanning just the levels added since. Guarded by `search_mutex`, which is
-    // taken only with `lock` held shared.
-    mutable std::mutex search_mutex;
-    mutable std::list<SearchMatches> searches;  // most recently used first
+    std::vector<std::vector<std::uint32_t>> grams = std::vector<std::vector<std::uint32_t>>(gram_base * gram_base * gram_base);
+    std::vector<std::uint32_t> odd_names;  // names with other characters: always checked in full
+
+    void index_name(std::uint32_t pos) {
+        const std::string& name = by_age[pos]->lower_name;
+        int keys[64];
+        int n = 0;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            for (std::size_t len = 1; len <= 3 && i + len <= name.size(); ++len) {
+                int key = gram_key(std::string_view(name).substr(i, len));
+                if (key < 0) {
+                    odd_names.push_back(pos);
+                    return;
+                }
+                if (n < 64) keys[n++] = key;
+            }
+        if (name.size() > 21) {  // more grams than kept: no stored name is this long, but stay correct
+            odd_names.push_back(pos);
+            return;
+        }
+        std::sort(keys, keys + n);
+        for (int i = 0; i < n; ++i)
+            if (i == 0 || keys[i] != keys[i - 1]) grams[static_cast<std::size_t>(keys[i])].push_back(pos);
+    }
+
+    void rebuild_index() {
+        for (auto& g : grams) g.clear();
+        odd_names.clear();
+        for (std::size_t i = 0; i < by_age.size(); ++i) index_name(static_cast<std::uint32_t>(i));
+    }
 
     void insert(const LevelSummary& level) {
         auto [it, fresh] = entries.try_emplace(level.id);
@@ -116,19 +158,18 @@ struct PageCache::Impl {
         best.insert(best_key(e));
         played.insert(played_key(e));
         if (!fresh) {
-            std::lock_guard g(search_mutex);
-            searches.clear();  // the name may have changed
+            rebuild_index();  // the name may have changed
             return;
         }
         if (by_age.empty() || by_age.back()->level.id < level.id) {
             by_age.push_back(&e);
+            index_name(static_cast<std::uint32_t>(by_age.size() - 1));
         } else {
-            // Not expected from an increasing id, but kept correct: the search scan relies on the order.
+            // Not expected from an increasing id, but kept correct: positions after it move.
             auto pos = std::lower_bound(by_age.begin(), by_age.end(), level.id,
                                         [](const Entry* x, std::int64_t id) { return x->level.id < id; });
             by_age.insert(pos, &e);
-            std::lock_guard g(search_mutex);
-            searches.clear();
+            rebuild_index();
         }
     }
 
@@ -139,20 +180,52 @@ struct PageCache::Impl {
         for (std::int64_t k = 0; k < count && it != tree.end(); ++k, ++it) out += it->entry->record;
     }
 
-    SearchMatches& matches_for(std::string_view word) const {
-        auto it = std::find_if(searches.begin(), searches.end(), [&](const SearchMatches& m) { return m.word == word; });
-        if (it == searches.end()) {
-            searches.push_front(SearchMatches{std::string(word), 0, {}});
-            if (searches.size() > search_cache_words) searches.pop_back();
+    // Appends the records of the matches at ranks [offset, offset + count), newest first. Walks from
+    // the young end, so the first pages cost a few steps, and stops once the page is full.
+    void search(std::string_view word, std::int64_t offset, std::int64_t count, std::string& out) const {
+        if (word.empty() || offset < 0 || count <= 0) return;
+        const std::vector<std::uint32_t>* candidates = nullptr;
+        bool exact = false;
+        if (word.size() <= 3 && gram_key(word) >= 0) {
+            candidates = &grams[static_cast<std::size_t>(gram_key(word))];
+            exact = true;
         } else {
-            searches.splice(searches.begin(), searches, it);
+            for (std::size_t i = 0; i + 3 <= word.size(); ++i) {
+                int key = gram_key(word.substr(i, 3));
+                if (key < 0) {
+                    candidates = nullptr;
+                    break;
+                }
+                const auto* list = &grams[static_cast<std::size_t>(key)];
+                if (!candidates || list->size() < candidates->size()) candidates = list;
+            }
         }
-        SearchMatches& m = searches.front();
-        for (; m.scanned < by_age.size(); ++m.scanned) {
-            const Entry* e = by_age[m.scanned];
-            if (e->lower_name.find(word) != std::string::npos) m.hits.push_back(e);
+        std::vector<std::uint32_t> all;
+        if (!candidates) {
+            // A word of other characters: nothing validated sends one, but the answer stays right.
+            all.resize(by_age.size());
+            for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+            candidates = &all;
+            exact = false;
         }
-        return m;
+        std::int64_t matched = 0;
+        auto a = candidates->rbegin();
+        auto b = odd_names.rbegin();
+        while (matched < offset + count && (a != candidates->rend() || b != odd_names.rend())) {
+            std::uint32_t pos;
+            bool checked;
+            if (b == odd_names.rend() || (a != candidates->rend() && *a > *b)) {
+                pos = *a++;
+                checked = exact;
+            } else {
+                if (a != candidates->rend() && *a == *b) ++a;
+                pos = *b++;
+                checked = false;
+            }
+            const Entry* e = by_age[pos];
+            if (!checked && e->lower_name.find(word) == std::string::npos) continue;
+            if (matched++ >= offset) out += e->record;
+        }
     }
 };
 
@@ -184,8 +257,12 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
             m.played.insert(played_key(e));
         } else {
             m.best.erase(best_key(e));
-            e.level.rating_sum += op.stars;
-            ++e.level.rating_count;
+            if (r.replaced) {
+                e.level.rating_sum += op.stars - r.replaced;
+            } else {
+                e.level.rating_sum += op.stars;
+                ++e.level.rating_count;
+            }
             m.best.insert(best_key(e));
         }
         render(e);
@@ -209,10 +286,7 @@ void PageCache::page(Order order, std::int64_t offset, std::int64_t count, std::
 void PageCache::search(std::string_view word_lower, std::int64_t offset, std::int64_t count, std::string& out) const {
     const Impl& m = *impl_;
     std::shared_lock g(m.lock);
-    std::lock_guard s(m.search_mutex);
-    const SearchMatches& found = m.matches_for(word_lower);
-    const auto n = static_cast<std::int64_t>(found.hits.size());
-    for (std::int64_t k = offset; k >= 0 && k < n && k < offset + count; ++k) out += found.hits[n - 1 - k]->record;
+    m.search(word_lower, offset, count, out);
 }
 
 bool PageCache::contains(std::int64_t id) const {

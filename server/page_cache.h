@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,15 +37,13 @@ public:
     /// Appends to `out` the records at ranks [offset, offset + count) of the order; ties go newest first.
     void page(Order order, std::int64_t offset, std::int64_t count, std::string& out) const;
 
-    /// Like `page`, over the levels whose name holds `word_lower` (lower case), newest first.
+    /// Like `page`, over the levels whose name holds `word_lower` (lower case), newest first. Answered
+    /// from an index of the names, under the readers' lock like a page: a new word scans nothing.
     void search(std::string_view word_lower, std::int64_t offset, std::int64_t count, std::string& out) const;
 
     bool contains(std::int64_t id) const;
     std::optional<LevelSummary> find(std::int64_t id) const;
     std::size_t size() const;
-
-    /// Search words whose matches are remembered; the oldest used goes first.
-    static constexpr std::size_t search_cache_words = 64;
 
 private:
     struct Impl;

@@ -1,4 +1,4 @@
-// Token buckets keyed by client, pruned so that memory stays bounded.
+// Token buckets keyed by client, the least recently used refilled ones dropped first; and a window of counted acts.
 #include "rate_limit.h"
 
 #include <arpa/inet.h>
@@ -58,20 +58,47 @@ std::string client_key(std::string_view address) {
 }
 
 RateLimiter::RateLimiter(RateLimit limit, Clock clock, std::size_t max_clients)
-    : limit_(limit), clock_(clock ? std::move(clock) : Clock(steady_seconds)), max_clients_(max_clients) {}
+    : limit_(limit), clock_(clock ? std::move(clock) : Clock(steady_seconds)), max_clients_(std::max<std::size_t>(1, max_clients)) {}
+
+double RateLimiter::level(const Bucket& b, double now) const {
+    return std::min(limit_.burst, b.tokens + (now - b.stamp) * limit_.per_minute / 60.0);
+}
+
+// Drops the buckets that have refilled among the least recently used. A bounded look: the oldest
+// are the likeliest to have refilled, and a full table of limited clients must not cost a scan of
+// all of them at every newcomer.
+bool RateLimiter::make_room(double now) {
+    bool freed = false;
+    auto it = lru_.end();
+    for (int looked = 0; looked < 64 && it != lru_.begin(); ++looked) {
+        --it;
+        if (level(*it, now) >= limit_.burst) {
+            buckets_.erase(it->key);
+            it = lru_.erase(it);
+            freed = true;
+        }
+    }
+    return freed;
+}
 
 bool RateLimiter::allow(std::string_view address) {
     if (!limit_.enabled()) return true;
     std::string key = client_key(address);
     const double now = clock_();
     std::lock_guard lock(mutex_);
-    auto it = buckets_.find(key);
-    if (it == buckets_.end()) {
-        if (buckets_.size() >= max_clients_) prune(now);
-        it = buckets_.emplace(std::move(key), Bucket{limit_.burst, now}).first;
+    auto found = buckets_.find(key);
+    Lru::iterator it;
+    if (found == buckets_.end()) {
+        if (buckets_.size() >= max_clients_ && !make_room(now)) return false;
+        lru_.push_front(Bucket{std::move(key), limit_.burst, now});
+        it = lru_.begin();
+        buckets_.emplace(it->key, it);
+    } else {
+        it = found->second;
+        lru_.splice(lru_.begin(), lru_, it);
     }
-    Bucket& b = it->second;
-    b.tokens = std::min(limit_.burst, b.tokens + (now - b.stamp) * limit_.per_minute / 60.0);
+    Bucket& b = *it;
+    b.tokens = level(b, now);
     b.stamp = now;
     if (b.tokens < 1) return false;
     b.tokens -= 1;
@@ -83,15 +110,37 @@ std::size_t RateLimiter::tracked() const {
     return buckets_.size();
 }
 
-// A bucket that has refilled is the same as no bucket, so it can go. When most buckets are still
-// refilling (a flood of addresses), all are dropped: each client then gets a fresh burst, which is
-// better than refusing newcomers, growing without bound or pruning again at every newcomer.
-void RateLimiter::prune(double now) {
-    std::erase_if(buckets_, [&](const auto& entry) {
-        const Bucket& b = entry.second;
-        return b.tokens + (now - b.stamp) * limit_.per_minute / 60.0 >= limit_.burst;
-    });
-    if (buckets_.size() > max_clients_ / 4 * 3) buckets_.clear();
+OncePerWindow::OncePerWindow(double window_seconds, Clock clock, std::size_t max_entries)
+    : window_(window_seconds), clock_(clock ? std::move(clock) : Clock(steady_seconds)), max_entries_(max_entries) {}
+
+bool OncePerWindow::first(std::string_view address, std::int64_t what) {
+    if (window_ <= 0) return true;
+    std::string key = client_key(address) + ' ' + std::to_string(what);
+    const double now = clock_();
+    std::lock_guard lock(mutex_);
+    // Entries go out in the order they came, since every one lasts the same window.
+    while (!order_.empty() && order_.front().first + window_ <= now) {
+        // A key forgotten and counted again has a later entry of its own.
+        auto it = seen_.find(order_.front().second);
+        if (it != seen_.end() && it->second == order_.front().first) seen_.erase(it);
+        order_.pop_front();
+    }
+    if (auto it = seen_.find(key); it != seen_.end()) return false;
+    if (seen_.size() >= max_entries_) return false;
+    seen_.emplace(key, now);
+    order_.emplace_back(now, std::move(key));
+    return true;
+}
+
+void OncePerWindow::forget(std::string_view address, std::int64_t what) {
+    if (window_ <= 0) return;
+    std::lock_guard lock(mutex_);
+    seen_.erase(client_key(address) + ' ' + std::to_string(what));  // its entry in `order_` expires harmlessly
+}
+
+std::size_t OncePerWindow::tracked() const {
+    std::lock_guard lock(mutex_);
+    return seen_.size();
 }
 
 }  // namespace level_server

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,23 +38,59 @@ public:
     explicit RateLimiter(RateLimit limit, Clock clock = {}, std::size_t max_clients = 100000);
 
     /// Takes a token from the client's bucket; false when it is empty. Thread-safe.
+    /// When `max_clients` buckets are held, a newcomer takes the place of the least recently used
+    /// bucket that has refilled (which is the same as no bucket); when none has, every tracked client
+    /// is being limited right now and the newcomer is refused too: dropping a client that is being
+    /// limited would hand it a fresh burst, and a flood of addresses would hand one to all of them.
     bool allow(std::string_view address);
 
-    /// Clients with a bucket that is not full, plus any not yet pruned.
+    /// Clients with a bucket.
     std::size_t tracked() const;
 
 private:
     struct Bucket {
+        std::string key;
         double tokens;
         double stamp;
     };
-    void prune(double now);
+    using Lru = std::list<Bucket>;  // most recently used first
+    double level(const Bucket& b, double now) const;
+    bool make_room(double now);
 
     RateLimit limit_;
     Clock clock_;
     std::size_t max_clients_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, Bucket> buckets_;
+    Lru lru_;
+    std::unordered_map<std::string_view, Lru::iterator> buckets_;  // keys view the list's strings
+};
+
+/// Remembers which client did what (a play of a level) within a window, so that it counts once per
+/// window. Bounded: when `max_entries` are remembered and none has expired, a new one is not counted
+/// either, so that a flood of addresses cannot make room for one client's repeats.
+class OncePerWindow {
+public:
+    using Clock = RateLimiter::Clock;
+
+    /// `window_seconds` 0 counts everything.
+    OncePerWindow(double window_seconds, Clock clock = {}, std::size_t max_entries = 200000);
+
+    /// True when `what` by the client at `address` has not been counted within the window; it is
+    /// counted from now. Thread-safe.
+    bool first(std::string_view address, std::int64_t what);
+
+    /// Takes back a `first` whose act did not happen after all (its write failed).
+    void forget(std::string_view address, std::int64_t what);
+
+    std::size_t tracked() const;
+
+private:
+    double window_;
+    Clock clock_;
+    std::size_t max_entries_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, double> seen_;    // key -> when it was counted
+    std::deque<std::pair<double, std::string>> order_;  // oldest first
 };
 
 }  // namespace level_server

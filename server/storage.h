@@ -38,6 +38,8 @@ struct WriteOp {
     std::string name;      ///< upload: already checked
     int background = 1;    ///< upload: already checked
     std::string text;      ///< upload: the level text, already checked
+    std::string client{};  ///< rating: who gives it; one rating per client and level, a new one replacing
+                           ///< the old. Empty: a rating of its own, never replaced (bulk loads).
 };
 
 /// The outcome of one write. `found` is false for a play or rating on an id that does not exist;
@@ -45,6 +47,7 @@ struct WriteOp {
 struct WriteResult {
     bool found = false;
     std::int64_t id = 0;
+    int replaced = 0;  ///< rating: the stars of the client's earlier rating it replaced, 0 for a first one
 };
 
 class Storage {

@@ -1,6 +1,8 @@
 // SQLite level store: start-up checks, schema migrations, batched durable writes and pooled readers.
 #include "storage_sqlite.h"
 
+#include "validation.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -36,6 +38,15 @@ const char* const migrations[] = {
         id   INTEGER PRIMARY KEY REFERENCES levels (id),
         text TEXT NOT NULL
     );
+    )sql",
+    // 1 -> 2. Who rated what: a client's second rating of a level replaces its first.
+    R"sql(
+    CREATE TABLE ratings (
+        level_id INTEGER NOT NULL REFERENCES levels (id),
+        client   TEXT    NOT NULL,
+        stars    INTEGER NOT NULL CHECK (stars BETWEEN 1 AND 5),
+        PRIMARY KEY (level_id, client)
+    ) WITHOUT ROWID;
     )sql",
 };
 static_assert(std::size(migrations) == SqliteStorage::schema_version);
@@ -230,6 +241,9 @@ struct SqliteStorage::Impl {
     sqlite3_stmt* insert_text = nullptr;
     sqlite3_stmt* add_play = nullptr;
     sqlite3_stmt* add_rating = nullptr;
+    sqlite3_stmt* find_rating = nullptr;
+    sqlite3_stmt* replace_rating = nullptr;
+    sqlite3_stmt* keep_rating = nullptr;
 
     std::mutex readers_mutex;
     std::condition_variable reader_free;
@@ -261,6 +275,11 @@ struct SqliteStorage::Impl {
         add_play = writer.prepare("UPDATE levels SET plays = plays + 1 WHERE id = ?1");
         add_rating = writer.prepare(
             "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1 WHERE id = ?1");
+        find_rating = writer.prepare("SELECT stars FROM ratings WHERE level_id = ?1 AND client = ?2");
+        replace_rating = writer.prepare("UPDATE levels SET rating_sum = rating_sum + ?2 - ?3 WHERE id = ?1");
+        keep_rating = writer.prepare(
+            "INSERT INTO ratings (level_id, client, stars) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     }
 
     // Reading the schema is the first access to the file: a file that is not a database fails here.
@@ -296,6 +315,7 @@ struct SqliteStorage::Impl {
             writer.exec("BEGIN IMMEDIATE");
             try {
                 writer.exec(migrations[v]);
+                if (v + 1 == 2) store_texts_in_one_form();
                 writer.exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
                 writer.exec("COMMIT");
             } catch (...) {
@@ -303,6 +323,44 @@ struct SqliteStorage::Impl {
                 throw;
             }
         }
+    }
+
+    // Part of 1 -> 2: every level text in the one form an upload is now stored in. A text that an
+    // older server took and that no longer passes the upload's checks is left as it is.
+    void store_texts_in_one_form() {
+        sqlite3_stmt* all = nullptr;
+        sqlite3_stmt* set = nullptr;
+        if (sqlite3_prepare_v2(writer.handle(), "SELECT id, text FROM level_texts", -1, &all, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(writer.handle(), "UPDATE level_texts SET text = ?2 WHERE id = ?1", -1, &set, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(all);
+            writer.fail("cannot read the level texts");
+        }
+        std::vector<std::pair<std::int64_t, std::string>> changed;
+        int rc;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            std::string_view text(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1)));
+            LevelCheck c = check_level_text(text);
+            if (c.canonical && *c.canonical != text) changed.emplace_back(sqlite3_column_int64(all, 0), std::move(*c.canonical));
+        }
+        sqlite3_finalize(all);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(set);
+            writer.fail("reading the level texts failed");
+        }
+        for (const auto& [id, text] : changed) {
+            sqlite3_bind_int64(set, 1, id);
+            sqlite3_bind_text(set, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            rc = sqlite3_step(set);
+            sqlite3_reset(set);
+            if (rc != SQLITE_DONE) {
+                sqlite3_finalize(set);
+                writer.fail("rewriting a level text failed");
+            }
+        }
+        sqlite3_finalize(set);
+        if (!changed.empty())
+            std::fprintf(stderr, "korbo-levels: %s: %zu level texts rewritten in their stored form\n", path.c_str(), changed.size());
     }
 
     std::unique_ptr<Reader> acquire() {
@@ -387,13 +445,32 @@ std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
                     r.found = sqlite3_changes(db) == 1;
                     r.id = op.id;
                     break;
-                case WriteOp::Kind::rating:
-                    sqlite3_bind_int64(m.add_rating, 1, op.id);
-                    sqlite3_bind_int(m.add_rating, 2, op.stars);
-                    m.writer.run(m.add_rating);
-                    r.found = sqlite3_changes(db) == 1;
+                case WriteOp::Kind::rating: {
                     r.id = op.id;
+                    if (!op.client.empty()) {
+                        sqlite3_bind_int64(m.find_rating, 1, op.id);
+                        sqlite3_bind_text(m.find_rating, 2, op.client.data(), static_cast<int>(op.client.size()),
+                                          SQLITE_STATIC);
+                        int rc = sqlite3_step(m.find_rating);
+                        if (rc == SQLITE_ROW) r.replaced = sqlite3_column_int(m.find_rating, 0);
+                        sqlite3_reset(m.find_rating);
+                        if (rc != SQLITE_ROW && rc != SQLITE_DONE) m.writer.fail("reading a rating failed");
+                    }
+                    sqlite3_stmt* sum = r.replaced ? m.replace_rating : m.add_rating;
+                    sqlite3_bind_int64(sum, 1, op.id);
+                    sqlite3_bind_int(sum, 2, op.stars);
+                    if (r.replaced) sqlite3_bind_int(sum, 3, r.replaced);
+                    m.writer.run(sum);
+                    r.found = sqlite3_changes(db) == 1;
+                    if (r.found && !op.client.empty()) {
+                        sqlite3_bind_int64(m.keep_rating, 1, op.id);
+                        sqlite3_bind_text(m.keep_rating, 2, op.client.data(), static_cast<int>(op.client.size()),
+                                          SQLITE_STATIC);
+                        sqlite3_bind_int(m.keep_rating, 3, op.stars);
+                        m.writer.run(m.keep_rating);
+                    }
                     break;
+                }
             }
             results.push_back(r);
         }

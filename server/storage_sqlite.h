@@ -11,7 +11,7 @@ namespace level_server {
 class SqliteStorage final : public Storage {
 public:
     /// The schema this build creates and migrates to; kept in the file's user_version.
-    static constexpr int schema_version = 1;
+    static constexpr int schema_version = 2;
     /// Marks the file as ours in the SQLite header ('KRBL'), so another program's database is refused.
     static constexpr int application_id = 0x4B52424C;
 

@@ -59,20 +59,30 @@ std::optional<std::int64_t> parse_bounded(std::string_view text, std::int64_t lo
     return v;
 }
 
-std::optional<std::string> level_text_problem(std::string_view text) {
+LevelCheck check_level_text(std::string_view text) {
+    auto refuse = [](std::string why) { return LevelCheck{std::nullopt, std::move(why)}; };
     auto pieces = level::read_pieces(text);
-    if (!pieces) return "the level text is not a list of kind, x, y triplets";
-    if (pieces->empty()) return "the level has no pieces";
+    if (!pieces) return refuse("the level text is not a list of kind, x, y triplets");
+    if (pieces->empty()) return refuse("the level has no pieces");
     if (pieces->size() > max_pieces)
-        return "the level has " + std::to_string(pieces->size()) + " pieces, more than " +
-               std::to_string(max_pieces);
-    for (const level::Piece& p : *pieces) {
+        return refuse("the level has " + std::to_string(pieces->size()) + " pieces, more than " +
+                      std::to_string(max_pieces));
+    for (level::Piece& p : *pieces) {
         if (!level_piece_code(p.code))
-            return "the level holds kind " + std::to_string(p.code) + ", which is no level piece";
+            return refuse("the level holds kind " + std::to_string(p.code) + ", which is no level piece");
         if (!level::piece_in_bounds(p.x, p.y))
-            return "a piece lies outside the room at " + coordinate(p.x) + ", " + coordinate(p.y);
+            return refuse("a piece lies outside the room at " + coordinate(p.x) + ", " + coordinate(p.y));
+        // -0 is 0: adding 0 turns it into +0 and changes nothing else.
+        p.x += 0.0;
+        p.y += 0.0;
     }
-    return std::nullopt;
+    return LevelCheck{level::write_pieces(*pieces), {}};
+}
+
+std::optional<std::string> level_text_problem(std::string_view text) {
+    LevelCheck c = check_level_text(text);
+    if (c.canonical) return std::nullopt;
+    return c.problem;
 }
 
 std::string to_lower(std::string_view text) {

@@ -32,8 +32,21 @@ std::optional<std::int64_t> parse_id(std::string_view text);
 /// A whole number written in at most 10 decimal digits, within [low, high].
 std::optional<std::int64_t> parse_bounded(std::string_view text, std::int64_t low, std::int64_t high);
 
-/// Nothing when `text` is a level the server stores; else the reason it is refused, in lower case and
-/// without the capital letter O, so that it can follow the refusal marker of the upload reply.
+/// An uploaded level text, read: its one stored form, or why it is refused.
+struct LevelCheck {
+    /// The text as the level-string library writes these pieces, which is what the game saves: one
+    /// form for one level, whatever spelling of its numbers came (1e2, 100.0, -0, trailing line breaks).
+    std::optional<std::string> canonical;
+    /// Why it is refused, in lower case and without the capital letter O, so that it can follow the
+    /// refusal marker of the upload reply.
+    std::string problem;
+};
+
+/// Reads a level text with the level-string library and checks every piece: a stored kind, a
+/// position within the room and its margin.
+LevelCheck check_level_text(std::string_view text);
+
+/// Nothing when `text` is a level the server stores; else the reason it is refused.
 std::optional<std::string> level_text_problem(std::string_view text);
 
 /// ASCII lower case.

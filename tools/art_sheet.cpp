@@ -72,6 +72,19 @@ art::Image scaled(const art::Image& img, int k) {
     return big;
 }
 
+/// Every k-th pixel of every k-th row: a large picture made small enough for a sheet's cell.
+art::Image shrunk(const art::Image& img, int k) {
+    if (k <= 1) return img;
+    art::Image small;
+    small.w = img.w / k;
+    small.h = img.h / k;
+    small.rgba.resize(static_cast<size_t>(small.w) * small.h);
+    for (int j = 0; j < small.h; ++j)
+        for (int i = 0; i < small.w; ++i)
+            small.rgba[static_cast<size_t>(j) * small.w + i] = img.rgba[static_cast<size_t>(j * k) * img.w + i * k];
+    return small;
+}
+
 void write_wav(const fs::path& file, const art::Sound& s) {
     std::ofstream f(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -225,11 +238,13 @@ void kinds_sheet(const fs::path& dir) {
     registrar_tipos(kinds);
     std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
     const auto& t = art::sprites();
-    int cell = 0;  // the largest kind sets the cell size
+    // The largest kind sets the cell size, up to 328: the title's pictures are shown smaller.
+    constexpr int max_cell = 328;
+    int cell = 0;
     for (const EntradaHoja& e : list)
         if (e.sprite >= 0) {
             const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
-            cell = std::max({cell, s.width + 8, s.height + 8});
+            cell = std::min(max_cell, std::max({cell, s.width + 8, s.height + 8}));
         }
     constexpr int cols = 5;
     int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
@@ -242,9 +257,12 @@ void kinds_sheet(const fs::path& dir) {
             continue;
         }
         const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
-        sh.checker(x, y, s.width, s.height);
-        sh.put(art::draw_sprite_frame(e.sprite, 0), x, y);
-        std::printf("kind %-20s %-14s sprite %s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str());
+        const int k = (std::max(s.width, s.height) + cell - 9) / (cell - 8);
+        art::Image img = shrunk(art::draw_sprite_frame(e.sprite, 0), k);
+        sh.checker(x, y, img.w, img.h);
+        sh.put(img, x, y);
+        std::printf("kind %-20s %-14s sprite %s%s\n", e.nombre.c_str(), e.etiqueta.c_str(), s.name.c_str(),
+                    k > 1 ? (" (shown at 1/" + std::to_string(k) + ")").c_str() : "");
     }
     sh.save(dir / "kinds.png");
 }

@@ -4,7 +4,9 @@
 #
 #   bench/server/compare_nginx.sh [BUILD_DIR]        (default: build-server)
 #
-# Environment: LEVELS (100000 levels in the database), PHASE_SECONDS (10), CONNECTIONS (64),
+# Environment: LEVELS (100000 levels in the database), PHASE_SECONDS (10), CONNECTIONS (64), PHASES,
+# SLOWLORIS (1000) and IDLE (5000) connections held open in the attack phase, SIDE_CONNECTIONS (16)
+# searching for new words in the usearch phase,
 # CLIENT_THREADS (4), SERVER_CPUS (0,1) and CLIENT_CPUS (2-5): with 4 processors or more, both
 # servers are pinned to SERVER_CPUS and the load to CLIENT_CPUS, so that they do not share cores.
 set -euo pipefail
@@ -64,8 +66,10 @@ if [ ! -f "$db_cache" ]; then
 fi
 cp "$db_cache" "$work/levels.db"
 
+# The load comes from one address: the limits and the play window are off so that every write is a write.
 "${pin_server[@]}" "$server" --db "$work/levels.db" --listen 127.0.0.1:0 --threads 128 \
-  --upload-limit 0 --rating-limit 0 --log "$work/requests.log" >"$work/server.out" 2>"$work/server.err" &
+  --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --log "$work/requests.log" \
+  >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 600); do
   grep -q "listening on" "$work/server.out" 2>/dev/null && break
@@ -120,7 +124,8 @@ results=$work/results.txt
 "${pin_client[@]}" "$load" run --port "$nginx_port" --phases static --seconds "$seconds" --connections "$connections" \
   --threads "$client_threads" --label nginx --static-path /page.txt | tee -a "$results" | grep -v '^RESULT'
 "${pin_client[@]}" "$load" run --port "$port" --levels "$levels" --seconds "$seconds" --connections "$connections" \
-  --threads "$client_threads" --phases list,download,search,play,rating,upload,mixed | tee -a "$results" \
+  --threads "$client_threads" --phases "${PHASES:-list,download,search,play,rating,upload,mixed,listplay,usearch,attack}" \
+  --slowloris "${SLOWLORIS:-1000}" --idle "${IDLE:-5000}" --side-connections "${SIDE_CONNECTIONS:-16}" | tee -a "$results" \
   | grep -v '^RESULT' | tail -n +2
 if command -v wrk >/dev/null; then
   echo
@@ -147,6 +152,15 @@ for kind in play rating; do
   check "$kind p99 $(p99 korbo-levels $kind $kind) ms < 50 ms" "$(p99 korbo-levels $kind $kind) < 50"
 done
 check "upload: $(rate korbo-levels upload upload)/s >= 1000/s" "$(rate korbo-levels upload upload) >= 1000"
+if [ -n "$(rate korbo-levels attack list)" ]; then
+  check "list page p99 $(p99 korbo-levels attack list) ms < 10 ms beside ${SLOWLORIS:-1000} slow and ${IDLE:-5000} idle connections" \
+    "$(p99 korbo-levels attack list) < 10"
+fi
+if [ -n "$(rate korbo-levels usearch list)" ]; then
+  check "list pages beside unique searches: $(rate korbo-levels usearch list)/s >= half of $(rate korbo-levels listplay list)/s without" \
+    "$(rate korbo-levels usearch list) >= 0.5 * $(rate korbo-levels listplay list)"
+  check "list page p99 beside unique searches $(p99 korbo-levels usearch list) ms < 5 ms" "$(p99 korbo-levels usearch list) < 5"
+fi
 errors=$(awk '$1=="RESULT" {e += $7} END {print e + 0}' "$results")
 check "no failed or refused request ($errors)" "$errors == 0"
 exit $failed

@@ -82,3 +82,13 @@ void dump_if_asked(engine::Game& game, const Options& o, long f, std::FILE* out)
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), out);
 }
+
+void print_opened_urls(engine::Game& game, long f, size_t& printed, std::FILE* out) {
+    const std::vector<std::string>& urls = game.platform().opened_urls();
+    for (; printed < urls.size(); ++printed) {
+        std::string line = "{\"frame\":" + std::to_string(f) + ",\"open_url\":";
+        engine::append_json_string(line, urls[printed]);
+        line += "}\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+}

@@ -33,3 +33,7 @@ std::string first_room(engine::Game& game, const Options& o, std::string& error)
 
 /// Writes the state dump of frame `f` to `out` when --dump-at or --dump-every ask for it.
 void dump_if_asked(engine::Game& game, const Options& o, long f, std::FILE* out);
+
+/// Prints each web address the game opened since the last call as a dump line of its own,
+/// {"frame":N,"open_url":"ADDRESS"}; `printed` counts those already printed.
+void print_opened_urls(engine::Game& game, long f, size_t& printed, std::FILE* out);

@@ -87,6 +87,7 @@ int run_headless(const Options& given) {
     }
 
     game.start(room);
+    size_t opened = 0;
     for (long f = 0; (!o.frames || f < *o.frames) && !game.quit_requested(); ++f) {
         const std::string* shot = nullptr;
         for (const auto& [frame, path] : o.screenshots)
@@ -98,6 +99,7 @@ int run_headless(const Options& given) {
             if (!offscreen->save_png(*shot, error)) std::fprintf(stderr, "korbo: %s\n", error.c_str());
         }
         if (script_input && !script_input->error().empty()) return fail(script_input->error());
+        print_opened_urls(game, f, opened, stdout);
         dump_if_asked(game, o, f, stdout);
     }
     std::fflush(stdout);

@@ -40,7 +40,7 @@ int run_window(const Options& given, const WindowDriver& driver) {
     sdl::SdlCanvas& window = *canvas;
     services.input = std::make_unique<sdl::SdlInput>(window);
     services.canvas = std::move(canvas);
-    services.platform = platform_from(o);
+    services.platform = std::make_unique<sdl::SdlPlatform>(platform_from(o)->language());
     if (!o.record.empty()) {
         auto rec = record_into(o, config, *services.platform, std::move(services.input), error);
         if (!rec) return fail(error);

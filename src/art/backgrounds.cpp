@@ -91,20 +91,10 @@ void storm(Canvas& c) {
     glow(c, {930, 470}, 380, rgb(0xe39a7a, 0.35f));
     for (int i = 0; i < 6; ++i)
         cloud(c, d, {d.range(0, W), d.range(40, 200)}, d.range(140, 240), rgb(0x3a3f54), rgb(0x2a2e3f));
-    // a distant lightning fork lighting the clouds
-    std::vector<Vec2> bolt{{318, 150}};
-    for (int i = 0; i < 7; ++i) bolt.push_back(bolt.back() + Vec2{d.range(-18, 18), d.range(22, 34)});
-    glow(c, {318, 200}, 160, rgb(0xbfd6ff, 0.22f));
-    c.stroke_polyline(bolt, 3.2f, Paint(rgb(0xbfd6ff, 0.5f)));
-    c.stroke_polyline(bolt, 1.3f, Paint(rgb(0xf4f8ff)));
     c.fill_polygon(ridge(d, 480, 90, 170, 4), Paint(rgb(0x4a4b61)));
     c.fill_polygon(ridge(d, 560, 60, 120, 3), Paint(rgb(0x363849)));
     c.fill_polygon(ridge(d, 640, 35, 90, 2), Paint(rgb(0x262836)));
-    for (int i = 0; i < 420; ++i) {  // slanted rain
-        Vec2 a{d.range(-60, W), d.range(-20, H)};
-        float len = d.range(14, 26);
-        c.fill_capsule(a, a + Vec2{len * 0.3f, len}, 0.8f, Paint(rgb(0xc6d3e6, d.range(0.15f, 0.35f))));
-    }
+    // the rain and its lightning fall in front of it, as the room's weather
 }
 
 void snow_day(Canvas& c) {
@@ -119,8 +109,7 @@ void snow_day(Canvas& c) {
     c.fill_polygon(ridge(d, 560, 30, 140, 2), Paint(rgb(0xdbe9f5)));
     for (int i = 0; i < 34; ++i) pine(c, {d.range(0, W), d.range(575, 620)}, d.range(60, 100), rgb(0x4f7598));
     c.fill_polygon(ridge(d, 650, 18, 110, 1.5f), Paint(rgb(0xeef5fb)));
-    for (int i = 0; i < 260; ++i)
-        c.fill_circle({d.range(0, W), d.range(0, H)}, d.range(1.2f, 3.2f), Paint(rgb(0xffffff, d.range(0.5f, 0.9f))));
+    // the snow falls in front of it, as the room's weather
 }
 
 void crimson_night(Canvas& c) {
@@ -141,8 +130,7 @@ void crimson_night(Canvas& c) {
                 if (d.next() < 0.18f) c.fill_rect(wx, wy, wx + 5, wy + 7, Paint(rgb(0xff9a6a, 0.75f)));
     }
     c.fill_polygon(ridge(d, 660, 14, 120, 1), Paint(rgb(0x1a050c)));
-    for (int i = 0; i < 240; ++i)
-        c.fill_circle({d.range(0, W), d.range(0, H)}, d.range(1.2f, 3), Paint(rgb(0xff7a7a, d.range(0.4f, 0.8f))));
+    // the red snow falls in front of it, as the room's weather
 }
 
 void desert(Canvas& c) {

@@ -4,6 +4,7 @@
 #include "art/arena_art.h"
 #include "art/backgrounds.h"
 #include "art/fighter_art.h"
+#include "art/menu_art.h"
 #include "art/pickups_art.h"
 #include "art/ui_art.h"
 
@@ -68,6 +69,25 @@ std::vector<Entry> build() {
     for (int i = 0; i < kPickups; ++i)
         out.push_back({centred(std::string(pickup_name(i)), 1, kPickupSize, kPickupSize),
                        [i](int) { return draw_pickup(i); }});
+    // the title, the menus and the weather
+    out.push_back({info("portada", 1, 1280, 720, 0, 0, 0, 0, 1280, 720), [](int) { return draw_title_art(); }});
+    out.push_back({centred("logo", 1, 640, 240), [](int) { return draw_logo(); }});
+    out.push_back({centred("barra_nombre", 1, 380, 70), [](int) { return draw_name_bar(); }});
+    out.push_back({centred("jugador_izq", 1, 72, 72), [](int) { return draw_count_arrow(-1); }});
+    out.push_back({centred("jugador_der", 1, 72, 72), [](int) { return draw_count_arrow(1); }});
+    out.push_back({centred("fav", 1, 104, 104), [](int) { return draw_fav(); }});
+    out.push_back({centred("promocion_juego", 2, 108, 108), [](int frame) { return draw_more_games(frame); }});
+    out.push_back({centred("promocion_juego2", 1, 880, 500), [](int) { return draw_promo_card(); }});
+    out.push_back({centred("sacar_publicidad", 1, 68, 68), [](int) { return draw_close_button(); }});
+    out.push_back({centred("disponible_portada", 1, 260, 120), [](int) { return draw_promo_badge(); }});
+    out.push_back({centred("titl_select_a_modo", 1, 760, 130), [](int) { return draw_mode_ribbon(); }});
+    for (const char* door : {"play", "skins", "classic", "shared", "editor"})
+        out.push_back({centred(door, 1, 96, 144), [door](int) { return draw_door(door); }});
+    for (const char* b : {"clasico", "normal", "random", "editor_nivel", "comunidad", "cambiar_color_pers"})
+        out.push_back({centred(b, 1, 300, 100), [b](int) { return draw_menu_button(b); }});
+    out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
+    out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
+    out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
     return out;
 }
 

@@ -29,8 +29,9 @@ void drop_last_character(std::string& s) {
     s.resize(i);
 }
 
-void draw_button(Canvas& c, const DialogOverlay::Button& b, const char* label, Color fill) {
+void draw_button(Canvas& c, const DialogOverlay::Button& b, const char* label, Color fill, bool highlighted) {
     c.rectangle(b.x1 + 5, b.y1 + 5, b.x2 + 5, b.y2 + 5, c_black, 0.35, false);
+    if (highlighted) c.rectangle(b.x1 - 6, b.y1 - 6, b.x2 + 6, b.y2 + 6, {255, 213, 74}, 1, false);
     c.rectangle(b.x1, b.y1, b.x2, b.y2, fill, 1, false);
     c.rectangle(b.x1, b.y1, b.x2, b.y2, c_black, 1, true);
     c.text(Font::small, HAlign::center, VAlign::middle, label, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, 1, 1, 0,
@@ -80,13 +81,27 @@ void DialogOverlay::handle(Dialogs& dialogs, const InputState& in, const std::st
     if (shown_ != d.handle) {
         shown_ = d.handle;
         typed_ = d.default_text;
+        focus_ = 0;
     }
     if (d.type == Type::text) {
         typed_ += in.text;
         if (in.key_pressed(key::back)) drop_last_character(typed_);
     }
-    bool confirm = in.key_pressed(key::enter);
+    // The highlight: the stick's or the arrows' left and right; a message has its one button.
+    const int side = in.stick_x < -0.5 ? -1 : in.stick_x > 0.5 ? 1 : 0;
+    if (d.type != Type::message) {
+        if ((side == -1 && stick_side_ != -1) || in.key_pressed(key::left)) focus_ = 0;
+        if ((side == 1 && stick_side_ != 1) || in.key_pressed(key::right)) focus_ = 1;
+    }
+    stick_side_ = side;
+    last_device_ = in.last_device;
+    bool confirm = false;
     bool cancel = in.key_pressed(key::escape);
+    // Enter (the gamepad's Start too) and the south button press the highlighted button.
+    if (in.key_pressed(key::enter) || in.key_pressed(key::gamepad_south))
+        (focus_ == 0 || d.type == Type::message ? confirm : cancel) = true;
+    // The back key leaves a question as a no; in a text field it deletes instead.
+    if (d.type == Type::question && in.key_pressed(key::back)) cancel = true;
     for (const Touch& t : in.touch) {
         if (!t.released) continue;
         if (first_button(d).contains(t.x, t.y)) confirm = true;
@@ -116,11 +131,13 @@ void DialogOverlay::draw(Canvas& c, const Dialogs& dialogs, const std::string& l
         c.text(Font::small, HAlign::left, VAlign::middle, shown + "_", 260, 365, 1, 1, 0, c_black, 1);
     }
     const Color go{64, 160, 72}, stop{190, 64, 56};
+    // The highlight shows only once a gamepad or the keys play; a touch needs none.
+    const bool pad = last_device_ != Device::touch;
     if (d.type == Type::message) {
-        draw_button(c, first_button(d), w.ok, go);
+        draw_button(c, first_button(d), w.ok, go, pad);
     } else {
-        draw_button(c, first_button(d), d.type == Type::question ? w.yes : w.ok, go);
-        draw_button(c, second_button(), d.type == Type::question ? w.no : w.cancel, stop);
+        draw_button(c, first_button(d), d.type == Type::question ? w.yes : w.ok, go, pad && focus_ == 0);
+        draw_button(c, second_button(), d.type == Type::question ? w.no : w.cancel, stop, pad && focus_ == 1);
     }
 }
 

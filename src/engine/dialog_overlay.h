@@ -10,8 +10,10 @@
 namespace engine {
 
 /// Shows the oldest open dialog and answers it from the player's taps and keys: a button lifted on,
-/// Enter to confirm, Escape to cancel, typing into the text field. While a dialog is open the game
-/// itself sees no input, so the tap that closes it never acts on the screen below.
+/// Enter to confirm, Escape to cancel, typing into the text field. A gamepad (or the arrow keys)
+/// moves a highlight between the buttons and its south button presses the highlighted one; the back
+/// key answers a question no. While a dialog is open the game itself sees no input, so the tap that
+/// closes it never acts on the screen below.
 class DialogOverlay {
 public:
     void handle(Dialogs& dialogs, const InputState& in, const std::string& language);
@@ -28,10 +30,15 @@ public:
 
     /// The text typed so far into the open text input.
     const std::string& typed() const { return typed_; }
+    /// Which button the highlight is on: 0 the first, 1 the second.
+    int focus() const { return focus_; }
 
 private:
     int shown_ = -1;  // handle of the dialog the typed text belongs to
     std::string typed_;
+    int focus_ = 0;
+    int stick_side_ = 0;  // where the stick was last frame: -1 left, 0 centre, 1 right
+    Device last_device_ = Device::touch;
 };
 
 /// Splits a text into lines of at most `width` characters at blanks (and at line breaks).

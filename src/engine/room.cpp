@@ -253,8 +253,8 @@ void Room::moved(Instance& inst) {
 
 void Room::run_timers() {
     for (size_t i = 0, n = order_.size(); i < n; ++i) {
-        Flags& f = flags_[order_slots_[i]];
-        if (!f.timed) continue;
+        const uint32_t slot = order_slots_[i];
+        if (!flags_[slot].timed) continue;
         Instance* inst = order_[i];
         bool running = false;
         // Count every timer down first, then act: a timer that an earlier one's action starts this
@@ -268,7 +268,8 @@ void Room::run_timers() {
         for (int t = 0; t < timer_count && due && !inst->destroyed; ++t)
             if ((due >> t & 1u) && inst->timer[t] == -1) inst->on_timer(t);  // unless an earlier action restarted it
         for (int t = 0; t < timer_count; ++t) running = running || inst->timer[t] > 0;
-        if (!running) f.timed = 0;
+        // Looked up again: a timer that creates instances may have moved the flags.
+        if (!running) flags_[slot].timed = 0;
     }
 }
 

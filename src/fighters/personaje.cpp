@@ -160,10 +160,13 @@ void empuje_del_golpe(personaje& p) {
     p.apply_force(p.x, p.y, engine::lengthdir_x(k::fuerza_golpe, d), engine::lengthdir_y(k::fuerza_golpe, d));
 }
 
-// 7. The lone fighter in a fight room wins the bout and scores it once.
+// 7. The lone fighter in a fight room wins the bout and scores it once. The time-out decides the
+// bout first: once the bout timer has run out (it stops above 0 when a winner is found), nobody
+// left alone afterwards scores in that room.
 void ganar_si_queda_solo(personaje& p, bool solo) {
     if (!solo || es_sala_de_paso(p.room->name()) || !p.num || *p.num < 0 || *p.num >= 4) return;
     Globales& gl = globales(*p.game);
+    if (gl.temp <= 0) return;
     gl.ganador_partida = p.num;
     gl.ganador = p.num;
     if (p.contr_puntos_jugador == 0) {

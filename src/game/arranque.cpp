@@ -5,6 +5,7 @@
 
 #include "engine/game.h"
 #include "engine/ini.h"
+#include "match/secuencia.h"
 #include "state/globales.h"
 
 namespace {
@@ -51,4 +52,7 @@ void arranque(engine::Game& game) {
     g.nivel_prueba = "\\ nivel_prueba.txt";
 
     if (game.workdir().exists(g.nivel_prueba)) game.workdir().remove(g.nivel_prueba);
+
+    // The title builds the level table on each entry; a run that starts in another room has it too.
+    variables_niveles(game);
 }

@@ -1,7 +1,7 @@
 // Game start: the process-wide globals, every persisted value, the slot file names.
 #pragma once
 
-#include "state/globales.h"  // archivo_ajustes
+#include "ui/ajustes.h"
 
 namespace engine {
 class Game;

@@ -8,8 +8,19 @@
 #include "fighters/personaje.h"
 #include "game/arranque.h"
 #include "game/tabla_tipos.h"
+#include "match/clima.h"
 #include "match/contr_juego.h"
 #include "match/contr_pos_jugadores.h"
+#include "match/contr_star_end.h"
+#include "shell/barra_nombre.h"
+#include "shell/botones_menu.h"
+#include "shell/contr_comienzo.h"
+#include "shell/contr_menu2.h"
+#include "shell/dibujos.h"
+#include "shell/flechas_jugadores.h"
+#include "shell/personaje_muestra.h"
+#include "shell/promocion.h"
+#include "shell/puertas.h"
 #include "state/globales.h"
 #include "ui/boton_volver.h"
 #include "weapons/objetos.h"
@@ -54,6 +65,34 @@ void registrar_tipos(engine::KindRegistry& k) {
     // controllers and buttons
     t.add<contr_juego>();
     t.add<boton_volver>();
+    t.add<contr_star_end>();
+    t.add<clima>();
+    // the title
+    t.add<contr_comienzo>();
+    t.add<portada>();
+    t.add<logo>();
+    t.add<barra_nombre>();
+    t.add<jugador_izq>();
+    t.add<jugador_der>();
+    t.add<fav>();
+    t.add<promocion_juego>();
+    t.add<promocion_juego2>();
+    t.add<sacar_publicidad>();
+    t.add<disponible_portada>();
+    // the hub's doors and the menus
+    t.add<play>();
+    t.add<skins>();
+    t.add<classic>();
+    t.add<shared>();
+    t.add<editor>();
+    t.add<contr_menu2>();
+    t.add<clasico>();
+    t.add<normal>();
+    t.add<boton_random>();
+    t.add<editor_nivel>();
+    t.add<comunidad>();
+    t.add<cambiar_color_pers>();
+    t.add<personaje_muestra>();
 }
 
 namespace {

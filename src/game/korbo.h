@@ -14,5 +14,5 @@ void registrar_tipos(engine::KindRegistry& kinds);
 /// Makes a bare runtime into Korbo: globals, sprites, kinds, start-up, input and background hooks.
 void preparar_juego(engine::Game& game);
 
-/// The room the game opens on, until the title is built.
-inline constexpr Sala sala_inicial = Sala::nivel1;
+/// The room the game opens on: the title.
+inline constexpr Sala sala_inicial = Sala::menu;

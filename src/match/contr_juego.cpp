@@ -5,9 +5,12 @@
 
 #include "engine/game.h"
 #include "fighters/personaje.h"
+#include "match/clima.h"
 #include "match/colores.h"
 #include "match/contr_pos_jugadores.h"
+#include "match/hud.h"
 #include "match/nombres.h"
+#include "match/secuencia.h"
 #include "state/globales.h"
 #include "ui/boton_volver.h"
 #include "ui/salas.h"
@@ -22,6 +25,11 @@ static_assert(armas.size() == 10 && otros.size() == 14, "the drop lists hold 10 
 }  // namespace
 
 bool contr_juego::sala_de_pelea() const { return !es_sala_de_paso(room->name()); }
+
+void contr_juego::on_create() {
+    // A shared level runs its own controller; one placed in it would run a second bout.
+    if (es_sala(room->name(), Sala::nivel_comunidad)) destroy();
+}
 
 void contr_juego::on_room_start() {
     engine::Game& g = *game;
@@ -73,11 +81,12 @@ void contr_juego::on_room_start() {
         contr_ganador = p[0] >= p[1] && p[0] >= p[2] && p[0] >= p[3] ? 1 : 0;
     }
 
-    // 9. Behind everything in a walk-through room.
-    if (!sala_de_pelea()) depth = 500;
+    // 9. Behind everything in a walk-through room; in a fight, the HUD over the fighters.
+    depth = sala_de_pelea() ? -500 : 500;
 
     // 10. and 11.
-    room->create<boton_volver>(1200, 48);
+    colocar_boton_volver(*room);
+    efecto_clima = engine::Room::ref(room->create<clima>(0, 0));
     if (gl.musica == 1) {
         int pista = static_cast<int>(g.rng.irandom_range(1, 3));
         g.play_sound("musica" + std::to_string(pista), true);
@@ -89,7 +98,7 @@ void contr_juego::on_step() {
     Globales& gl = globales(g);
 
     if (g.input.key_pressed(engine::key::back)) {
-        // Rooms outside the list (a level file, a test) are fights too. Until the hub is built, this leaves the game.
+        // Rooms outside the list (a level file, a test) are fights too.
         ir_a_sala(g, destino_tecla_atras(room->name()).value_or(Sala::nivel_principio));
     }
     if (g.input.key_pressed('A')) g.restart_room();
@@ -115,6 +124,18 @@ void contr_juego::on_step() {
         contr_ningun_personaje = 1;
         set_timer(1, 100);
     }
+    // The weather: one more burst a frame, by room and background.
+    if (clima* c = room->get(efecto_clima)) {
+        const engine::Color plata{192, 192, 192};
+        if (!sala_de_pelea() || gl.fondo == 1) c->rafaga(TipoClima::lluvia, plata);
+        else if (gl.fondo == 2) c->rafaga(TipoClima::nieve, engine::c_white);
+        else if (gl.fondo == 3) c->rafaga(TipoClima::nieve, {255, 0, 0});
+    }
+}
+
+void contr_juego::on_draw() {
+    if (es_sala(room->name(), Sala::nivel_final)) dibujar_final(*this);
+    else if (sala_de_pelea()) dibujar_hud(*this);
 }
 
 void contr_juego::on_timer(int n) {
@@ -149,8 +170,7 @@ void contr_juego::on_timer(int n) {
             break;
         }
         case 1:
-            // The level sequence picks the next room; until it exists the bout starts over.
-            g.restart_room();
+            pasar_de_sala(g);
             break;
         case 2: {
             int tirada = static_cast<int>(g.rng.irandom_range(1, 5));

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/instance.h"
+#include "engine/ref.h"
 #include "level/kind_codes.h"
+
+struct clima;
 
 struct contr_juego : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::contr_juego);
@@ -16,13 +19,15 @@ struct contr_juego : engine::Instance {
     int contr_ganador_partida = 0;
     int contr_ningun_personaje = 1;
     int contr_ganador = 0;
-    std::vector<std::string> name;  ///< the nickname pool, filled when the names are handed out
+    engine::Ref<clima> efecto_clima;  ///< the room's rain or snow
+    std::vector<std::string> name;    ///< the nickname pool, filled when the names are handed out
 
+    void on_create() override;
     void on_room_start() override;
     void on_step() override;
     void on_timer(int n) override;
     void on_room_end() override;
-    void on_draw() override {}
+    void on_draw() override;
     void fields(engine::FieldVisitor& v) override;
 
     bool sala_de_pelea() const;

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
+#include "engine/platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -149,6 +150,13 @@ private:
     long long finger_ids_[engine::touch_count] = {-1, -1, -1, -1, -1};
     bool mouse_down_ = false;
     std::unique_ptr<Gamepads> pads_;
+};
+
+/// The desktop: a web address opens in the default browser (and is recorded, as headless).
+class SdlPlatform final : public engine::Platform {
+public:
+    using engine::Platform::Platform;
+    void open_url(const std::string& url) override;
 };
 
 }  // namespace sdl

@@ -16,9 +16,6 @@ struct Instance;
 
 struct personaje;
 
-/// The name of the settings file in the working directory.
-inline constexpr const char* archivo_ajustes = "comandos.ini";
-
 struct Globales final : engine::GameState {
     // set at game start
     int musica = 1;          ///< sound switch; always 1
@@ -44,6 +41,9 @@ struct Globales final : engine::GameState {
     int pasada_nivel = 1;
     std::optional<int> ganador;
     int puntos_jugador[4] = {0, 0, 0, 0};
+    /// The level table of the random mode: 75 arena rooms by name, rebuilt on every title entry. Left
+    /// out of the dump: 75 names in every dumped line would drown the state that changes.
+    std::string level[75];
 
     // bout state
     engine::Ref<personaje> jugador[4];

@@ -15,3 +15,7 @@ void boton_volver::on_create() {
 void boton_volver::on_step() {
     atender_boton_sala(*this, boton);
 }
+
+void colocar_boton_volver(engine::Room& room) {
+    if (room.count<boton_volver>() == 0) room.create<boton_volver>(1200, 48);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/instance.h"
+#include "engine/room.h"
 #include "engine/kinds.h"
 #include "level/kind_codes.h"
 #include "ui/boton.h"
@@ -16,3 +17,7 @@ struct boton_volver : engine::Instance {
     void on_step() override;
     void fields(engine::FieldVisitor& v) override { v.field("pulsado", boton.boton.pulsado); }
 };
+
+/// Every screen's back button at (1200, 48); a room that has one already keeps it alone (the mode
+/// screen holds two controllers that both place it).
+void colocar_boton_volver(engine::Room& room);

@@ -13,7 +13,13 @@ using S = Sala;
 using C = ClaseSala;
 using T = TeclaAtras;
 
+/// An arena: a fight room of the level table; its back key leads to the hub.
 constexpr Navegacion pelea(Sala s, std::string_view nombre) {
+    return {s, nombre, C::pelea, S::nivel_principio, T::a_sala, S::nivel_principio, false, true};
+}
+
+/// A fight room outside the level table.
+constexpr Navegacion otra_pelea(Sala s, std::string_view nombre) {
     return {s, nombre, C::pelea, S::nivel_principio, T::a_sala, S::nivel_principio};
 }
 
@@ -38,8 +44,10 @@ const Navegacion navegacion[] = {
     pelea(S::nivel37, "nivel37"), pelea(S::nivel38, "nivel38"), pelea(S::nivel39, "nivel39"),
     pelea(S::nivel40, "nivel40"),
     {S::nivel_final, "nivel_final", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
-    {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::nivel_principio},
-    pelea(S::nivel_principio_2, "nivel_principio_2"),
+    // the mode screen: its back key leads to the title, as the mode screen's controller says, and
+    // the walk-through room's bout controller there follows the same row
+    {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::menu},
+    otra_pelea(S::nivel_principio_2, "nivel_principio_2"),
     {S::nivel_editor, "nivel_editor", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio},
     // the editor's back key leaves for the slot list, or ends a test play
     {S::editor, "editor", C::pantalla, S::nivel_editor, T::propia, S::nivel_editor, true},
@@ -47,7 +55,7 @@ const Navegacion navegacion[] = {
     {S::comunidad, "comunidad", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio, true},
     {S::nivel_comunidad, "nivel_comunidad", C::pantalla, S::comunidad, T::a_sala, S::comunidad, true},
     {S::sel_color, "sel_color", C::pantalla, S::nivel_principio, T::ninguna},
-    pelea(S::nivel_archivo, "nivel_archivo"),
+    otra_pelea(S::nivel_archivo, "nivel_archivo"),
 };
 
 const int cantidad_salas = static_cast<int>(std::size(navegacion));

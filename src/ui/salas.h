@@ -52,6 +52,7 @@ struct Navegacion {
     TeclaAtras tecla = TeclaAtras::ninguna;
     Sala destino_tecla = Sala::menu;
     bool tecla_al_soltar = false;  ///< acts when the key is released rather than pressed
+    bool arena = false;            ///< one of the fight arenas that the level table draws from
 };
 
 /// One row per room, in room order.
@@ -67,6 +68,8 @@ inline bool es_sala(std::string_view nombre, Sala s) { return nombre == nombre_s
 
 /// The walk-through rooms: one fighter walks and nobody fights.
 bool es_sala_de_paso(std::string_view nombre);
+/// The fight arenas: the rooms of the level sequence and the others of the level table.
+inline bool es_arena(Sala s) { return navegacion_de(s).arena; }
 
 /// Where the back button leads from a room; rooms outside the list lead to the hub.
 Sala destino_boton_volver(std::string_view nombre);

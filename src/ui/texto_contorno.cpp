@@ -40,3 +40,15 @@ void draw_text_outline4(engine::Game& game, std::string_view text, double x, dou
     double z = globales(game).zoom;
     outline(game, text, x, y, borde, alfa_borde, alfa_relleno, relleno, 4 * z, z);
 }
+
+void draw_text_outline_scaled(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
+                              double alfa_borde, double alfa_relleno, engine::Color relleno, double d, double escala) {
+    outline(game, text, x, y, borde, alfa_borde, alfa_relleno, relleno, d, escala);
+}
+
+size_t caracteres(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+

@@ -20,3 +20,11 @@ void draw_text_outline3(engine::Game& game, std::string_view text, double x, dou
 /// d = 4 × zoom, every copy scaled by the editor's zoom.
 void draw_text_outline4(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
                         double alfa_borde, double alfa_relleno, engine::Color relleno);
+
+/// Outlined text of any offset, every copy scaled: for labels shrunk to fit their picture.
+void draw_text_outline_scaled(engine::Game& game, std::string_view text, double x, double y, engine::Color borde,
+                              double alfa_borde, double alfa_relleno, engine::Color relleno, double d, double escala);
+
+/// Characters of a UTF-8 text (not bytes), for labels that shrink by their length.
+size_t caracteres(std::string_view text);
+

@@ -22,6 +22,37 @@ enum class Texto {
     error_conexion,      ///< a request to the level server failed
     nivel_compartido,    ///< the server stored an uploaded level
     puntuacion_guardada, ///< the server counted a rating
+    // the title
+    pulsa_la,            ///< first line of the start hint
+    pantalla_para_jugar, ///< its second line, with its trailing blank
+    jugadores,           ///< the label of the fighter count
+    pedir_nombre,        ///< the name dialog's prompt
+    // the rating prompt and the promoted game
+    pregunta_puntuar,
+    pregunta_otro_juego,
+    disponible,          ///< the promotion overlay's badge
+    // the menus: the mode screen's title, the doors and the tap buttons
+    elige_modo,
+    puerta_play,
+    puerta_skins,
+    puerta_classic,
+    puerta_shared,
+    puerta_editor,
+    boton_clasico,
+    boton_normal,
+    boton_random,
+    boton_editor_nivel,
+    boton_comunidad,
+    boton_cambiar_color,
+    // the HUD and the final room; a line that only Spanish has is empty in the other languages
+    ganador,
+    perdiste,
+    ganaste,
+    razon_perdiste,
+    razon_ganaste,
+    novedades,
+    recordatorio,
+    fin,
 };
 
 /// The texts of one name in every language.

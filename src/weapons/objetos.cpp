@@ -7,6 +7,7 @@
 #include "fighters/constantes_personaje.h"
 #include "fighters/personaje.h"
 #include "state/globales.h"
+#include "ui/ajustes.h"
 
 namespace {
 

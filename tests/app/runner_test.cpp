@@ -39,7 +39,7 @@ TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
     dir.write("play.txt",
               "# walk right, jump, punch\n61 touch 0 down 300 610\n90 touch 1 down 140 500\n95 touch 1 up\n"
               "100 touch 2 down 1100 650\n130 touch 2 up\n140 touch 0 up\n150 set personaje#1 vida 0\n");
-    std::string args = "--headless --seed 7 --frames 200 --dump-every 10 --script " + dir.file("play.txt");
+    std::string args = "--headless --room nivel1 --seed 7 --frames 200 --dump-every 10 --script " + dir.file("play.txt");
     TempDir w1, w2;
     Outcome a = run(args + " --workdir " + w1.path());
     Outcome b = run(args + " --workdir " + w2.path());
@@ -49,6 +49,22 @@ TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
     EXPECT_NE(a.out.find("\"frame\":190,\"room\":\"nivel1\""), std::string::npos);
     EXPECT_NE(a.out.find("\"kind\":\"personaje\""), std::string::npos);
     EXPECT_NE(a.out.find("\"puntos_jugador[0]\""), std::string::npos);
+}
+
+TEST(Runner, EveryAddressTheGameOpensIsADumpLineOfItsOwn) {
+    TempDir w, dir;
+    w.write("comandos.ini", "[puntuar]\nvar_puntuar=3\n");
+    // The fourth back-key press on the title asks for a rating; yes opens the store page.
+    dir.write("rate.txt", "20 key back press\n21 key back release\n25 reply 1\n");
+    setenv("KORBO_STORE_URL", "https://example.org/korbo?rate=1", 1);  // the build setting, overridden
+    Outcome r = run("--headless --lang es --frames 40 --dump-at 39 --dump-kinds contr_comienzo --script " +
+                    dir.file("rate.txt") + " --workdir " + w.path());
+    unsetenv("KORBO_STORE_URL");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"frame\":25,\"open_url\":\"https://example.org/korbo?rate=1\"}\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("{\"frame\":39,\"room\":\"menu\""), std::string::npos) << "the game goes on";
+    EXPECT_NE(w.read("comandos.ini").find("var_puntuar=4"), std::string::npos);
 }
 
 TEST(Runner, DumpKindsAndDumpAtChooseWhatIsPrinted) {

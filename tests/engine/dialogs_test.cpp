@@ -87,6 +87,53 @@ TEST_F(DialogsTest, EscapeCancelsAndAScriptReplyAnswersTheOldestFirst) {
     EXPECT_EQ(l->got[1].handle, second);
 }
 
+struct GamepadAnswer {
+    const char* name;
+    std::vector<std::string> events;  ///< one frame each
+    int status;
+};
+
+class DialogsByGamepad : public DialogsTest, public ::testing::WithParamInterface<GamepadAnswer> {};
+
+// The stick or the d-pad moves the highlight, the south button presses it, the east button says no.
+TEST_P(DialogsByGamepad, AnswerTheQuestion) {
+    int h = w.game().dialogs.show_question("Rate it?");
+    for (const std::string& e : GetParam().events) {
+        w.input(e);
+        w.step(1);
+    }
+    ASSERT_EQ(l->got.size(), 1u) << GetParam().name;
+    EXPECT_EQ(l->got[0].handle, h);
+    EXPECT_EQ(l->got[0].status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, DialogsByGamepad,
+    ::testing::Values(GamepadAnswer{"south_is_yes", {"key gamepad_south press"}, 1},
+                      GamepadAnswer{"right_then_south_is_no", {"stick 1 0", "stick 0 0", "key gamepad_south press"}, 0},
+                      GamepadAnswer{"right_left_south_is_yes",
+                                    {"stick 1 0", "stick 0 0", "stick -1 0", "key gamepad_south press"}, 1},
+                      GamepadAnswer{"east_is_no", {"key gamepad_east press"}, 0},
+                      GamepadAnswer{"arrow_right_enter_is_no", {"key right press", "key enter press"}, 0},
+                      GamepadAnswer{"start_is_yes", {"key gamepad_start press"}, 1},
+                      GamepadAnswer{"arrow_right_south_is_no", {"key right press", "key gamepad_south press"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogsTest, TheTextInputTakesAnyUtf8TextCyrillicIncluded) {
+    int h = w.game().dialogs.get_string("Name:", "");
+    w.input("text \"Дмитрий ☆ ñ\"");
+    w.step(1);
+    w.input("key back press");  // the last character, the two-byte ñ
+    w.step(1);
+    w.input("text \"é\"");
+    w.step(1);
+    w.input("key enter press");
+    w.step(1);
+    ASSERT_EQ(l->got.size(), 1u);
+    EXPECT_EQ(l->got[0].handle, h);
+    EXPECT_EQ(l->got[0].text, "Дмитрий ☆ é") << "Backspace takes one whole character, of however many bytes";
+}
+
 TEST(WrapText, BreaksAtBlanksAndKeepsLineBreaks) {
     EXPECT_EQ(engine::wrap_text("one two three four", 9), "one two\nthree\nfour");
     EXPECT_EQ(engine::wrap_text("Saved!\r\n    Play it", 40), "Saved!\nPlay it");

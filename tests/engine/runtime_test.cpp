@@ -153,7 +153,7 @@ TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
 // An instance whose timer's action starts another of its own timers (an attack's end starting its
 // pause): the new timer lasts its full count, whether its number comes after the first one's or before.
 struct chain : engine::Instance {
-    static constexpr int code_of = 905;
+    static constexpr int code_of = 906;
     int first = 3, second = 4, frames = 30;
     long fired_at = -1;
     void on_timer(int n) override {
@@ -175,6 +175,30 @@ TEST_F(Runtime, ATimerStartedByAnotherOfTheSameInstanceLastsItsFullCount) {
         EXPECT_EQ(c->fired_at - start, 30) << "timer " << second << " started by timer " << first;
         c->destroy();
     }
+}
+
+// A timer that fills the room: the room's per-instance records grow while the timer pass holds one.
+struct spawner : engine::Instance {
+    static constexpr int code_of = 905;
+    int fired = 0;
+    void on_timer(int) override {
+        ++fired;
+        for (int i = 0; i < 300; ++i) room->create<probe>(i, 0);
+    }
+};
+
+TEST_F(Runtime, ATimerMayCreateManyInstancesAndStillFiresOnceEachTimeItIsSet) {
+    w.game().kinds().add<spawner>("spawner");
+    spawner* s = w.room().create<spawner>(0, 0);
+    s->set_timer(0, 1);
+    w.step(1);
+    EXPECT_EQ(w.room().count<probe>(), 300);
+    w.step(3);
+    EXPECT_EQ(s->fired, 1);
+    s->set_timer(2, 2);
+    w.step(3);
+    EXPECT_EQ(s->fired, 2) << "the timer pass keeps track of it after the room grew under it";
+    EXPECT_EQ(w.room().count<probe>(), 600);
 }
 
 TEST_F(Runtime, LayoutsSkipUnknownKindsAndMalformedLines) {

@@ -96,10 +96,17 @@ TEST_F(Bout, KillingTheOpponentGivesSlotZeroABoutWinAndTimerOneFiresAHundredFram
     EXPECT_EQ(w.g().temp, temp) << "the bout timer stops once the bout is decided";
     EXPECT_LT(controller()->x, 1280 + 300) << "the banner slides in";
     w.step(94);
-    EXPECT_EQ(w.g().jugabilidad, 1);
+    EXPECT_EQ(controller()->timer[1], 1);
     w.step(1);
-    EXPECT_EQ(w.g().puntos_jugador[0], 1) << "bout wins outlive the restart";
-    EXPECT_EQ(w.g().jugabilidad, 0) << "timer 1 moved on: the bout starts over with its countdown";
+    EXPECT_EQ(controller()->timer[1], -1) << "timer 1 expired";
+    // Classic mode (0, the mode at start): the decided bout stays on screen, banner and all.
+    EXPECT_EQ(w.room().name(), "nivel1");
+    EXPECT_EQ(w.g().jugabilidad, 1) << "no new countdown: the room did not start over";
+    EXPECT_EQ(controller()->x, 630) << "the banner slides 50 a frame from 1580 and stops past the middle, at 630";
+    w.step(200);
+    EXPECT_EQ(w.room().name(), "nivel1");
+    EXPECT_EQ(w.g().ganador_partida, 0);
+    EXPECT_EQ(w.g().puntos_jugador[0], 1);
 }
 
 TEST_F(Bout, NobodyWinsWhenTheTimerRunsOut) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "http_server.h"
+#include "protocol.h"
 #include "level_service.h"
 #include "request_log.h"
 #include "server_fixtures.h"
@@ -34,7 +35,15 @@ const std::string upload = "/korbo_enviar_nivel.php";
 const std::string played = "/korbo_enviar_jugado.php";
 const std::string rate = "/korbo_enviar_puntuacion.php";
 
-ServiceOptions no_limits() { return ServiceOptions{RateLimit{}, RateLimit{}, 100, {}, 1u << 20}; }
+ServiceOptions no_limits() {
+    ServiceOptions o{RateLimit{}, RateLimit{}, 100, {}, 1u << 20};
+    o.play_limit = RateLimit{};
+    o.play_window_seconds = 0;
+    return o;
+}
+
+// A client of its own: from another loopback address.
+std::string source(int n) { return "127.0.0." + std::to_string(2 + n); }
 
 // The body the game sends for an upload, values unescaped, in the game's field order.
 std::string upload_body(const std::string& name, int background, const std::string& text) {
@@ -165,6 +174,9 @@ protected:
     }
 
     Answer post(const std::string& path, const std::string& body) { return client().post(path, body); }
+    Answer post_from(int who, const std::string& path, const std::string& body) {
+        return Client(port_, source(who)).post(path, body);
+    }
 
     std::int64_t add_level(const std::string& name, int background = 1, const std::string& text = level_text()) {
         Answer a = post(upload, upload_body(name, background, text));
@@ -212,10 +224,10 @@ TEST_F(LevelServer, AnUploadedLevelCanBeListedDownloadedPlayedAndRated) {
     EXPECT_EQ(post(download, "id=1").body, "?" + text + "?");
 
     EXPECT_EQ(post(played, "id=1").status, 200);
-    EXPECT_EQ(post(rate, "id=1&puntuacion=4").status, 200);
-    EXPECT_EQ(post(rate, "id=1&puntuacion=5").status, 200);
+    EXPECT_EQ(post_from(1, rate, "id=1&puntuacion=4").status, 200);
+    EXPECT_EQ(post_from(2, rate, "id=1&puntuacion=5").status, 200);
     EXPECT_EQ(post(best, page_body(1)).body, "1.3,4.5:2_Castle;");
-    EXPECT_EQ(post(rate, "id=1&puntuacion=5").status, 200);
+    EXPECT_EQ(post_from(3, rate, "id=1&puntuacion=5").status, 200);
     EXPECT_EQ(post(most_played, page_body(1)).body, "1.3,4.67:2_Castle;");
     EXPECT_EQ(post(searched, page_body(1) + "&busqueda=cast").body, "1.3,4.67:2_Castle;");
 }
@@ -259,9 +271,10 @@ TEST_F(LevelServer, ListsPageTheFourOrdersWithTiesNewestFirst) {
 
 TEST_F(LevelServer, ScoresPrintWholeOrWithAtMostTwoDecimals) {
     add_level("Rated");
-    for (const char* stars : {"5", "4", "4"}) post(rate, std::string("id=1&puntuacion=") + stars);
+    int who = 0;
+    for (const char* stars : {"5", "4", "4"}) post_from(who++, rate, std::string("id=1&puntuacion=") + stars);
     EXPECT_EQ(post(best, page_body(1)).body, "1.1,4.33:1_Rated;");
-    post(rate, "id=1&puntuacion=3");
+    post_from(who++, rate, "id=1&puntuacion=3");
     EXPECT_EQ(post(best, page_body(1)).body, "1.1,4:1_Rated;");
 }
 
@@ -326,7 +339,15 @@ TEST_F(LevelServer, RefusesBadInputWithAReplyTheGameReadsRight) {
 
 TEST_F(LevelServer, UnknownPathsAndMethods) {
     EXPECT_EQ(post("/korbo_something_else.php", "id=1").status, 404);
-    EXPECT_EQ(client().get(newest).status, 404);
+    // The game's paths take POST only, and say so.
+    for (const std::string& path : {newest, download, upload, played}) {
+        std::string reply = raw_exchange(port_, "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(reply.rfind("HTTP/1.1 405", 0), 0u) << path << ": " << reply;
+        EXPECT_NE(reply.find("\r\nAllow: POST\r\n"), std::string::npos) << path << ": " << reply;
+    }
+    std::string put = raw_exchange(port_, "PUT " + upload + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nid");
+    EXPECT_EQ(put.rfind("HTTP/1.1 405", 0), 0u) << put;
+    EXPECT_EQ(capital_os(put.substr(put.find("\r\n\r\n"))), 4) << "the upload's refusals all carry the marker: " << put;
     Answer health = client().get("/health");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok 0 levels\n");
@@ -385,6 +406,29 @@ TEST_F(LevelServer, AClientExpectingContinueGetsItBeforeSendingTheBody) {
     EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "OK 1");
 }
 
+// Requests sent back to back on one connection are answered one at a time, in order.
+TEST_F(LevelServer, PipelinedRequestsAreAnsweredInOrder) {
+    add_level("Piped");
+    auto req = [](const std::string& path, const std::string& body) {
+        return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    RawConnection c(port_);
+    c.send(req(played, "id=1") + req(most_played, page_body(1)) + "GET /health HTTP/1.1\r\nHost: x\r\n\r\n" +
+           "HEAD /health HTTP/1.1\r\nHost: x\r\n\r\n" + req(download, "id=1"));
+    std::string replies[4];
+    for (int i = 0; i < 3; ++i) replies[i] = c.reply();
+    replies[3] = c.rest();  // the reply to HEAD has no body, so read on until the idle connection closes
+    EXPECT_EQ(replies[0].substr(replies[0].find("\r\n\r\n") + 4), "ok");
+    EXPECT_EQ(replies[1].substr(replies[1].find("\r\n\r\n") + 4), "1.1,0:2_Piped;") << "the play before it was counted";
+    EXPECT_EQ(replies[2].substr(replies[2].find("\r\n\r\n") + 4), "ok 1 levels\n");
+    // The reply to HEAD has the length of the body it leaves out; the download follows it directly.
+    EXPECT_NE(replies[3].find("Content-Length: 12\r\n"), std::string::npos) << replies[3];
+    std::string head = replies[3].substr(0, replies[3].find("\r\n\r\n") + 4);
+    std::string rest = replies[3].substr(head.size());
+    EXPECT_EQ(rest.rfind("HTTP/1.1 200", 0), 0u) << rest;
+    EXPECT_EQ(rest.substr(rest.find("\r\n\r\n") + 4), "?" + level_text() + "?");
+}
+
 TEST_F(LevelServer, MultipartBodiesAreRefused) {
     std::string body = "--b\r\nContent-Disposition: form-data; name=\"id\"\r\n\r\n1\r\n--b--\r\n";
     std::string reply = raw_exchange(port_, "POST " + played + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
@@ -397,9 +441,10 @@ TEST_F(LevelServer, ConcurrentPlaysAndRatingsAllCount) {
     constexpr int threads = 16, rounds = 60;
     std::atomic<int> failures{0};
     std::vector<std::thread> workers;
+    // Each thread is a client of its own: a client's later rating of a level replaces its earlier one.
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
-            Client c(port_);
+            Client c(port_, source(t));
             for (int k = 0; k < rounds; ++k) {
                 const std::string id = std::to_string(1 + (t + k) % 3);
                 if (c.post(played, "id=" + id).status != 200) ++failures;
@@ -408,17 +453,29 @@ TEST_F(LevelServer, ConcurrentPlaysAndRatingsAllCount) {
         });
     for (auto& w : workers) w.join();
     ASSERT_EQ(failures.load(), 0);
-    // Per level: a third of the 960 plays plus its first play; ratings 1..5 evenly, so a mean of 3.
+    // Per level: a third of the 960 plays plus its first play; one rating per client, its last.
+    std::string expected;
+    for (int level = 3; level >= 1; --level) {
+        std::int64_t sum = 0;
+        for (int t = 0; t < threads; ++t) {
+            int last = -1;
+            for (int k = 0; k < rounds; ++k)
+                if (1 + (t + k) % 3 == level) last = k;
+            sum += 1 + last % 5;
+        }
+        expected += std::to_string(level) + ".1," + format_score(sum, threads) + ":321_Busy" + std::to_string(level) + ";";
+    }
     std::string page = post(most_played, page_body(1)).body;
-    EXPECT_EQ(page, "3.1,3:321_Busy3;2.1,3:321_Busy2;1.1,3:321_Busy1;");
+    EXPECT_EQ(page, expected);
     restart();
     EXPECT_EQ(post(most_played, page_body(1)).body, page) << "the store and the lists disagree";
 }
 
-TEST_F(LevelServer, UploadsAndRatingsAreLimitedPerClient) {
+TEST_F(LevelServer, UploadsPlaysAndRatingsAreLimitedPerClient) {
     ServiceOptions limited = no_limits();
     limited.upload_limit = {1, 2};
     limited.rating_limit = {1, 3};
+    limited.play_limit = {1, 2};
     double now = 0;
     limited.clock = [&now] { return now; };
     restart(limited);
@@ -429,11 +486,17 @@ TEST_F(LevelServer, UploadsAndRatingsAreLimitedPerClient) {
     EXPECT_EQ(capital_os(third.body), 4) << third.body;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(post(rate, "id=1&puntuacion=5").status, 200);
     EXPECT_EQ(post(rate, "id=1&puntuacion=5").status, 429);
-    EXPECT_EQ(post(played, "id=1").status, 200) << "plays are not limited";
+    EXPECT_EQ(post(rate, "id=1&puntuacion=9").status, 400) << "a bad rating is refused for what it is";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(post(played, "id=1").status, 200);
+    EXPECT_EQ(post(played, "id=1").status, 429);
     now += 61;
+    // A refused request spends nothing: a client sending bad uploads keeps its quota.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(post(upload, upload_body("Bad;Name", 1, level_text())).status, 400);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(post(rate, "id=999&puntuacion=1").status, 404);
     EXPECT_EQ(capital_os(post(upload, upload_body("Later", 1, level_text())).body), 1);
     EXPECT_EQ(post(rate, "id=1&puntuacion=1").status, 200);
-    EXPECT_EQ(post(best, page_body(1)).body, "1.1,4:2_One;3.1,0:1_Later;2.1,0:1_Two;");
+    // The client's later rating replaced its earlier ones.
+    EXPECT_EQ(post(best, page_body(1)).body, "1.1,1:3_One;3.1,0:1_Later;2.1,0:1_Two;");
 }
 
 TEST_F(LevelServer, ARestartKeepsEveryLevel) {

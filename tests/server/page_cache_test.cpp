@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "page_cache.h"
@@ -129,8 +130,8 @@ TEST(PageCache, RememberedSearchesSeeLevelsAddedLater) {
     std::vector<WriteResult> results{{true, 7}, {true, 8}};
     cache.apply(ops, results);
     EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{7, 6, 4, 1}));
-    // More words than are remembered: the evicted ones are rebuilt, not lost.
-    for (std::size_t i = 0; i < PageCache::search_cache_words + 5; ++i) search_ids(cache, "w" + std::to_string(i));
+    // A crowd of other words in between changes nothing.
+    for (int i = 0; i < 100; ++i) search_ids(cache, "w" + std::to_string(i));
     EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{7, 6, 4, 1}));
     EXPECT_EQ(search_ids(cache, "other"), (std::vector<std::int64_t>{8}));
 }
@@ -165,9 +166,11 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
                 default: {
                     int stars = 1 + static_cast<int>(rng() % 5);
                     ops.push_back(rating(id, stars));
-                    results.push_back({true, id});
-                    truth[id - 1].rating_sum += stars;
-                    ++truth[id - 1].rating_count;
+                    // Now and then a client's second rating, which replaces its first.
+                    const int replaced = truth[id - 1].rating_count && rng() % 3 == 0 ? 1 : 0;
+                    results.push_back({true, id, replaced});
+                    truth[id - 1].rating_sum += stars - replaced;
+                    truth[id - 1].rating_count += replaced ? 0 : 1;
                 }
             }
         }
@@ -187,6 +190,50 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
     EXPECT_EQ(page_ids(cache, Order::best, 0, 100000),
               sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
     for (const LevelSummary& l : truth) ASSERT_EQ(cache.find(l.id), l);
+}
+
+// The name index against a plain scan: random names over a small alphabet, so that words match
+// many levels, a few names with characters the index does not hold, and pages at every depth.
+TEST(PageCache, SearchAgreesWithAPlainScan) {
+    std::mt19937 rng(7);
+    const std::string alphabet = "abc12";
+    auto random_word = [&](std::size_t max) {
+        std::string w;
+        for (std::size_t n = 1 + rng() % max; w.size() < n;) w += alphabet[rng() % alphabet.size()];
+        return w;
+    };
+    PageCache cache;
+    std::vector<std::pair<std::int64_t, std::string>> names;
+    for (std::int64_t id = 1; id <= 1500; ++id) {
+        std::string name = random_word(15);
+        if (id % 97 == 0) name = "x-" + name.substr(0, 10);  // not a letter or digit: kept aside by the index
+        if (id % 5 == 0) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        names.emplace_back(id, name);
+        if (id <= 1000) {
+            cache.add({id, name, 1, 1, 0, 0});
+        } else {
+            // Later levels arrive through batches, as uploads do.
+            std::vector<WriteOp> ops{upload(name)};
+            std::vector<WriteResult> results{{true, id}};
+            cache.apply(ops, results);
+        }
+    }
+    std::vector<std::string> words{"a", "1", "ab", "c2", "abc", "x-a", "-", "aaaa", "a1b2c", "zzz"};
+    for (int i = 0; i < 150; ++i) words.push_back(random_word(6));
+    for (const std::string& word : words) {
+        std::vector<std::int64_t> all;
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            std::string lower = it->second;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower.find(word) != std::string::npos) all.push_back(it->first);
+        }
+        ASSERT_EQ(search_ids(cache, word, 0, 100000), all) << word;
+        for (std::int64_t offset : {0, 8, 40, 400}) {
+            std::vector<std::int64_t> want(all.begin() + std::min<std::size_t>(all.size(), offset),
+                                           all.begin() + std::min<std::size_t>(all.size(), offset + 8));
+            ASSERT_EQ(search_ids(cache, word, offset, 8), want) << word << " at " << offset;
+        }
+    }
 }
 
 }  // namespace

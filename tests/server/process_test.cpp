@@ -15,97 +15,21 @@
 #include <thread>
 
 #include "server_fixtures.h"
+#include "server_process.h"
 #include "storage_sqlite.h"
 
 using server_test::Answer;
 using server_test::capital_os;
 using server_test::Client;
+using server_test::ServerProcess;
 using server_test::level_text;
 using server_test::TempDir;
 
 namespace {
 
-// One run of the binary. Standard output is read for the listening line; standard error goes to a file.
-class ServerProcess {
-public:
-    ServerProcess(const TempDir& dir, std::vector<std::string> args) : err_path_(dir.file("stderr-" + std::to_string(++runs_) + ".txt")) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            int err = ::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out[1], STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            ::close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(KORBO_LEVELS_BIN)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(KORBO_LEVELS_BIN, argv.data());
-            _exit(127);
-        }
-        ::close(out[1]);
-        out_ = out[0];
-    }
-    ~ServerProcess() {
-        if (pid_ > 0 && status_ < 0) {
-            ::kill(pid_, SIGKILL);
-            wait();
-        }
-        if (out_ >= 0) ::close(out_);
-    }
-
-    /// The port from the listening line, or -1 when the process ends (or says nothing for a minute).
-    int port() {
-        std::string text;
-        char buf[256];
-        while (true) {
-            const std::string marker = "listening on 127.0.0.1:";
-            size_t at = text.find(marker);
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos) return std::stoi(text.substr(at + marker.size()));
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 60000) <= 0) return -1;
-            ssize_t n = ::read(out_, buf, sizeof buf);
-            if (n <= 0) return -1;
-            stdout_.append(buf, static_cast<size_t>(n));
-            text = stdout_;
-        }
-    }
-
-    /// Reads standard output to its end (the process must be ending).
-    std::string all_stdout() {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(out_, buf, sizeof buf)) > 0) stdout_.append(buf, static_cast<size_t>(n));
-        return stdout_;
-    }
-
-    void signal(int sig) { ::kill(pid_, sig); }
-
-    /// The exit status, or 128 + the signal that ended it.
-    int wait() {
-        if (status_ >= 0) return status_;
-        int st = 0;
-        waitpid(pid_, &st, 0);
-        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        return status_;
-    }
-
-    std::string stderr_text() const {
-        std::ifstream in(err_path_);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    static inline int runs_ = 0;
-    std::string err_path_;
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int status_ = -1;
-    std::string stdout_;
-};
-
 std::vector<std::string> serve_args(const std::string& db) {
-    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--keep-alive", "1", "--log", "off"};
+    return {"--listen", "127.0.0.1:0", "--db", db, "--upload-limit", "0", "--rating-limit", "0", "--play-limit", "0",
+            "--play-window", "0", "--keep-alive", "1", "--log", "off"};
 }
 
 std::string upload_body(const std::string& name, const std::string& text) {
@@ -118,7 +42,8 @@ TEST(Binary, HelpDocumentsEveryOption) {
     EXPECT_EQ(p.wait(), 0);
     std::string text = p.all_stdout();
     for (const char* option : {"--listen", "--db", "--threads", "--upload-limit", "--rating-limit", "--timeout",
-                               "--keep-alive", "--text-cache", "--log", "--help", "SIGTERM", "/health"})
+                               "--keep-alive", "--header-timeout", "--io-threads", "--max-connections", "--play-limit",
+                               "--play-window", "--text-cache", "--log", "--help", "SIGTERM", "/health"})
         EXPECT_NE(text.find(option), std::string::npos) << option << " is not documented";
 }
 
@@ -267,8 +192,10 @@ TEST(Binary, KillNineUnderWriteLoadLosesNoAcknowledgedWrite) {
     const auto& target = found.at(1);
     EXPECT_GE(target.plays, 1 + plays_acked) << "acknowledged plays were lost";
     EXPECT_LE(target.plays, 1 + plays_sent);
-    EXPECT_GE(target.rating_count, ratings_acked) << "acknowledged ratings were lost";
-    EXPECT_LE(target.rating_count, ratings_sent);
+    // Every rating came from one client, so each replaced the one before: one is kept, if any was
+    // acknowledged.
+    EXPECT_EQ(target.rating_count, ratings_acked > 0 ? 1 : target.rating_count) << "an acknowledged rating was lost";
+    EXPECT_LE(target.rating_count, std::min(ratings_sent, 1));
     EXPECT_EQ(target.rating_sum, 5 * target.rating_count);
 }
 

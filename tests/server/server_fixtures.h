@@ -52,7 +52,10 @@ struct Answer {
 /// One kept-alive connection to a server on the loopback.
 class Client {
 public:
-    explicit Client(int port) : http_("127.0.0.1", port) {
+    /// `source`: a loopback address to connect from (all of 127.0.0.0/8 is this machine), so that one
+    /// test can be several clients; empty is 127.0.0.1.
+    explicit Client(int port, const std::string& source = "") : http_("127.0.0.1", port) {
+        if (!source.empty()) http_.set_interface(source);
         http_.set_keep_alive(true);
         // The library sends headers and body in two writes; with Nagle on, the second waits for the
         // server's delayed acknowledgement of the first.

@@ -18,6 +18,11 @@ WriteOp upload(const std::string& name, int background, const std::string& text)
 }
 WriteOp play(std::int64_t id) { return WriteOp{WriteOp::Kind::play, id, 0, {}, 1, {}}; }
 WriteOp rating(std::int64_t id, int stars) { return WriteOp{WriteOp::Kind::rating, id, stars, {}, 1, {}}; }
+WriteOp rating_by(std::int64_t id, int stars, const std::string& client) {
+    WriteOp op = rating(id, stars);
+    op.client = client;
+    return op;
+}
 
 std::vector<LevelSummary> summaries(Storage& s) {
     std::vector<LevelSummary> out;
@@ -191,6 +196,53 @@ TEST(SqliteStorage, TakesAnEmptyFileAsANewDatabase) {
     std::ofstream(path).close();
     SqliteStorage s(path);
     EXPECT_TRUE(summaries(s).empty());
+}
+
+// A client's ratings of a level replace each other, also across a reopen; a rating without a client
+// (a bulk load) is one of its own.
+TEST(SqliteStorage, AClientsRatingOfALevelReplacesItsEarlierOne) {
+    TempDir dir;
+    const std::string path = dir.file("levels.db");
+    {
+        SqliteStorage s(path);
+        s.commit(std::vector<WriteOp>{upload("A", 1, "[0,48,48]"), upload("B", 1, "[0,48,48]")});
+        auto r = s.commit(std::vector<WriteOp>{rating_by(1, 4, "10.0.0.1"), rating_by(1, 2, "10.0.0.1"), rating_by(1, 5, "10.0.0.2"),
+                                               rating_by(2, 3, "10.0.0.1"), rating(2, 1), rating(2, 1), rating_by(9, 5, "10.0.0.1")});
+        EXPECT_EQ(r[0].replaced, 0);
+        EXPECT_EQ(r[1].replaced, 4) << "the second rating by one client replaces the first";
+        EXPECT_EQ(r[2].replaced, 0);
+        EXPECT_EQ(r[3].replaced, 0) << "ratings are per level";
+        EXPECT_FALSE(r[6].found);
+        EXPECT_EQ(summaries(s), (std::vector<LevelSummary>{{1, "A", 1, 1, 7, 2}, {2, "B", 1, 1, 5, 3}}));
+    }
+    SqliteStorage again(path);
+    auto r = again.commit(std::vector<WriteOp>{rating_by(1, 1, "10.0.0.2")});
+    EXPECT_EQ(r[0].replaced, 5);
+    EXPECT_EQ(summaries(again).front(), (LevelSummary{1, "A", 1, 1, 3, 2}));
+}
+
+// A file of the first schema: migrated, its texts stored in their one form, the ones that fail the
+// checks of an upload left alone.
+TEST(SqliteStorage, MigratesTheFirstSchemaAndItsTexts) {
+    TempDir dir;
+    const std::string path = dir.file("old.db");
+    run_sql(path, "PRAGMA application_id = " + std::to_string(SqliteStorage::application_id) + ";"
+                  "CREATE TABLE levels (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+                  " background INTEGER NOT NULL CHECK (background BETWEEN 1 AND 5), plays INTEGER NOT NULL CHECK (plays >= 0),"
+                  " rating_sum INTEGER NOT NULL DEFAULT 0, rating_count INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL);"
+                  "CREATE TABLE level_texts (id INTEGER PRIMARY KEY REFERENCES levels (id), text TEXT NOT NULL);"
+                  "INSERT INTO levels (name, background, plays, rating_sum, rating_count, created) VALUES"
+                  " ('Odd', 1, 3, 9, 2, 0), ('Junk', 2, 1, 0, 0, 0), ('Fine', 3, 1, 0, 0, 0);"
+                  "INSERT INTO level_texts (id, text) VALUES (1, '[0,1e2,-0,48,648.000,96]' || char(10)),"
+                  " (2, 'junk'), (3, '[0,48,96]');"
+                  "PRAGMA user_version = 1;");
+    SqliteStorage s(path);
+    EXPECT_EQ(s.level_text(1), "[0,100,0,48,648,96]");
+    EXPECT_EQ(s.level_text(2), "junk");
+    EXPECT_EQ(s.level_text(3), "[0,48,96]");
+    EXPECT_EQ(summaries(s).front(), (LevelSummary{1, "Odd", 1, 3, 9, 2}));
+    auto r = s.commit(std::vector<WriteOp>{rating_by(1, 1, "10.0.0.1"), rating_by(1, 2, "10.0.0.1")});
+    EXPECT_EQ(r[1].replaced, 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ public:
     explicit World(WorldOptions options);
 
     Globales& g() { return globales(*game_); }
+    /// Writes the settings file that the game's start-up reads (INI text), before `start`.
+    void settings(const std::string& ini);
 };
 
 /// A row of plain blocks from x0 to x1 (cell corners) at height y.

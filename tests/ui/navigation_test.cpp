@@ -37,6 +37,18 @@ struct PasoCase {
     bool de_paso;
 };
 
+TEST(Navigation, TheArenasAreTheRoomsOfTheSequenceAndTheOthersOfTheLevelTable) {
+    int arenas = 0;
+    for (int i = 0; i < cantidad_salas; ++i) arenas += es_arena(static_cast<Sala>(i));
+    EXPECT_GE(arenas, 40) << "nivel1 .. nivel40 at least";
+    EXPECT_LE(arenas, 75) << "the level table holds 75";
+    EXPECT_TRUE(es_arena(Sala::nivel1));
+    EXPECT_TRUE(es_arena(Sala::nivel40));
+    EXPECT_FALSE(es_arena(Sala::nivel_principio_2)) << "a fight room, but not one of the level table";
+    EXPECT_FALSE(es_arena(Sala::nivel_archivo));
+    EXPECT_FALSE(es_arena(Sala::nivel_final));
+}
+
 TEST(Navigation, WalkThroughRooms) {
     const PasoCase cases[] = {
         {"nivel_principio", true}, {"nivel_principio2", true},   {"nivel_final", true},
@@ -55,7 +67,8 @@ TEST(Navigation, BackKeyTargets) {
     const DestinoCase cases[] = {
         {"nivel1", "nivel_principio"},   {"nivel_principio", "nivel_principio"}, {"nivel_final", "nivel_principio"},
         {"nivel_editor", "nivel_principio"}, {"comunidad", "nivel_principio"},   {"nivel_comunidad", "comunidad"},
-        {"menu", nullptr},               {"editor", nullptr},                    {"sel_color", nullptr},
+        {"nivel_principio2", "menu"},    {"menu", nullptr},                      {"editor", nullptr},
+        {"sel_color", nullptr},
         {"una_sala_de_prueba", nullptr},
     };
     for (const DestinoCase& c : cases) {
@@ -91,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, BackButton,
                                            DestinoCase{"sel_color", "nivel_principio"},
                                            DestinoCase{"nivel_principio", "menu"},
                                            DestinoCase{"nivel_principio_2", "nivel_principio"},
+                                           DestinoCase{"nivel_principio2", "nivel_principio"},
                                            DestinoCase{"nivel_editor", "nivel_principio"},
                                            DestinoCase{"comunidad", "nivel_principio"},
                                            DestinoCase{"nivel7", "nivel_principio"},
@@ -119,12 +133,13 @@ TEST(BackButtonFeel, GrowsWhilePressedAndRestsOnAnyLiftWithoutLeavingUnlessLifte
 
 TEST(BackButtonFeel, ToAScreenNotBuiltYetEndsTheGame) {
     World w;
-    w.start_layout("nivel1", {pieces({{boton, 1200, 48}})});
+    ASSERT_FALSE(existe(w.game(), Sala::nivel_editor)) << "this test wants a screen that is not built yet";
+    w.start_layout("editor", {pieces({{boton, 1200, 48}})});
     w.input("touch 0 down 1200 48");
     w.step(1);
     w.input("touch 0 up");
     w.step(1);
-    EXPECT_TRUE(w.game().quit_requested()) << "nivel_principio is not built, so back leaves the game";
+    EXPECT_TRUE(w.game().quit_requested()) << "nivel_editor is not built, so back leaves the game";
 }
 
 TEST(BackKey, TheBoutControllerLeadsToTheHubFromEveryRoomItRuns) {

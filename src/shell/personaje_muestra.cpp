@@ -1,0 +1,61 @@
+// The sample fighters.
+#include "shell/personaje_muestra.h"
+
+#include <cmath>
+
+#include "art/art.h"
+#include "engine/game.h"
+#include "engine/physics.h"
+#include "shell/menu_comun.h"
+#include "ui/texto_contorno.h"
+
+namespace {
+
+constexpr int nivel_bloque_normal = level::code(level::Kind::bloque_normal);
+
+engine::BodySpec cuerpo() {
+    engine::BodySpec b;
+    b.points = {{-11, -42}, {11, -42}, {15, -38}, {15, 36}, {11, 42}, {-11, 42}, {-15, 36}, {-15, -38}};
+    b.mass = 40;
+    b.friction = 0;
+    b.restitution = 0;
+    b.linear_damping = 0;
+    b.fixed_rotation = true;
+    b.group = -3;  // the sample fighters run through each other
+    return b;
+}
+
+}  // namespace
+
+void personaje_muestra::on_create() {
+    sprite_index = art::sprite_id(rasgos.sprite);
+    image_speed = 0.5;
+    if (quitar_en_nivel_comunidad(*this)) return;
+    hsp = game->rng.irandom_range(0, 1) == 0 ? 10 : -10;
+    image_xscale = hsp < 0 ? -1 : 1;
+    if (room->count<personaje_muestra>() == 1) color = engine::Color{98, 211, 32};  // the first one is green at once
+    body = room->physics().create_body(*this, cuerpo());
+}
+
+void personaje_muestra::on_step() { set_phy_speed(hsp, phy_speed_y()); }
+
+void personaje_muestra::on_timer(int n) {
+    if (n == 0) contr = 1;
+}
+
+void personaje_muestra::on_contact(engine::Instance& other) {
+    if (other.code != nivel_bloque_normal || contr != 1) return;
+    hsp = -hsp;
+    image_xscale = hsp < 0 ? -1 : 1;
+    contr = 0;
+    set_timer(0, 10);
+}
+
+void personaje_muestra::on_draw() {
+    engine::Game& g = *game;
+    g.draw.sprite(sprite_index, static_cast<int>(std::floor(image_index)), x, y, image_xscale, image_yscale, 0,
+                  color.value_or(engine::c_white), image_alpha);
+    g.draw.set_font(engine::Font::extra_small);
+    g.draw.set_align(engine::HAlign::center, engine::VAlign::middle);
+    draw_text_outline3(g, "Korbo", x, y - 50, engine::c_black, 1, 1, engine::c_white);
+}
