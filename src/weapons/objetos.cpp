@@ -11,8 +11,9 @@
 
 namespace {
 
-// A light disc: it falls under the world's gravity like everything else, but is too light to
-// shove a fighter it lands on, and its rotation is the item's own (5 degrees a frame).
+// A light disc: too light to shove a fighter it lands on, and turned only by the item itself (5
+// degrees a frame). The air holds it back a little, so that it floats down at some 12 pixels a frame
+// where a fighter falls at 20: long enough to be seen coming and gone for.
 engine::BodySpec cuerpo_objeto(int code) {
     engine::BodySpec b;
     b.type = engine::BodySpec::Type::circle;
@@ -20,7 +21,7 @@ engine::BodySpec cuerpo_objeto(int code) {
     b.mass = 0.5;
     b.friction = 0.6;
     b.restitution = 0.25;
-    b.linear_damping = 0.1;
+    b.linear_damping = 3;
     b.fixed_rotation = true;
     return b;
 }
