@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "art/art.h"
+#include "engine/canvas.h"
 #include "engine/kinds.h"
 #include "game/hoja_tipos.h"
 #include "game/korbo.h"
+#include "sdl/sdl_backends.h"
 
 namespace {
 
@@ -136,23 +138,6 @@ void family_sheets(const fs::path& dir) {
 
 void other_sheets(const fs::path& dir) {
     const auto& t = art::sprites();
-    // arena pieces, the registered kinds whose sprite has a variant per background: one row per kind,
-    // one column per theme, at twice the size
-    std::vector<std::string> blocks;
-    {
-        engine::KindRegistry kinds;
-        registrar_tipos(kinds);
-        for (const EntradaHoja& e : hoja_de_tipos(kinds))
-            if (e.sprite >= 0 && t[static_cast<size_t>(e.sprite)].frames == 5)
-                blocks.push_back(t[static_cast<size_t>(e.sprite)].name);
-    }
-    Sheet ar(5 * 104 + 4, static_cast<int>(blocks.size()) * 104 + 4, 0xff2a2e36);
-    for (size_t k = 0; k < blocks.size(); ++k)
-        for (int th = 0; th < 5; ++th) {
-            art::Image big = scaled(art::draw_sprite_frame(art::sprite_id(blocks[k]), th), 2);
-            ar.put(big, 4 + th * 104, 4 + static_cast<int>(k) * 104);
-        }
-    ar.save(dir / "arena.png");
     // controls and icons
     Sheet ui(1000, 220, 0xff59606c);
     int x = 10;
@@ -267,6 +252,94 @@ void kinds_sheet(const fs::path& dir) {
     sh.save(dir / "kinds.png");
 }
 
+/// The picture a kind's cell shows on background `fondo`: its variant, or (for the animated and the
+/// many-piece kinds) a frame that changes from page to page so that each shows something else.
+int sheet_frame(const art::SpriteInfo& s, int fondo) {
+    if (s.frames == 5) return fondo - 1;
+    if (s.frames > 5) return (fondo * s.frames) / 6;  // across the animation
+    return 0;
+}
+
+/// Drawn added onto the picture in the game: beam ends and sparks.
+bool glows(const std::string& sprite) { return sprite == "contr_laser" || sprite == "chispa"; }
+
+/// The arena sheet: every kind with a look on each of the five backgrounds, one labelled cell per
+/// kind in registration order, drawn by the game's own renderer; 36 kinds a page, the pages one
+/// under another, background by background.
+bool arena_sheet(const fs::path& dir) {
+    std::string error;
+    auto canvas = sdl::SdlCanvas::open_offscreen(error);
+    if (!canvas) {
+        std::fprintf(stderr, "art_sheet: %s\n", error.c_str());
+        return false;
+    }
+    engine::KindRegistry kinds;
+    registrar_tipos(kinds);
+    std::vector<EntradaHoja> list = hoja_de_tipos(kinds);
+    const auto& t = art::sprites();
+    constexpr int cols = 9, rows = 4, cw = 142, ch = 180;
+    constexpr size_t per_page = cols * rows;
+    const int pages = std::max<int>(1, static_cast<int>((list.size() + per_page - 1) / per_page));
+    const int bg = art::sprite_id("fondo");
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720 * 5 * pages, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int sheet = 0; sheet < 5 * pages; ++sheet) {
+        const int fondo = 1 + sheet / pages, pagina = sheet % pages;
+        engine::Canvas& c = *canvas;
+        c.begin_frame();
+        c.set_view(0, 0, 1280, 720);
+        c.sprite(bg, fondo - 1, 0, 0, 1, 1, 0, engine::c_white, 1);
+        for (size_t i = pagina * per_page; i < list.size() && i < (pagina + 1) * per_page; ++i) {
+            const EntradaHoja& e = list[i];
+            const size_t en = i - pagina * per_page;
+            const double x0 = 1 + static_cast<double>(en % cols) * cw, y0 = static_cast<double>(en / cols) * ch;
+            c.rectangle(x0 + 3, y0 + 3, x0 + cw - 3, y0 + ch - 3, engine::c_black, 0.28, false);
+            if (e.sprite >= 0) {
+                const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
+                const double k = std::min({2.0, 124.0 / s.width, 124.0 / s.height});  // small pieces doubled
+                // the picture's middle on the cell's upper middle
+                const double px = x0 + cw / 2.0 - (s.width / 2.0 - s.origin_x) * k;
+                const double py = y0 + 72 - (s.height / 2.0 - s.origin_y) * k;
+                const bool glow = glows(s.name);
+                if (glow) c.set_blend(engine::Blend::add);
+                const engine::Color tint = s.name == "particulas" || s.name == "part_sangre" || s.name == "pers_parado"
+                                               ? engine::Color{240, 210, 50}
+                                               : engine::c_white;
+                c.sprite(e.sprite, sheet_frame(s, fondo), px, py, k, k, 0, tint, 1);
+                if (glow) c.set_blend(engine::Blend::normal);
+            }
+            // a long name in two lines, broken at the underscore nearest its middle
+            std::string label = e.nombre;
+            if (label.size() > 19) {
+                size_t best = std::string::npos;
+                for (size_t at = label.find('_'); at != std::string::npos; at = label.find('_', at + 1))
+                    if (best == std::string::npos || std::abs(static_cast<long>(at) - static_cast<long>(label.size() / 2)) <
+                                                         std::abs(static_cast<long>(best) - static_cast<long>(label.size() / 2)))
+                        best = at;
+                if (best != std::string::npos) label = label.substr(0, best + 1) + "\n" + label.substr(best + 1);
+            }
+            c.text(engine::Font::extra_small, engine::HAlign::center, engine::VAlign::top, label, x0 + cw / 2.0 + 1,
+                   y0 + 141, 0.72, 0.72, 0, engine::c_black, 1);
+            c.text(engine::Font::extra_small, engine::HAlign::center, engine::VAlign::top, label, x0 + cw / 2.0,
+                   y0 + 140, 0.72, 0.72, 0, engine::c_white, 1);
+        }
+        c.end_frame();
+        const fs::path page =
+            dir / ("arena" + std::to_string(fondo) + (pagina ? "_" + std::to_string(pagina + 1) : "") + ".png");
+        if (!canvas->save_png(page.string(), error)) {
+            std::fprintf(stderr, "art_sheet: %s\n", error.c_str());
+            return false;
+        }
+        if (SDL_Surface* shot = IMG_Load(page.string().c_str())) {
+            SDL_Rect at{0, 720 * sheet, 1280, 720};
+            SDL_BlitSurface(shot, nullptr, all, &at);
+            SDL_FreeSurface(shot);
+        }
+    }
+    bool ok = IMG_SavePNG(all, (dir / "arena.png").string().c_str()) == 0;
+    SDL_FreeSurface(all);
+    return ok;
+}
+
 /// Every frame of one sprite, enlarged, for a close look.
 void zoom_sheet(const fs::path& dir, const std::string& name, int scale) {
     int id = art::sprite_id(name);
@@ -313,6 +386,7 @@ int main(int argc, char** argv) {
     family_sheets(dir);
     other_sheets(dir);
     kinds_sheet(dir);
+    if (!arena_sheet(dir)) return 1;
     std::printf("sheets written to %s\n", dir.string().c_str());
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "level/kind_codes.h"
 #include "level/level_string.h"
 #include "sdl/sdl_backends.h"
+#include "arena_scenes.h"
 #include "game/korbo.h"
 #include "match/nivel_archivo.h"
 
@@ -40,7 +41,7 @@ double ms_since(Clock::time_point t0) {
 }
 
 struct Stats {
-    double mean = 0, p99 = 0;
+    double mean = 0, p99 = 0, max = 0;
     size_t n = 0;
 };
 
@@ -53,6 +54,7 @@ Stats stats_of(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t i = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(v.size()))) - 1;
     s.p99 = v[std::min(i, v.size() - 1)];
+    s.max = v.back();
     return s;
 }
 
@@ -72,6 +74,7 @@ struct Scene {
     std::string level_text;               ///< a level, played as `--level` plays it
     std::vector<level::Piece> beyond;     ///< more pieces, below the room
     bool beyond_first = false;            ///< the mass is created before the level's pieces
+    void (*each_frame)(engine::Game&, long frame) = nullptr;  ///< what the scene does before each frame
 };
 
 std::vector<level::Piece> beyond_now;  // what the filler kind of the scene being played creates
@@ -268,6 +271,7 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
     std::vector<double> restarts;
     for (; f < 61; ++f) {  // the countdown: fighters spawn, then everyone may move
         steer(*game, f);
+        if (s.each_frame) s.each_frame(*game, f);
         game->frame();
     }
     out.instances = static_cast<int>(game->room().instances().size());
@@ -279,6 +283,7 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
     auto play = [&](int count, std::vector<double>& into, bool with_raw) {
         for (int i = 0; i < count; ++i, ++f) {
             steer(*game, f);
+            if (s.each_frame) s.each_frame(*game, f);
             int64_t mark = room_mark(*game);
             auto t0 = Clock::now();
             game->frame();
@@ -331,7 +336,7 @@ Result run(const Scene& s, int frames, int render_frames, sdl::SdlCanvas* canvas
 int main(int argc, char** argv) {
     int frames = 600, render_frames = 200;
     bool render = true;
-    std::string write_dir;
+    std::string write_dir, only;
     std::vector<Scene> scenes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -339,10 +344,11 @@ int main(int argc, char** argv) {
         else if (a == "--render-frames" && i + 1 < argc) render_frames = std::atoi(argv[++i]);
         else if (a == "--no-render") render = false;
         else if (a == "--write-levels" && i + 1 < argc) write_dir = argv[++i];
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr,
                          "usage: bench_scene [--frames N] [--render-frames N] [--no-render] [--write-levels DIR] "
-                         "[LEVEL_FILE...]\n");
+                         "[--only SCENE] [LEVEL_FILE...]\n");
             return 2;
         } else {
             std::string error;
@@ -357,6 +363,9 @@ int main(int argc, char** argv) {
     if (scenes.empty()) {
         for (int n : {200, 1000, 4000}) scenes.push_back(generated_scene(n, false));
         scenes.push_back(generated_scene(4000, true));
+        scenes.push_back({"busy_arena", busy_arena_level(), {}, false, busy_arena_frame});
+        scenes.push_back({"barrels200", barrels_level(), {}, false, barrels_frame});
+        if (!only.empty()) std::erase_if(scenes, [&](const Scene& sc) { return sc.name != only; });
     }
     if (!write_dir.empty()) {
         std::filesystem::create_directories(write_dir);
@@ -377,14 +386,15 @@ int main(int argc, char** argv) {
         if (!canvas) std::fprintf(stderr, "bench_scene: no offscreen canvas (%s); rendered frames skipped\n", error.c_str());
     }
 
-    std::printf("%-26s %6s %6s | %9s %9s | %9s %9s | %9s %7s | %9s %9s\n", "scene", "inst", "bodies", "sim mean",
-                "sim p99", "rend mean", "rend p99", "raw b2d", "ratio", "load", "restart");
-    std::printf("%-26s %6s %6s | %9s %9s | %9s %9s | %9s %7s | %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms", "ms",
-                "sim/raw", "ms", "ms");
+    std::printf("%-26s %6s %6s | %9s %9s %9s | %9s %9s | %9s %7s | %9s %9s\n", "scene", "inst", "bodies",
+                "sim mean", "sim p99", "sim max", "rend mean", "rend p99", "raw b2d", "ratio", "load", "restart");
+    std::printf("%-26s %6s %6s | %9s %9s %9s | %9s %9s | %9s %7s | %9s %9s\n", "", "", "", "ms", "ms", "ms", "ms",
+                "ms", "ms", "sim/raw", "ms", "ms");
     for (const Scene& s : scenes) {
         Result r = run(s, frames, render_frames, canvas.get());
-        std::printf("%-26s %6d %6d | %9.3f %9.3f | %9.3f %9.3f | %9.3f %7.2f | %9.2f %9.2f\n", s.name.c_str(),
-                    r.instances, r.bodies, r.sim.mean, r.sim.p99, r.render.mean, r.render.p99, r.raw.mean,
+        std::printf("%-26s %6d %6d | %9.3f %9.3f %9.3f | %9.3f %9.3f | %9.3f %7.2f | %9.2f %9.2f\n",
+                    s.name.c_str(), r.instances, r.bodies, r.sim.mean, r.sim.p99, r.sim.max, r.render.mean,
+                    r.render.p99, r.raw.mean,
                     r.raw.mean > 0 ? r.sim.mean / r.raw.mean : 0.0, r.load.mean, r.restart.mean);
         std::fflush(stdout);
     }

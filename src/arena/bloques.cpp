@@ -9,11 +9,8 @@ bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_f
     pieza.sprite_index = art::sprite_id(sprite);
     pieza.image_speed = 0;
     pieza.solid = true;
-    if (pieza.room->instance_place(pieza, pieza.x, pieza.y, pieza.code)) {
-        pieza.destroy();
-        return false;
-    }
-    engine::BodySpec b = engine::BodySpec::box(0, 0, 48, 48);
+    if (apilada(pieza)) return false;
+    engine::BodySpec b = engine::BodySpec::box(0, 0, celda, celda);
     b.density = 0;
     b.friction = 0.5;
     b.restitution = 0;
@@ -23,8 +20,11 @@ bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_f
     return true;
 }
 
-void aplicar_fondo(engine::Instance& pieza) {
-    int fondo = globales(*pieza.game).fondo;
-    if (fondo >= 1 && fondo <= 5) pieza.image_index = fondo - 1;
+bool iniciar_decorado(engine::Instance& pieza, std::string_view sprite, int timer_fondo) {
+    pieza.sprite_index = art::sprite_id(sprite);
     pieza.image_speed = 0;
+    pieza.depth = 10;  // behind the fighters and the pieces they stand on
+    if (apilada(pieza)) return false;
+    pieza.set_timer(timer_fondo, 1);
+    return true;
 }

@@ -1,17 +1,18 @@
-// Plain blocks and spike blocks: the solid ground and walls of an arena, in the room's background look.
+// Plain blocks, spike blocks and trees: the ground, walls and scenery of an arena, in the room's background look.
 #pragma once
 
+#include "arena/pieza.h"
 #include "engine/instance.h"
 #include "engine/kinds.h"
 #include "level/kind_codes.h"
 
-/// Shared set-up of the static arena pieces: sprite, no stacking with its own kind, a static body
-/// in collision group 1, and the background variant one frame later (timer `timer_fondo`).
+/// Shared set-up of the solid blocks: sprite, no stacking with its own kind, a static body over
+/// the cell in collision group 1, and the background variant one frame later (timer `timer_fondo`).
 /// Returns false when the piece removed itself.
 bool iniciar_pieza(engine::Instance& pieza, std::string_view sprite, int timer_fondo);
 
-/// Shows frame `fondo` - 1 of the piece's picture and stops it; other values keep frame 0.
-void aplicar_fondo(engine::Instance& pieza);
+/// The same for scenery: no body, not solid, nothing stands on it.
+bool iniciar_decorado(engine::Instance& pieza, std::string_view sprite, int timer_fondo);
 
 // The four pieces below only stand: their sprite, and their background variant on timer 0.
 
@@ -47,6 +48,26 @@ struct pinche2 : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::pinche2);
     static constexpr auto rasgos = engine::KindTraits("pinche2").lethal().in_palette({4, "Spikes 2", "pinche2"});
     void on_create() override { iniciar_pieza(*this, rasgos.sprite, 0); }
+    void on_timer(int n) override {
+        if (n == 0) aplicar_fondo(*this);
+    }
+};
+
+// Trees are scenery: drawn behind the fighters, nothing stands on them and nothing stops at them.
+
+struct arbol_chico : engine::Instance {
+    static constexpr int code_of = level::code(level::Kind::arbol_chico);
+    static constexpr auto rasgos = engine::KindTraits("arbol_chico").in_palette({26, "Small tree", "arbol_chico"});
+    void on_create() override { iniciar_decorado(*this, rasgos.sprite, 0); }
+    void on_timer(int n) override {
+        if (n == 0) aplicar_fondo(*this);
+    }
+};
+
+struct arbol_grande : engine::Instance {
+    static constexpr int code_of = level::code(level::Kind::arbol_grande);
+    static constexpr auto rasgos = engine::KindTraits("arbol_grande").in_palette({25, "Big tree", "arbol_grande"});
+    void on_create() override { iniciar_decorado(*this, rasgos.sprite, 0); }
     void on_timer(int n) override {
         if (n == 0) aplicar_fondo(*this);
     }

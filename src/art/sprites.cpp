@@ -4,6 +4,7 @@
 #include "art/arena_art.h"
 #include "art/backgrounds.h"
 #include "art/fighter_art.h"
+#include "art/hazard_art.h"
 #include "art/menu_art.h"
 #include "art/pickups_art.h"
 #include "art/ui_art.h"
@@ -51,12 +52,70 @@ void add_family(std::vector<Entry>& out, const Family& f) {
     }
 }
 
+/// A sprite with one frame per background theme.
+void themed(std::vector<Entry>& out, SpriteInfo i, std::function<Canvas(int fondo)> draw) {
+    i.frames = kThemes;
+    out.push_back({std::move(i), [draw](int frame) { return draw(frame + 1); }});
+}
+
+void add_hazards(std::vector<Entry>& out) {
+    // scenery, the box and the breakables
+    themed(out, info("arbol_chico", 1, 48, 96, 0, 48, 0, 0, 48, 96), draw_small_tree);
+    themed(out, info("arbol_grande", 1, 96, 144, 24, 96, 0, 0, 96, 144), draw_big_tree);
+    out.push_back({info("cajas", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), [](int) { return draw_crate(); }});
+    themed(out, info("bloque_romper_armas", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), draw_breakable);
+    out.push_back({info("grietas", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), [](int) { return draw_cracks(); }});
+    themed(out, info("bloque_romper", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), draw_crumbling);
+    // the debris: each piece's origin is the corner of the block it was part of
+    struct Piece {
+        const char* name;
+        bool crumbling;
+        int x0, y0, w, h, ox, oy;
+    };
+    for (const Piece& p : {Piece{"bloque_romper_part_arriba_izq", false, 0, 0, 24, 24, 0, 0},
+                           Piece{"bloque_romper_part_arriba_der", false, 24, 0, 24, 24, 24, 0},
+                           Piece{"bloque_romper_part_abajo_izq", false, 0, 24, 24, 24, 0, 24},
+                           Piece{"bloque_romper_part_abajo_der", false, 24, 24, 24, 24, 24, 24},
+                           Piece{"bloque_romper2_part_izq", true, 0, 0, 20, 48, 0, 0},
+                           Piece{"bloque_romper2_part_centro", true, 20, 0, 8, 48, 0, 0},
+                           Piece{"bloque_romper2_part_der", true, 28, 0, 20, 48, 20, 0}})
+        themed(out, info(p.name, 1, p.w, p.h, p.ox, p.oy, 0, 0, p.w, p.h),
+               [p](int fondo) { return draw_block_piece(p.crumbling, fondo, p.x0, p.y0, p.w, p.h); });
+    // lasers: boxes where their bodies are
+    themed(out, info("laser_fijo", 1, kCell, kCell, 0, 0, 10, 24, 38, 48), draw_laser_emitter);
+    out.push_back({centred("contr_laser", 1, 6, 6), [](int) { return draw_beam_end(); }});
+    out.push_back({centred("chispa", 1, 64, 64), [](int) { return draw_spark(); }});
+    themed(out, info("laser_mov", 1, kCell, kCell, 24, 24, 10, 10, 38, 38), draw_laser_head);
+    themed(out, info("bloque_laser", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), draw_laser_base);
+    // fire
+    themed(out, info("trampa_fuego", 1, kCell, kCell, 0, 0, 0, 24, 48, 48), draw_fire_trap);
+    constexpr int llama_frames = 8;
+    out.push_back({info("llama_obstaculo", llama_frames, 100, 44, 4, 22, 8, 8, 96, 36),
+                   [](int f) { return draw_flame(false, f, llama_frames); }});
+    out.push_back({info("llama_arma", llama_frames, 112, 36, 4, 18, 8, 7, 108, 29),
+                   [](int f) { return draw_flame(true, f, llama_frames); }});
+    // explosives
+    themed(out, info("explosivos", 1, kCell, kCell, 0, 0, 0, 36, 48, 48), draw_barrel);
+    out.push_back({info("bloque_explosivos", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell),
+                   [](int) { return draw_explosive_block(); }});
+    constexpr int explosion_frames = 20;
+    out.push_back({centred("explosion", explosion_frames, 160, 160),
+                   [](int f) { return draw_explosion(f, explosion_frames); }});
+    // the death burst
+    out.push_back({centred("particulas", 5, 20, 20), [](int f) { return draw_body_piece(0, f); }});
+    for (int k = 1; k <= 11; ++k)
+        out.push_back({centred("particula_skin" + std::to_string(k), 5, 20, 20),
+                       [k](int f) { return draw_body_piece(k, f); }});
+    out.push_back({centred("part_sangre", 1, 12, 12), [](int) { return draw_blood_drop(); }});
+}
+
 std::vector<Entry> build() {
     std::vector<Entry> out;
     for (const Family& f : families()) add_family(out, f);
     for (BlockKind k : {BlockKind::Normal, BlockKind::Normal2, BlockKind::Spike, BlockKind::Spike2})
         out.push_back({info(block_name(k), kThemes, kCell, kCell, 0, 0, 0, 0, kCell, kCell),
                        [k](int frame) { return draw_block(k, frame + 1); }});
+    add_hazards(out);
     out.push_back({info("fondo", kThemes, kViewW, kViewH, 0, 0, 0, 0, kViewW, kViewH),
                    [](int frame) { return draw_background(frame + 1); }});
     out.push_back({centred("palanca_mov", 2, 200, 200), [](int frame) { return draw_move_pad(frame); }});

@@ -11,6 +11,8 @@ namespace engine {
 enum class Font { large, normal, small, extra_small, label, count };
 enum class HAlign { left, center, right };
 enum class VAlign { top, middle, bottom };
+/// How what is drawn meets what is there: over it at its opacity, or added to it (glows, beams, sparks).
+enum class Blend { normal, add };
 
 /// Drawing calls arrive between `begin_frame` and `end_frame`, in room pixels seen through the view
 /// set last; opacity is 0..1. A canvas never changes game state.
@@ -34,6 +36,10 @@ public:
     /// A rectangle from (x1, y1) to (x2, y2), filled or as a one-pixel outline.
     virtual void rectangle(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/, Color /*c*/,
                            double /*alpha*/, bool /*outline*/) {}
+    /// A filled disc of radius r (room pixels) centred on (x, y).
+    virtual void disc(double /*x*/, double /*y*/, double /*r*/, Color /*c*/, double /*alpha*/) {}
+    /// The blending of every drawing call that follows, until set again; each frame starts normal.
+    virtual void set_blend(Blend /*b*/) {}
 };
 
 /// The canvas of headless runs: every call is a no-op.

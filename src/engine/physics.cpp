@@ -15,6 +15,54 @@ b2Vec2 to_metres(double x, double y) {
     return {static_cast<float>(x / pixels_per_metre), static_cast<float>(y / pixels_per_metre)};
 }
 b2Vec2 b2(Vec2 v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+
+// Box2D keeps a skin of b2_polygonRadius around every polygon. A piece made to fill its cell would
+// then be a little larger than the cell and, between a floor and a ceiling, wedged: pressed from
+// both sides, it never settles and never sleeps, and the world's time-of-impact pass works on it
+// every frame. So each corner moves in along both its edges by that skin (for a convex polygon,
+// wound either way), and the fixture with its skin is the polygon the game gave.
+void inset_by_skin(b2Vec2* pts, int n) {
+    b2Vec2 centre(0, 0);
+    for (int i = 0; i < n; ++i) centre += pts[i];
+    centre *= 1.0f / static_cast<float>(n);
+    b2Vec2 out[b2_maxPolygonVertices];
+    for (int i = 0; i < n; ++i) {
+        const b2Vec2 prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
+        // inward normals of the two edges at this corner
+        auto inward = [&](b2Vec2 a, b2Vec2 b) {
+            b2Vec2 e = b - a;
+            b2Vec2 nrm(-e.y, e.x);
+            nrm.Normalize();
+            if (b2Dot(nrm, centre - a) < 0) nrm = -nrm;
+            return nrm;
+        };
+        const b2Vec2 n1 = inward(prev, cur), n2 = inward(cur, next);
+        const float k = 1 + b2Dot(n1, n2);
+        out[i] = k > 0.1f ? cur + (b2_polygonRadius / k) * (n1 + n2) : cur;
+    }
+    for (int i = 0; i < n; ++i) pts[i] = out[i];
+}
+
+// A body at rest is asleep, and the world tests a sleeping body against nothing new: a piece made
+// or moved over it would never touch it. So the body itself and every moving body its fixtures'
+// boxes meet are woken.
+void wake_around(b2Body* body) {
+    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+    struct Wake final : b2QueryCallback {
+        b2Body* self = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* other = f->GetBody();
+            if (other != self && other->GetType() == b2_dynamicBody && !other->IsAwake()) other->SetAwake(true);
+            return true;
+        }
+    } wake;
+    wake.self = body;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        body->GetWorld()->QueryAABB(&wake, box);
+    }
+}
 }  // namespace
 
 Vec2 Body::position() const {
@@ -34,6 +82,7 @@ void Body::apply_force(Vec2 force, Vec2 at) { body_->ApplyForce(b2(force), b2(at
 void Body::apply_impulse(Vec2 impulse, Vec2 at) { body_->ApplyLinearImpulse(b2(impulse), b2(at), true); }
 void Body::set_transform(Vec2 metres, double radians) {
     body_->SetTransform(b2(metres), static_cast<float>(radians));
+    wake_around(body_);
 }
 void Body::disable() { body_->SetEnabled(false); }
 
@@ -70,12 +119,14 @@ Body Physics::create_body(Instance& inst, const BodySpec& spec) {
         b2Vec2 pts[b2_maxPolygonVertices];
         int n = 0;
         for (const Vec2& p : spec.points) pts[n++] = to_metres(p.x, p.y);
+        inset_by_skin(pts, n);
         poly.Set(pts, n);
         fix.shape = &poly;
     }
     fix.density = static_cast<float>(spec.density);
     fix.friction = static_cast<float>(spec.friction);
     fix.restitution = static_cast<float>(spec.restitution);
+    fix.restitutionThreshold = static_cast<float>(restitution_threshold);
     fix.isSensor = spec.sensor;
     fix.filter.groupIndex = static_cast<int16>(spec.group);
     body->CreateFixture(&fix);
@@ -86,6 +137,7 @@ Body Physics::create_body(Instance& inst, const BodySpec& spec) {
         md.mass = static_cast<float>(spec.mass);
         body->SetMassData(&md);
     }
+    wake_around(body);
     if (inst.room) inst.room->body_made(inst);
     return Body(body, def.type == b2_staticBody);
 }
@@ -93,6 +145,23 @@ Body Physics::create_body(Instance& inst, const BodySpec& spec) {
 void Physics::destroy_body(Body& body) {
     if (body.body_) world_->DestroyBody(body.body_);
     body = Body();
+}
+
+void Physics::query(const Rect& area, std::vector<Instance*>& out) {
+    struct Gather final : b2QueryCallback {
+        std::vector<Instance*>* out = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            auto* i = reinterpret_cast<Instance*>(f->GetBody()->GetUserData().pointer);
+            if (i) out->push_back(i);
+            return true;
+        }
+    } gather;
+    out.clear();
+    gather.out = &out;
+    b2AABB box;
+    box.lowerBound = to_metres(area.left, area.top);
+    box.upperBound = to_metres(area.right, area.bottom);
+    world_->QueryAABB(&gather, box);
 }
 
 void Physics::step() {

@@ -21,6 +21,10 @@ constexpr double frames_per_second = 30.0;
 /// World gravity in metres per second squared (y grows downward). With the fighters' mass it gives
 /// a jump of about 130 pixels that lands after about 25 frames.
 constexpr double world_gravity = 110.0;
+/// Impacts slower than this (metres per second) do not bounce. Two frames of this gravity's pull:
+/// Box2D's own 1 m/s is less than one frame's (3.7), so a body with any restitution resting on the
+/// ground would bounce on it every frame, never settle and never sleep.
+constexpr double restitution_threshold = 2 * world_gravity / frames_per_second;
 
 /// One fixture and its body. Density 0 makes the body static, as while editing.
 struct BodySpec {
@@ -75,12 +79,18 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    /// Makes a body for the instance at its position and angle.
+    /// Makes a body for the instance at its position and angle, and wakes the resting bodies it
+    /// meets (as moving a body does), so that a piece made over a fighter at rest still reaches it.
     Body create_body(Instance& inst, const BodySpec& spec);
     void destroy_body(Body& body);
 
     /// One fixed step of 1/30 s, then the touching pairs in which at least one side wants contacts.
     void step();
+
+    /// The instances whose bodies' bounding boxes (a pixel or so larger than the fixture) meet the
+    /// area, found through the world's broad phase; `out` is cleared first and kept by the caller so
+    /// that asking every frame allocates nothing. In no particular order.
+    void query(const Rect& area, std::vector<Instance*>& out);
 
     /// The pairs whose bodies touch after the last step, in the world's contact order.
     const std::vector<std::pair<Instance*, Instance*>>& touching() const { return touching_; }

@@ -257,16 +257,16 @@ void Room::run_timers() {
         if (!flags_[slot].timed) continue;
         Instance* inst = order_[i];
         bool running = false;
-        // Count every timer down first, then act: a timer that an earlier one's action starts this
-        // frame is not counted until the next, so it lasts its full number of frames.
-        uint32_t due = 0;
+        // Count every running timer down first, then act on those that ran out: a timer that a
+        // handler starts here waits its whole count, whatever its number.
+        bool due = false;
         for (int t = 0; t < timer_count; ++t)
-            if (inst->timer[t] > 0 && --inst->timer[t] == 0) {
-                inst->timer[t] = -1;
-                due |= 1u << t;
-            }
-        for (int t = 0; t < timer_count && due && !inst->destroyed; ++t)
-            if ((due >> t & 1u) && inst->timer[t] == -1) inst->on_timer(t);  // unless an earlier action restarted it
+            if (inst->timer[t] > 0 && --inst->timer[t] == 0) due = true;
+        for (int t = 0; due && t < timer_count && !inst->destroyed; ++t) {
+            if (inst->timer[t] != 0) continue;  // not due, or started again by an earlier handler
+            inst->timer[t] = -1;
+            inst->on_timer(t);
+        }
         for (int t = 0; t < timer_count; ++t) running = running || inst->timer[t] > 0;
         // Looked up again: a timer that creates instances may have moved the flags.
         if (!running) flags_[slot].timed = 0;

@@ -10,6 +10,7 @@
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
 #include "fighters/ia_enemigo.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje_comun.h"
 #include "state/globales.h"
 #include "ui/salas.h"
@@ -20,11 +21,16 @@ namespace {
 namespace k = constantes_personaje;
 namespace alarma = alarma_personaje;
 
-// The body: a bevelled box 30 x 84 pixels around the origin, so it slides over the seams between
-// blocks instead of catching on them.
+// The body: a bevelled box around the origin, so it slides over the seams between blocks instead of
+// catching on them. It is a quarter pixel larger on every side than the fighter's box (30 x 84, the
+// sprite's), so that the box the game's queries see stands clear of the floor and the walls the body
+// rests against, past the physics' slop and rounding: on flat ground no obstacle is felt beside the
+// fighter, and pressed to a wall in the air it is still in the air.
+constexpr double holgura = 0.25;
 engine::BodySpec cuerpo_personaje() {
     engine::BodySpec b;
-    b.points = {{-11, -42}, {11, -42}, {15, -38}, {15, 36}, {11, 42}, {-11, 42}, {-15, 36}, {-15, -38}};
+    const double w = 15 + holgura, h = 42 + holgura;
+    b.points = {{-11, -h}, {11, -h}, {w, -38}, {w, 36}, {11, h}, {-11, h}, {-w, 36}, {-w, -38}};
     b.mass = k::masa;
     b.friction = k::friccion;
     b.restitution = 0;
@@ -253,6 +259,7 @@ void personaje::on_destroy() {
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);
+    rutina::particulas(*this);
     if (globales(*game).musica == 1) {
         parar_correr(*this);
         parar_sonidos_armas(*this);

@@ -2,9 +2,15 @@
 #include "game/korbo.h"
 
 #include "arena/bloques.h"
+#include "arena/cajas.h"
+#include "arena/explosivos.h"
+#include "arena/fuego.h"
+#include "arena/laser.h"
+#include "arena/romper.h"
 #include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
+#include "fighters/particulas.h"
 #include "fighters/personaje.h"
 #include "game/arranque.h"
 #include "game/tabla_tipos.h"
@@ -32,9 +38,35 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<bloque_normal2>();
     t.add<bloque_pinche>();
     t.add<pinche2>();
+    t.add<arbol_chico>();
+    t.add<arbol_grande>();
+    t.add<cajas>();
+    t.add<bloque_romper_armas>();
+    t.add<bloque_romper>();
+    t.add<bloque_romper_part_arriba_izq>();
+    t.add<bloque_romper_part_arriba_der>();
+    t.add<bloque_romper_part_abajo_izq>();
+    t.add<bloque_romper_part_abajo_der>();
+    t.add<bloque_romper2_part_izq>();
+    t.add<bloque_romper2_part_centro>();
+    t.add<bloque_romper2_part_der>();
+    // lasers, fire and explosives
+    t.add<laser_fijo>();
+    t.add<contr_laser_fijo>();
+    t.add<laser_mov>();
+    t.add<bloque_laser>();
+    t.add<contr_laser_mov>();
+    t.add<trampa_fuego>();
+    t.add<llama_obstaculo>();
+    t.add<llama_arma>();
+    t.add<explosivos>();
+    t.add<bloque_explosivos>();
+    t.add<explosion>();
     t.add<contr_pos_jugadores>();
-    // fighters and their controls
+    // fighters, their death burst and their controls
     t.add<personaje>();
+    t.add<particulas>();
+    t.add<part_sangre>();
     t.add<palanca_mov>();
     t.add<palanca_golpes>();
     // the items that fall into a bout

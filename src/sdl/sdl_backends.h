@@ -60,6 +60,8 @@ public:
               double xscale, double yscale, double angle, engine::Color c, double alpha) override;
     void line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) override;
     void rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) override;
+    void disc(double x, double y, double r, engine::Color c, double alpha) override;
+    void set_blend(engine::Blend b) override;
 
     /// Writes the last finished frame as a PNG. False with `error` set on failure. A window keeps
     /// no copy of its frames: there it reads back what the renderer holds, so call it before end_frame.

@@ -23,10 +23,15 @@ SdlCanvas::Impl::Impl(SDL_Window* w, SDL_Surface* s, SDL_Renderer* r)
 
 SdlCanvas::Impl::~Impl() {
     if (layer) SDL_DestroyTexture(layer);
+    for (auto& [key, t] : turned) SDL_DestroyTexture(t.tex);
 }
 
-void SdlCanvas::Impl::set_color(engine::Color c, double alpha) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+namespace {
+SDL_BlendMode mode_of(uint8_t blend) { return blend ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+}  // namespace
+
+void SdlCanvas::Impl::set_color(engine::Color c, double alpha, uint8_t blend) {
+    SDL_SetRenderDrawBlendMode(renderer, mode_of(blend));
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, alpha8(alpha));
 }
 
@@ -105,6 +110,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::open_offscreen(std::string& error) {
 }
 
 void SdlCanvas::begin_frame() {
+    impl_->blend = 0;
     // The clear waits for the frame to be put together: the still layer may cover it.
     impl_->pending.clear();
     impl_->composed = false;
@@ -165,12 +171,78 @@ void SdlCanvas::rectangle(double x1, double y1, double x2, double y2, engine::Co
     impl_->record(d);
 }
 
+void SdlCanvas::disc(double x, double y, double r, engine::Color c, double alpha) {
+    if (!(alpha > 0) || !(r > 0)) return;
+    DrawCall d;
+    d.op = DrawCall::Op::disc;
+    d.color = c;
+    d.alpha = alpha;
+    d.v = {x, y, r, 0, 0};
+    impl_->record(d);
+}
+
+void SdlCanvas::set_blend(engine::Blend b) { impl_->blend = b == engine::Blend::add ? 1 : 0; }
+
+const SdlCanvas::Impl::Turned* SdlCanvas::Impl::turned_for(SDL_Texture* tex, const DrawCall& c) {
+    constexpr int small = 64;
+    const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(c.id)];
+    if (!software || c.v[4] == 0 || c.v[2] != c.v[3] || !(c.v[2] > 0) || info.width > small || info.height > small)
+        return nullptr;
+    if (!std::isfinite(c.v[4])) return nullptr;
+    // to the nearest step: a small piece turned 3 degrees off shows no difference
+    long degrees = (std::lround(c.v[4] / turn_step) * turn_step) % 360;
+    if (degrees < 0) degrees += 360;
+    if (degrees == 0) return nullptr;
+    const uint64_t key = (static_cast<uint64_t>(c.id) << 32) | (static_cast<uint64_t>(c.frame) << 12) |
+                         static_cast<uint64_t>(degrees);
+    auto it = turned.find(key);
+    if (it != turned.end()) return &it->second;
+    if (turned.size() >= turned_capacity) {
+        for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
+        turned.clear();
+    }
+    const double reach = std::hypot(std::max(info.origin_x, info.width - info.origin_x),
+                                    std::max(info.origin_y, info.height - info.origin_y));
+    Turned t;
+    t.size = 2 * static_cast<int>(std::ceil(reach)) + 2;
+    t.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.size, t.size);
+    if (!t.tex) return nullptr;
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    // Drawn into the copy as it is, alpha and all, whatever is being drawn meanwhile.
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, t.tex);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const SDL_FRect dst{static_cast<float>(t.size / 2.0 - info.origin_x), static_cast<float>(t.size / 2.0 - info.origin_y),
+                        static_cast<float>(info.width), static_cast<float>(info.height)};
+    const SDL_FPoint centre{static_cast<float>(info.origin_x), static_cast<float>(info.origin_y)};
+    SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -static_cast<double>(degrees), &centre, SDL_FLIP_NONE);
+    SDL_SetRenderTarget(renderer, before);
+    if (clipped) SDL_RenderSetClipRect(renderer, &clip);
+    return &turned.emplace(key, t).first->second;
+}
+
 void SdlCanvas::Impl::run_sprite(const DrawCall& c) {
     SDL_Texture* tex = sprites.frame(c.id, c.frame);
     if (!tex) return;
+    if (const Turned* t = turned_for(tex, c)) {
+        SDL_SetTextureColorMod(t->tex, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t->tex, alpha8(c.alpha));
+        SDL_SetTextureBlendMode(t->tex, mode_of(c.blend));
+        draw_quad(t->tex, sx(c.v[0]), sy(c.v[1]), -t->size / 2.0, -t->size / 2.0, t->size, t->size, c.v[2], c.v[3], 0);
+        return;
+    }
     const art::SpriteInfo& info = art::sprites()[static_cast<size_t>(c.id)];
     SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(tex, alpha8(c.alpha));
+    SDL_SetTextureBlendMode(tex, mode_of(c.blend));
     draw_quad(tex, sx(c.v[0]), sy(c.v[1]), -info.origin_x, -info.origin_y, info.width, info.height, c.v[2], c.v[3],
               c.v[4]);
 }
@@ -181,6 +253,17 @@ void SdlCanvas::Impl::run_line(const DrawCall& c) {
     if (len <= 0) return;
     // Half the width across the line; thinner than a pixel would vanish between pixel centres.
     const double half = std::max(c.v[4] * zoom, 1.0) / 2;
+    if (ax == bx || ay == by) {
+        // Straight up or across: the same pixels as a filled rectangle, which the software
+        // renderer fills many times faster than two triangles (a laser's beam is mostly this).
+        const SDL_FRect r = ax == bx ? SDL_FRect{static_cast<float>(ax - half), static_cast<float>(std::min(ay, by)),
+                                                 static_cast<float>(2 * half), static_cast<float>(std::abs(by - ay))}
+                                     : SDL_FRect{static_cast<float>(std::min(ax, bx)), static_cast<float>(ay - half),
+                                                 static_cast<float>(std::abs(bx - ax)), static_cast<float>(2 * half)};
+        set_color(c.color, c.alpha, c.blend);
+        SDL_RenderFillRectF(renderer, &r);
+        return;
+    }
     const double nx = -(by - ay) / len * half, ny = (bx - ax) / len * half;
     const SDL_Color col{c.color.r, c.color.g, c.color.b, alpha8(c.alpha)};
     auto vertex = [&](double px, double py) {
@@ -189,13 +272,35 @@ void SdlCanvas::Impl::run_line(const DrawCall& c) {
     const SDL_Vertex v[4] = {vertex(ax + nx, ay + ny), vertex(bx + nx, by + ny), vertex(bx - nx, by - ny),
                              vertex(ax - nx, ay - ny)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer, mode_of(c.blend));  // untextured geometry blends by the renderer's mode
     SDL_RenderGeometry(renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlCanvas::Impl::run_disc(const DrawCall& c) {
+    const double cx = sx(c.v[0]), cy = sy(c.v[1]);
+    // Never smaller than half a screen pixel, so a small light still shows when zoomed out.
+    const double rr = std::max(c.v[2] * zoom, 0.5);
+    // A fan of triangles whose edges stay within a quarter pixel of the circle.
+    const int n = std::clamp(static_cast<int>(std::ceil(engine::pi / std::acos(std::max(0.0, 1 - 0.25 / rr)))), 8, 96);
+    const SDL_Color col{c.color.r, c.color.g, c.color.b, alpha8(c.alpha)};
+    SDL_Vertex v[97];
+    int idx[96 * 3];
+    v[0] = {{static_cast<float>(cx), static_cast<float>(cy)}, col, {0, 0}};
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * engine::pi * i / n;
+        v[i + 1] = {{static_cast<float>(cx + rr * std::cos(a)), static_cast<float>(cy + rr * std::sin(a))}, col, {0, 0}};
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = (i + 1) % n + 1;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, mode_of(c.blend));
+    SDL_RenderGeometry(renderer, nullptr, v, n + 1, idx, n * 3);
 }
 
 void SdlCanvas::Impl::run_rectangle(const DrawCall& c) {
     const double l = sx(std::min(c.v[0], c.v[2])), r = sx(std::max(c.v[0], c.v[2]));
     const double t = sy(std::min(c.v[1], c.v[3])), b = sy(std::max(c.v[1], c.v[3]));
-    set_color(c.color, c.alpha);
+    set_color(c.color, c.alpha, c.blend);
     const auto f = [](double v) { return static_cast<float>(v); };
     if (!c.style) {
         SDL_FRect rect{f(l), f(t), f(r - l), f(b - t)};

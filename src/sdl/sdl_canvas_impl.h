@@ -143,14 +143,16 @@ private:
 
 /// One drawing call as the game made it, kept until the frame is put together.
 struct DrawCall {
-    enum class Op : uint8_t { sprite, text, line, rectangle };
+    enum class Op : uint8_t { sprite, text, line, rectangle, disc };
     Op op = Op::sprite;
+    uint8_t blend = 0;  ///< 0 drawn over the picture, 1 its light added to it
     uint8_t style = 0;  ///< text: halign * 3 + valign; rectangle: 1 for an outline
     int32_t id = 0;     ///< sprite id or font role
     int32_t frame = 0;  ///< sprite frame, already wrapped
     engine::Color color;
     double alpha = 1;
     /// Sprite and text: x, y, xscale, yscale, angle. Line: x1, y1, x2, y2, width. Rectangle: x1, y1, x2, y2.
+    /// Disc: x, y, radius.
     std::array<double, 5> v{};
     double view_x = 0, view_y = 0, zoom = 1;  ///< the view it was drawn through
     uint32_t text_at = 0, text_len = 0;       ///< its text in the list's characters
@@ -180,6 +182,7 @@ struct SdlCanvas::Impl {
     bool warming = true;  ///< a window still makes sprite textures between frames
     TextCache text;
     double view_x = 0, view_y = 0, zoom = 1;  ///< screen = (room - view) * zoom
+    uint8_t blend = 0;  ///< of the calls recorded from now on: 0 over the picture, 1 added to it (text: always over)
 
     // --- the frame being drawn (sdl_layer.cpp) ---
     CallList pending;       ///< calls not on the screen yet
@@ -228,16 +231,31 @@ struct SdlCanvas::Impl {
     void add_patch(ScreenBox b);
     bool clips_exactly(const DrawCall& c) const;
 
+    // --- small pictures turned, made once per picture, frame and step of 6 degrees (software renderer) ---
+    /// SDL's software renderer makes a fresh turned copy of a picture for every turned draw, which
+    /// for the many small tumbling pieces of a death burst costs more than the rest of the frame.
+    struct Turned {
+        SDL_Texture* tex = nullptr;
+        int size = 0;  ///< square, the picture's origin at its centre
+    };
+    std::unordered_map<uint64_t, Turned> turned;
+    static constexpr size_t turned_capacity = 4096;  ///< all are dropped when it is full
+    static constexpr long turn_step = 6;             ///< degrees between the copies of a picture
+    /// The turned copy for a call, or null when the call is not one for it.
+    const Turned* turned_for(SDL_Texture* tex, const DrawCall& c);
+
     // --- drawing one call now ---
     void run(const DrawCall& c, const CallList& list);
     void run_sprite(const DrawCall& c);
     void run_text(const DrawCall& c, std::string_view utf8);
     void run_line(const DrawCall& c);
     void run_rectangle(const DrawCall& c);
+    void run_disc(const DrawCall& c);
 
     double sx(double x) const { return (x - view_x) * zoom; }
     double sy(double y) const { return (y - view_y) * zoom; }
-    void set_color(engine::Color c, double alpha);
+    /// The colour, opacity and blending of the fills and lines that follow.
+    void set_color(engine::Color c, double alpha, uint8_t blend);
     /// Draws a texture whose top-left corner sits at (lx, ly) from the anchor (ax, ay) in screen
     /// pixels, w x h before scaling, scaled (negative mirrors) and turned counter-clockwise about the anchor.
     void draw_quad(SDL_Texture* tex, double ax, double ay, double lx, double ly, double w, double h, double xscale,

@@ -38,7 +38,8 @@ uint64_t bits(double d) {
 
 uint64_t hash_of(const DrawCall& c, std::string_view text) {
     uint64_t h = mix(0x2545f4914f6cdd1dull, static_cast<uint64_t>(c.op) | (uint64_t{c.style} << 8) |
-                                                (static_cast<uint64_t>(static_cast<uint32_t>(c.id)) << 16));
+                                                (static_cast<uint64_t>(static_cast<uint32_t>(c.id)) << 16) |
+                                                (uint64_t{c.blend} << 48));
     h = mix(h, static_cast<uint32_t>(c.frame) | (uint64_t{c.color.r} << 32) | (uint64_t{c.color.g} << 40) |
                    (uint64_t{c.color.b} << 48));
     h = mix(h, bits(c.alpha));
@@ -51,7 +52,8 @@ uint64_t hash_of(const DrawCall& c, std::string_view text) {
 }
 
 bool same(const DrawCall& a, const CallList& la, const DrawCall& b, const CallList& lb) {
-    return a.hash == b.hash && a.op == b.op && a.style == b.style && a.id == b.id && a.frame == b.frame &&
+    return a.hash == b.hash && a.op == b.op && a.style == b.style && a.blend == b.blend && a.id == b.id &&
+           a.frame == b.frame &&
            a.color == b.color && a.alpha == b.alpha && a.v == b.v && a.view_x == b.view_x && a.view_y == b.view_y &&
            a.zoom == b.zoom && la.text(a) == lb.text(b);
 }
@@ -96,6 +98,7 @@ void SdlCanvas::Impl::record(DrawCall c, std::string_view utf8) {
     c.view_x = view_x;
     c.view_y = view_y;
     c.zoom = zoom;
+    if (c.op != DrawCall::Op::text) c.blend = blend;
     const double ax = sx(c.v[0]), ay = sy(c.v[1]);
     switch (c.op) {
         case DrawCall::Op::sprite: {
@@ -138,6 +141,9 @@ void SdlCanvas::Impl::record(DrawCall c, std::string_view utf8) {
             c.box = box(std::min(ax, sx(c.v[2])), std::min(ay, sy(c.v[3])), std::max(ax, sx(c.v[2])),
                         std::max(ay, sy(c.v[3])), edge_pad);
             break;
+        case DrawCall::Op::disc:
+            c.box = around(ax, ay, std::max(c.v[2] * zoom, 0.5), edge_pad + line_margin);
+            break;
     }
     if (c.box.r <= 0 || c.box.b <= 0 || c.box.l >= screen_w || c.box.t >= screen_h) return;  // off the screen
     c.hash = hash_of(c, utf8);
@@ -154,6 +160,7 @@ void SdlCanvas::Impl::run(const DrawCall& c, const CallList& list) {
         case DrawCall::Op::text: run_text(c, list.text(c)); break;
         case DrawCall::Op::line: run_line(c); break;
         case DrawCall::Op::rectangle: run_rectangle(c); break;
+        case DrawCall::Op::disc: run_disc(c); break;
     }
 }
 
@@ -271,7 +278,7 @@ void SdlCanvas::Impl::add_patch(ScreenBox b) {
 // Whether a call draws the same pixels inside a clip rectangle as without it. Fills, lines and
 // unscaled pictures do on every renderer; a hardware renderer clips any picture exactly.
 bool SdlCanvas::Impl::clips_exactly(const DrawCall& c) const {
-    if (c.op == DrawCall::Op::rectangle || c.op == DrawCall::Op::line) return true;
+    if (c.op == DrawCall::Op::rectangle || c.op == DrawCall::Op::line || c.op == DrawCall::Op::disc) return true;
     if (!software) return true;
     return c.v[4] == 0 && std::abs(c.v[2]) * c.zoom == 1 && std::abs(c.v[3]) * c.zoom == 1;
 }

@@ -246,4 +246,27 @@ TEST_F(Runtime, QueriesFindSolidsPointsSegmentsAndNearest) {
     EXPECT_NE(w.room().collision_rectangle(470, 90, 490, 100, block::code_of), nullptr);
 }
 
+// Timer 1 starts timer 2 and timer 2 starts timer 1, each for 2 frames: a throb.
+struct relay : engine::Instance {
+    static constexpr int code_of = 903;
+    std::vector<int> fired;  ///< the frame of every expiry, timer by timer: 10 * frame + timer
+    int frame = 0;
+    void on_step() override { ++frame; }
+    void on_timer(int n) override {
+        fired.push_back(10 * (frame + 1) + n);
+        set_timer(n == 1 ? 2 : 1, 2);
+    }
+};
+
+TEST(Timers, ATimerAHandlerStartsWaitsItsWholeCountWhateverItsNumber) {
+    EngineWorld w{WorldOptions{}, test_kinds::prepare};
+    w.game().kinds().add<relay>("relay");
+    w.start_layout("vacia", {pieces({})});
+    relay* r = w.room().create<relay>(0, 0);
+    r->set_timer(1, 2);
+    w.step(9);
+    // Timer 1 in frame 2 starts timer 2, which waits two frames like any other: frame 4, then 6, 8.
+    EXPECT_EQ(r->fired, (std::vector<int>{21, 42, 61, 82}));
+}
+
 }  // namespace

@@ -187,6 +187,29 @@ TEST_F(Ai, AFighterPressedToAWallJumpsEvery20FramesEvenInTheAir) {
     EXPECT_GT(en_el_aire, 0) << "some of the jumps start in mid-air";
 }
 
+// On flat ground nothing stands beside a chasing fighter, so it runs without a hop; and pressed to a
+// wall it jumps, but falls back between jumps instead of climbing it.
+TEST_F(Ai, AChaseOverFlatGroundNeverJumpsAndAWallIsNotClimbed) {
+    personaje* a = fighter(200, 1);
+    fighter(480, 0, 1);
+    for (int f = 0; f < 60; ++f) {
+        w.step(1);
+        ASSERT_EQ(w.audio().plays("saltar"), 0) << "frame " << f << ": a hop on flat ground";
+    }
+    EXPECT_GT(a->x, 350) << "it ran on, up to its target";
+    std::vector<level::Piece> wall;
+    for (double y = 0; y < 672; y += 48) wall.push_back({0, 528, y});
+    w.start_layout("pared", {floor_row(672), level::write_pieces(wall)});
+    personaje* b = fighter(500, 1);
+    fighter(700, 0, 1);
+    double alto = suelo;
+    for (int f = 0; f < 200; ++f) {
+        w.step(1);
+        alto = std::min(alto, b->y);
+    }
+    EXPECT_GT(alto, suelo - 200) << "a jump rises about 130 pixels; it must not climb higher by the wall";
+}
+
 struct SpeedCase {
     const char* name;
     double velocidad;

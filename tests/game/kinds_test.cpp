@@ -105,6 +105,8 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
 }
 
 // Every registered piece under a fighter: the lethal ones kill it on contact, the others carry it.
+// Play is held, as in a countdown: the hazards that kill from their own side (beams, flames,
+// explosives) then wait, and only the fighter's own contact handling can kill.
 TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
     World probe;
     int checked = 0;
@@ -112,6 +114,7 @@ TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
         if (!k.stored_in_levels) continue;
         World w;
         w.start_layout("contacto", {floor_row(672)});
+        w.g().jugabilidad = 0;
         w.room().create(k.code, 600, 624);
         personaje* p = w.room().create<personaje>(624, 560);
         personaje* otro = w.room().create<personaje>(200, 600);

@@ -17,35 +17,35 @@ using namespace korbo_test;
 
 namespace {
 
-// "Adding a kind", for a piece whose code the list holds but that is not built yet: the small tree.
-struct arbol_chico : engine::Instance {
-    static constexpr int code_of = level::code(level::Kind::arbol_chico);
-    static constexpr auto rasgos = engine::KindTraits("bloque_normal").in_palette({26, "Small tree", "bloque_normal"});
-    int hojas = 3;
+// "Adding a kind", for a piece whose code the list holds but that is not built yet: the saw on a rail.
+struct cierra2 : engine::Instance {
+    static constexpr int code_of = level::code(level::Kind::cierra2);
+    static constexpr auto rasgos = engine::KindTraits("bloque_normal").in_palette({24, "Rail saw", "bloque_normal"});
+    int dientes = 3;
 
     void on_create() override { sprite_index = art::sprite_id(rasgos.sprite); }
-    void fields(engine::FieldVisitor& v) override { v.field("hojas", hojas); }
+    void fields(engine::FieldVisitor& v) override { v.field("dientes", dientes); }
 };
 
 TEST(Recipes, AddingAKindShowsItInTheRegistryTheDumpTheLevelLoaderAndTheContactSheet) {
     World w;
-    ASSERT_EQ(w.game().kinds().by_code(arbol_chico::code_of), nullptr)
-        << "arbol_chico is built now: give this test another code the list holds and nobody built";
-    const std::string nivel = pieces({{48, 360, 576}, {25, 96, 624}, {48, 936, 576}});
+    ASSERT_EQ(w.game().kinds().by_code(cierra2::code_of), nullptr)
+        << "cierra2 is built now: give this test another code the list holds and nobody built";
+    const std::string nivel = pieces({{48, 360, 576}, {42, 96, 624}, {48, 936, 576}});
     std::string error;
     std::vector<std::string> avisos;
     auto antes = sala_de_nivel(nivel, w.game().kinds(), error, avisos);
     ASSERT_TRUE(antes.has_value()) << error;
     EXPECT_EQ(avisos.size(), 1u) << "before it is built, the level file loader leaves it out and says so";
 
-    TablaTipos(w.game().kinds()).add<arbol_chico>();
+    TablaTipos(w.game().kinds()).add<cierra2>();
 
-    const engine::KindInfo* k = w.game().kinds().by_name("arbol_chico");
+    const engine::KindInfo* k = w.game().kinds().by_name("cierra2");
     ASSERT_NE(k, nullptr) << "not in the registry";
-    EXPECT_EQ(k->code, 25);
+    EXPECT_EQ(k->code, 42);
     EXPECT_TRUE(k->stored_in_levels);
     ASSERT_TRUE(k->traits.palette.has_value());
-    EXPECT_EQ(k->traits.palette->index, 26);
+    EXPECT_EQ(k->traits.palette->index, 24);
 
     // A level file holding it: the level-file loader keeps it now, in file order.
     avisos.clear();
@@ -55,21 +55,21 @@ TEST(Recipes, AddingAKindShowsItInTheRegistryTheDumpTheLevelLoaderAndTheContactS
     EXPECT_EQ(despues->back(), nivel);
 
     // A room layout holding it: the room creates it where the layout says.
-    w.start_layout("bosque", {floor_row(672), pieces({{25, 96, 624}, {25, 240, 624}})});
-    ASSERT_EQ(w.room().count(25), 2) << "the level loader skipped the new kind";
-    EXPECT_EQ(w.room().nth(25, 1)->x, 240);
-    EXPECT_TRUE(level::stored_in_levels(25)) << "the level server would refuse levels holding it";
+    w.start_layout("taller", {floor_row(672), pieces({{42, 96, 624}, {42, 240, 624}})});
+    ASSERT_EQ(w.room().count(42), 2) << "the level loader skipped the new kind";
+    EXPECT_EQ(w.room().nth(42, 1)->x, 240);
+    EXPECT_TRUE(level::stored_in_levels(42)) << "the level server would refuse levels holding it";
 
     w.step(1);
-    std::string dump = engine::dump_state(w.game(), {"arbol_chico"});
-    EXPECT_NE(dump.find("\"kind\":\"arbol_chico\",\"x\":96,\"y\":624,\"fields\":{\"hojas\":3}"), std::string::npos)
+    std::string dump = engine::dump_state(w.game(), {"cierra2"});
+    EXPECT_NE(dump.find("\"kind\":\"cierra2\",\"x\":96,\"y\":624,\"fields\":{\"dientes\":3}"), std::string::npos)
         << dump;
 
     bool en_hoja = false;
     for (const EntradaHoja& e : hoja_de_tipos(w.game().kinds()))
-        if (e.nombre == "arbol_chico") {
+        if (e.nombre == "cierra2") {
             en_hoja = true;
-            EXPECT_EQ(e.etiqueta, "Small tree");
+            EXPECT_EQ(e.etiqueta, "Rail saw");
             EXPECT_EQ(e.sprite, art::sprite_id("bloque_normal"));
         }
     EXPECT_TRUE(en_hoja) << "the contact sheet leaves the new kind out";

@@ -2,6 +2,8 @@
 // arenas, the move-on of the walk-through rooms, and the time-out that decides a bout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <string>
@@ -43,8 +45,8 @@ TEST(LevelTable, HoldsSeventyFiveEntriesOfArenasThatExist) {
         ASSERT_TRUE(w.game().room_exists(s)) << "'" << s << "' is not a room";
         ++veces[s];
     }
-    // Today's build holds one arena, which stands in for all 75.
-    EXPECT_EQ(veces, (std::map<std::string, int>{{"nivel1", entradas_level}}));
+    // Today's build holds three arenas, which stand in for all 75 in turn.
+    EXPECT_EQ(veces, (std::map<std::string, int>{{"nivel1", 25}, {"nivel2", 25}, {"nivel3", 25}}));
 }
 
 TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
@@ -70,7 +72,7 @@ TEST(LevelTable, IsRebuiltOnEveryTitleEntry) {
     for (std::string& s : w.g().level) s = "borrada";
     w.game().goto_room("menu");
     w.step(1);
-    EXPECT_EQ(w.g().level[74], "nivel1");
+    EXPECT_EQ(w.g().level[74], "nivel3") << "the last entry, the 72nd stand-in, is the third arena";
 }
 
 struct MoveOnCase {
@@ -118,9 +120,13 @@ TEST(Sequence, WithOnlyTheArenasBuiltTodayBothPassesAndTheFinalRoomStillCome) {
     World w;
     w.start("menu");
     w.g().modo_niveles = 1;
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel1") << "nivel1 closes the first pass and opens the second";
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel2");
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel2"), "nivel3");
+    EXPECT_EQ(w.g().pasada_nivel, 1);
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel3"), "nivel2") << "nivel3 closes the first pass and opens the second";
     EXPECT_EQ(w.g().pasada_nivel, 2);
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel_final");
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel2"), "nivel3");
+    EXPECT_EQ(sala_siguiente(w.game(), "nivel3"), "nivel_final");
 }
 
 // The whole match in mode 1: bouts that time out move on by themselves, 79 of them, to the final room.
@@ -200,8 +206,11 @@ TEST(RandomMode, AnEndlessRunOfBouts) {
         de_pie(w);
         if (w.g().temp == 1000) ++entradas;  // a fresh bout
     }
-    EXPECT_EQ(entradas, 3) << "a timed-out bout moves on to another, over and over";
-    EXPECT_EQ(w.room().name(), "nivel1");
+    // Bouts time out, or end sooner where the arena's hazards kill.
+    EXPECT_GE(entradas, 3) << "a bout moves on to another, over and over";
+    const auto& tabla = w.g().level;
+    EXPECT_NE(std::find(std::begin(tabla), std::end(tabla), w.room().name()), std::end(tabla))
+        << w.room().name() << " is not an arena of the table";
 }
 
 TEST(ClassicMode, TheDecidedBoutStaysOnScreen) {

@@ -346,4 +346,35 @@ TEST_F(CanvasTest, CanvasesAreIndependent) {
     EXPECT_EQ(at(5, 5), green);
 }
 
+TEST_F(CanvasTest, AddedLightBrightensWhatIsThereWhereNormalDrawingCoversIt) {
+    canvas->rectangle(0, 0, 1280, 720, red, 1, false);
+    canvas->set_blend(engine::Blend::add);
+    canvas->line(100, 100, 300, 100, 10, green, 1);
+    canvas->rectangle(100, 200, 300, 240, green, 0.5, false);
+    canvas->disc(600, 300, 20, green, 1);
+    canvas->sprite(art::sprite_id("chispa"), 0, 800, 300, 1, 1, 0, engine::c_white, 1);
+    canvas->set_blend(engine::Blend::normal);
+    canvas->line(100, 400, 300, 400, 10, green, 1);
+    const Color sum{250, 230, 100};
+    EXPECT_TRUE(near(at(200, 100), sum, 2)) << "an added line: " << str(at(200, 100));
+    EXPECT_TRUE(near(at(200, 220), Color{235, 130, 70}, 3)) << "half the light added: " << str(at(200, 220));
+    EXPECT_TRUE(near(at(600, 300), sum, 2)) << "an added disc: " << str(at(600, 300));
+    EXPECT_TRUE(near(at(800, 300), Color{255, 255, 255}, 3)) << "an added spark: " << str(at(800, 300));
+    EXPECT_EQ(at(200, 400), green) << "normal drawing covers";
+    canvas->end_frame();
+    canvas->begin_frame();
+    canvas->set_blend(engine::Blend::add);
+    canvas->end_frame();
+    canvas->begin_frame();
+    canvas->rectangle(0, 0, 1280, 720, red, 1, false);
+    canvas->line(100, 100, 300, 100, 10, green, 1);
+    EXPECT_EQ(at(200, 100), green) << "every frame starts with normal drawing";
+}
+
+TEST_F(CanvasTest, ADiscCoversItsRadiusAndNoMore) {
+    canvas->disc(400, 300, 10, green, 1);
+    for (auto [x, y] : {std::pair{400, 300}, {408, 300}, {400, 292}, {394, 306}}) EXPECT_EQ(at(x, y), green) << x << "," << y;
+    for (auto [x, y] : {std::pair{412, 300}, {400, 312}, {409, 309}, {388, 300}}) EXPECT_TRUE(is_black(x, y)) << x << "," << y;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // the walk-through triggers, and no door or button to a room that is not built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 
@@ -177,7 +179,7 @@ TEST(Hub, ATriggerElsewhereDoesNothing) {
 
 struct ButtonCase {
     const char* kind;
-    const char* room;     ///< the room it leads to (added when it is not built)
+    const char* room;     ///< the room it leads to (added when it is not built); null: an arena of the table
     int modo;             ///< the mode after, or -1 for unchanged
     double pressed;
     bool gated;           ///< its feedback waits for promocion = 0
@@ -190,7 +192,7 @@ protected:
     engine::Instance* b = nullptr;
     void SetUp() override {
         const ButtonCase& c = GetParam();
-        if (!w.game().room_exists(c.room)) w.game().add_room(c.room, {floor_row(672)});
+        if (c.room && !w.game().room_exists(c.room)) w.game().add_room(c.room, {floor_row(672)});
         w.game().add_room("botonera", {pieces({{code_of(w, c.kind), 640, 360}})});
         w.start("botonera");
         w.g().modo_niveles = 7;  // not one of the modes, so any change shows
@@ -215,7 +217,12 @@ TEST_P(TapButtons, GrowWhilePressedRestOnAnyLiftAndActWhenLiftedOnThem) {
     w.input("touch 0 up");
     w.step(1);
     EXPECT_EQ(w.g().modo_niveles, c.modo < 0 ? 7 : c.modo);
-    EXPECT_EQ(w.room().name(), c.room);
+    if (c.room) {
+        EXPECT_EQ(w.room().name(), c.room);
+    } else {
+        const auto& tabla = w.g().level;
+        EXPECT_NE(std::find(std::begin(tabla), std::end(tabla), w.room().name()), std::end(tabla)) << w.room().name();
+    }
     EXPECT_EQ(w.audio().plays("boton"), 1);
 }
 
@@ -255,7 +262,7 @@ TEST_P(TapButtons, DrawTheirShadowFirstWhenTheyHaveOne) {
 INSTANTIATE_TEST_SUITE_P(Table, TapButtons,
                          ::testing::Values(ButtonCase{"clasico", "nivel_principio_2", 0, 1.1, true, true},
                                            ButtonCase{"normal", "nivel1", 1, 1.1, true, true},
-                                           ButtonCase{"random", "nivel1", 2, 1.1, true, true},
+                                           ButtonCase{"random", nullptr, 2, 1.1, true, true},
                                            ButtonCase{"editor_nivel", "nivel_editor", -1, 1.1, true, true},
                                            ButtonCase{"comunidad", "comunidad", -1, 1.1, true, true},
                                            ButtonCase{"cambiar_color_pers", "sel_color", -1, 1.2, false, false}),

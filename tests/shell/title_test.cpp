@@ -64,7 +64,7 @@ TEST_F(Title, EveryEntryResetsTheMatchAndRebuildsTheLevelTable) {
     EXPECT_FALSE(w.g().ganador.has_value());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(w.g().puntos_jugador[i], 0);
     EXPECT_EQ(w.g().level[0], "nivel1");
-    EXPECT_EQ(w.g().level[74], "nivel1");
+    EXPECT_TRUE(w.game().room_exists(w.g().level[74])) << "'" << w.g().level[74] << "'";
 }
 
 TEST_F(Title, PlaysOneOfTheThreeTracksLoopedAndStopsItOnLeaving) {
