@@ -82,8 +82,11 @@ Causa causa_de(const engine::Game& g, const personaje& p) {
             if (n == "bala" || n == "misil_arma" || n == "daga" || n == "flecha_arma" || n == "batarang" ||
                 n == "tela_arana" || n == "misil_ironman" || n == "llama")
                 return proyectil;
-            return n.empty() ? otra : peligro;  // turrets' shots, fire and the like
-        case Muerte::ninguna: break;
+            return n.empty() ? otra : peligro;  // the hurt of a hazard
+        case Muerte::ninguna:
+            // Destroyed from outside its own update and contacts: the arena's lasers, fire and the
+            // like kill that way.
+            return peligro;
     }
     return otra;
 }
