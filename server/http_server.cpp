@@ -100,6 +100,7 @@ struct Conn {
     int fd = -1;
     std::uint64_t gen = 0;
     std::string ip;
+    std::string client;  ///< the current request's client: the peer, or whom a trusted proxy names
     std::string in;
     RequestParser parser;
     std::string out;
@@ -142,6 +143,7 @@ struct HttpServer::Impl {
     LevelService& service;
     RequestLog& log;
     HttpOptions options;
+    TrustedProxies trusted_proxies;
     int max_conns = 0;
     std::size_t input_cap = 0;
     int listen_fd = -1;
@@ -161,6 +163,19 @@ struct HttpServer::Impl {
     }
 
     void place(int fd, std::string ip);
+
+    // The peer, or behind a trusted proxy the client it forwards for.
+    std::string client_of(const std::string& ip, const HttpRequest& req) const {
+        if (trusted_proxies.empty()) return ip;
+        std::string forwarded;
+        for (const auto& [name, value] : req.headers)
+            if (name == "x-forwarded-for") {
+                if (!forwarded.empty()) forwarded += ',';
+                forwarded += value;
+            }
+        return trusted_proxies.client(ip, forwarded);
+    }
+
     void submit(Job job) {
         {
             std::lock_guard g(jobs_mutex);
@@ -505,6 +520,7 @@ struct Loop {
     }
 
     void handle(Conn& c, HttpRequest req) {
+        c.client = srv.client_of(c.ip, req);
         const bool keep = req.keep_alive && !c.peer_closed && !srv.stopping;
         const bool is_head = req.method == "HEAD";
         if (req.path == "/health") {
@@ -525,13 +541,13 @@ struct Loop {
                               keep, false, {}, req.method, req.path, c.started);
         if (LevelService::is_write_path(req.path)) {
             c.phase = Conn::Phase::busy;
-            srv.submit(Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body), c.ip, keep,
+            srv.submit(Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body), c.client, keep,
                            c.started});
             return;
         }
         Reply reply;
         try {
-            auto r = srv.service.post(req.path, req.body, c.ip);
+            auto r = srv.service.post(req.path, req.body, c.client);
             reply = r ? std::move(*r) : Reply{404, "unknown path"};
         } catch (const std::exception& e) {
             std::fprintf(stderr, "korbo-levels: error on %s: %s\n", req.path.c_str(), e.what());
@@ -543,7 +559,9 @@ struct Loop {
     void send_reply(Conn& c, const Reply& reply, bool keep, bool head_only, std::string_view allow,
                     std::string_view method, std::string_view path, Clock::time_point started) {
         keep = keep && !srv.stopping;  // a stop closes every connection once its reply is out
-        srv.log.record(method, path, reply.status, started == Clock::time_point{} ? 0 : ms_since(started));
+        srv.log.record(method, path, reply.status, started == Clock::time_point{} ? 0 : ms_since(started),
+                       c.client.empty() ? c.ip : c.client, reply.level_id);
+        c.client.clear();
         c.out += serialize(reply.status, reply.body, !keep, head_only, allow);
         c.close_after_write = !keep;
         c.phase = Conn::Phase::writing;
@@ -591,7 +609,7 @@ struct Loop {
                 // Too slow a request: told so if the socket takes it at once, and closed.
                 const HttpRequest& r = c->parser.request();
                 Reply reply = LevelService::refusal(r.path, 408, "the request took too long");
-                srv.log.record(r.method, r.path, 408, ms_since(c->started));
+                srv.log.record(r.method, r.path, 408, ms_since(c->started), c->ip);
                 std::string text = serialize(408, reply.body, true, false, {});
                 ::send(c->fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             }
@@ -683,6 +701,8 @@ HttpServer::HttpServer(LevelService& service, RequestLog& log, HttpOptions optio
     : impl_(std::make_unique<Impl>(service, log, std::move(options))) {}
 
 HttpServer::~HttpServer() { stop(); }
+
+void HttpServer::trust_proxies(TrustedProxies proxies) { impl_->trusted_proxies = std::move(proxies); }
 
 int HttpServer::max_connections() const { return impl_->max_conns; }
 

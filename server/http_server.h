@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "client_address.h"
 #include "http_request.h"
 
 namespace level_server {
@@ -35,6 +36,10 @@ public:
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
+
+    /// The proxies whose X-Forwarded-For names the client, for the rate limits and the log; none by
+    /// default. Call before `run`.
+    void trust_proxies(TrustedProxies proxies);
 
     /// Binds the listening socket; returns the port, or throws std::runtime_error.
     int bind();

@@ -44,7 +44,11 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
       rating_limiter_(options_.rating_limit, options_.clock, options_.limit_clients),
       play_limiter_(options_.play_limit, options_.clock, options_.limit_clients),
       counted_plays_(options_.play_window_seconds, options_.clock, options_.play_window_entries) {
-    storage_.for_each_summary([&](const LevelSummary& l) { cache_.add(l); });
+    // Watching starts before the levels are read, so that nothing another process commits meanwhile
+    // is missed; what it tells is taken in once they are.
+    watch_ = storage_.watch(changes_);
+    storage_.for_each_state([&](const LevelState& l) { cache_.add(l.level, l.revision); });
+    watch_->start();
     writes_ = std::make_unique<WriteQueue>(
         storage_,
         [this](std::span<const WriteOp> batch, std::span<const WriteResult> results) {
@@ -64,6 +68,28 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
 }
 
 LevelService::~LevelService() = default;
+
+void LevelService::Changes::levels_changed(std::span<const LevelState> levels) { s_.cache_.merge(levels); }
+
+void LevelService::Changes::levels_removed(std::span<const std::int64_t> ids) {
+    s_.cache_.remove(ids);
+    for (std::int64_t id : ids) s_.texts_.erase(id);
+    std::fprintf(stderr, "korbo-levels: %zu level%s removed by the operator\n", ids.size(), ids.size() == 1 ? "" : "s");
+}
+
+void LevelService::Changes::resync() {
+    // Taken in by slices, so that list requests are not held up for the whole scan.
+    std::vector<LevelState> slice;
+    slice.reserve(1024);
+    s_.storage_.for_each_state([&](const LevelState& l) {
+        slice.push_back(l);
+        if (slice.size() == 1024) {
+            s_.cache_.merge(slice);
+            slice.clear();
+        }
+    });
+    s_.cache_.merge(slice);
+}
 
 bool LevelService::is_upload_path(std::string_view path) { return path == paths::upload; }
 
@@ -151,6 +177,12 @@ Reply LevelService::download(const Form& form) {
     if (!text) return download_refusal(404, "no such level");
     auto body = std::make_shared<const std::string>(download_body(*text));
     texts_.put(*id, body);
+    // A removal that came while the text was read must not leave it in the cache: it goes out of the
+    // lists before its text goes out of the cache, so one of the two sees the other.
+    if (cache_.removed(*id)) {
+        texts_.erase(*id);
+        return download_refusal(404, "no such level");
+    }
     return {200, *body};
 }
 
@@ -172,7 +204,14 @@ Reply LevelService::upload(const Form& form, std::string_view address) {
     op.background = *background;
     op.text = std::move(*level.canonical);
     WriteResult r = writes_->run(std::move(op));
-    return {200, upload_stored_body(r.id)};
+    return {200, upload_stored_body(r.id), r.id};
+}
+
+bool LevelService::known(std::int64_t id) const {
+    if (cache_.contains(id)) return true;
+    // On a shared store the level may be another server's, uploaded a moment ago and not yet told
+    // here; the write finds out. A removed one is gone for everyone.
+    return storage_.shared() && !cache_.removed(id);
 }
 
 // The game is told "ok" for a play that is not counted again: it does not read the reply, and a
@@ -180,7 +219,7 @@ Reply LevelService::upload(const Form& form, std::string_view address) {
 Reply LevelService::play(const Form& form, std::string_view address) {
     auto id = parse_id(form.get("id").value_or(""));
     if (!id) return {400, "bad id"};
-    if (!cache_.contains(*id)) return {404, "no such level"};
+    if (!known(*id)) return {404, "no such level"};
     if (!play_limiter_.allow(address)) return {429, "too many plays from this address, wait a while"};
     if (!counted_plays_.first(address, *id)) return {200, "ok"};
     WriteOp op;
@@ -202,7 +241,7 @@ Reply LevelService::rate(const Form& form, std::string_view address) {
     if (!id) return {400, "bad id"};
     auto stars = parse_stars(form.get("puntuacion").value_or(""));
     if (!stars) return {400, "puntuacion must be a whole number from 1 to 5"};
-    if (!cache_.contains(*id)) return {404, "no such level"};
+    if (!known(*id)) return {404, "no such level"};
     if (!rating_limiter_.allow(address)) return {429, "too many ratings from this address, wait a while"};
     WriteOp op;
     op.kind = WriteOp::Kind::rating;
@@ -214,6 +253,8 @@ Reply LevelService::rate(const Form& form, std::string_view address) {
 }
 
 Reply LevelService::health() const {
+    const std::string store_problem = storage_.problem();
+    if (!store_problem.empty()) return {503, "failing: the store is out of reach: " + store_problem + "\n"};
     std::lock_guard g(health_mutex_);
     if (!last_error_.empty()) return {503, "failing: " + last_error_ + "\n"};
     return {200, "ok " + std::to_string(cache_.size()) + " levels\n"};

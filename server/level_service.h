@@ -31,11 +31,13 @@ struct ServiceOptions {
 struct Reply {
     int status = 200;
     std::string body;
+    std::int64_t level_id = 0;  ///< the stored level of an upload, for the request log; 0 otherwise
 };
 
 class LevelService {
 public:
-    /// Loads every level summary from `storage` into the lists. `storage` must outlive the service.
+    /// Loads every level summary from `storage` into the lists and watches it for what other
+    /// processes change. `storage` must outlive the service.
     LevelService(Storage& storage, ServiceOptions options = {});
     /// Waits for queued writes to commit.
     ~LevelService();
@@ -62,7 +64,8 @@ public:
     /// Whether `path` is the upload, whose every refusal carries the four-O marker.
     static bool is_upload_path(std::string_view path);
 
-    /// For monitoring: 200 while the last batch committed, 503 with the error once one failed.
+    /// For monitoring: 200 while the last batch committed and the store is within reach, 503 with the
+    /// reason otherwise.
     Reply health() const;
 
     const PageCache& lists() const { return cache_; }
@@ -76,6 +79,19 @@ private:
     Reply play(const Form& form, std::string_view address);
     Reply rate(const Form& form, std::string_view address);
     std::optional<std::pair<std::int64_t, std::int64_t>> paging(const Form& form) const;
+    bool known(std::int64_t id) const;
+
+    // What other processes change reaches the lists through here.
+    class Changes final : public ChangeSink {
+    public:
+        explicit Changes(LevelService& s) : s_(s) {}
+        void levels_changed(std::span<const LevelState> levels) override;
+        void levels_removed(std::span<const std::int64_t> ids) override;
+        void resync() override;
+
+    private:
+        LevelService& s_;
+    };
 
     Storage& storage_;
     ServiceOptions options_;
@@ -87,6 +103,8 @@ private:
     OncePerWindow counted_plays_;
     mutable std::mutex health_mutex_;
     std::string last_error_;
+    Changes changes_{*this};
+    std::unique_ptr<Watch> watch_;        // stops before the lists it updates go
     std::unique_ptr<WriteQueue> writes_;  // last: its thread stops first
 };
 

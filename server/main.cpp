@@ -10,11 +10,13 @@
 #include <exception>
 #include <thread>
 
+#include "admin.h"
 #include "http_server.h"
 #include "level_service.h"
 #include "options.h"
 #include "request_log.h"
-#include "storage_sqlite.h"
+#include "storage_open.h"
+#include "storage_postgres.h"
 
 using namespace level_server;
 
@@ -43,20 +45,24 @@ int serve(const Options& o) {
 
     int status = 0;
     try {
-        // A reader for each worker and each event loop: a download never waits for another's connection.
-        SqliteStorage storage(o.db, o.threads + (o.io_threads > 0 ? o.io_threads : 8));
+        // SQLite: a reader for each worker and each event loop, so that a download never waits for
+        // another's connection. PostgreSQL: a pool, since every connection is a process on the
+        // database's host.
+        const bool postgres = is_postgresql_uri(o.db);
+        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads + (o.io_threads > 0 ? o.io_threads : 8));
         ServiceOptions service_options{o.upload_limit, o.rating_limit, 100, {},
                                        static_cast<std::size_t>(o.text_cache_mb) << 20};
         service_options.play_limit = o.play_limit;
         service_options.play_window_seconds = o.play_window_seconds;
         service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
-        LevelService service(storage, service_options);
+        LevelService service(*storage, service_options);
         RequestLog log(log_fd);
         HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
         http_options.header_timeout_ms = o.header_timeout_seconds * 1000;
         http_options.io_threads = o.io_threads;
         http_options.max_connections = o.max_connections;
         HttpServer http(service, log, http_options);
+        http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;
         try {
             port = http.bind();
@@ -64,7 +70,8 @@ int serve(const Options& o) {
             std::fprintf(stderr, "korbo-levels: %s\n", e.what());
             return 1;
         }
-        std::fprintf(stderr, "korbo-levels: %s holds %zu levels\n", o.db.c_str(), service.lists().size());
+        std::fprintf(stderr, "korbo-levels: %s holds %zu levels\n", postgres ? postgresql_label(o.db).c_str() : o.db.c_str(),
+                     service.lists().size());
         const bool v6 = o.host.find(':') != std::string::npos;
         std::printf("korbo-levels: listening on %s%s%s:%d\n", v6 ? "[" : "", o.host.c_str(), v6 ? "]" : "", port);
         std::fflush(stdout);
@@ -99,6 +106,10 @@ int serve(const Options& o) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "admin") {
+        signal(SIGPIPE, SIG_IGN);
+        return run_admin(std::vector<std::string>(args.begin() + 1, args.end()), stdout, stderr);
+    }
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "korbo-levels: %s\ntry korbo-levels --help\n", error->c_str());

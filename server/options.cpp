@@ -3,16 +3,27 @@
 
 #include <charconv>
 
+#include "storage_postgres.h"
+
 namespace level_server {
 
 const char* const usage_text = R"(korbo-levels: the level server of Korbo
 
-usage: korbo-levels --db PATH [options]
+usage: korbo-levels --db DATABASE [options]
+       korbo-levels admin remove ID | list-recent N | stats --db DATABASE
 
   --listen HOST:PORT   where to serve (default 127.0.0.1:8088); port 0 picks a free one.
                        Use [::1]:PORT for an IPv6 address. Once listening, one line
                        "korbo-levels: listening on HOST:PORT" goes to standard output.
-  --db PATH            the SQLite database file; created when missing. Required.
+  --db DATABASE        the store, required: a SQLite file path (created when missing),
+                       or postgresql://USER@HOST:PORT/DBNAME?... (a libpq URI; the schema
+                       is created when missing). Several servers may share one
+                       PostgreSQL database; a SQLite file takes one server.
+  --db-connections N   PostgreSQL: pooled connections for reads, besides the writer's
+                       and the one that listens for other servers' changes (default 8).
+  --trusted-proxy CIDR a proxy in front of the server (repeatable), e.g. 127.0.0.1/32:
+                       for its connections the limits and the log take the client from
+                       X-Forwarded-For; from anyone else the header is ignored.
   --threads N          worker threads for uploads, plays and ratings, each of which
                        waits for its write to commit (default 128); N bounds the writes
                        in flight. Connections never hold a worker while they wait.
@@ -41,7 +52,8 @@ usage: korbo-levels --db PATH [options]
   --keep-alive S       how long a connection may wait for its next request (default 5).
   --text-cache MB      memory for the texts of recently downloaded levels (default 64; 0 = none).
   --log PATH|-|off     the request log: one line per request (UTC time, method, path,
-                       status, milliseconds), never a body. Default "-", standard error.
+                       status, milliseconds, the client's address and a stored upload's
+                       level id), never a body. Default "-", standard error.
   --help               this text.
 
 At start the database is checked (SQLite integrity check) and its schema created or
@@ -52,7 +64,8 @@ SIGTERM or SIGINT stop the server cleanly: no new connections, requests under wa
 answered, every queued write commits, the database is closed. Writes are acknowledged
 only once committed and synced, so even a kill -9 loses no acknowledged write.
 
-GET /health answers 200 "ok N levels" while writes commit, 503 once one failed.
+GET /health answers 200 "ok N levels" while writes commit, 503 once one failed or while
+the database is out of reach. See korbo-levels admin --help for the operator's tools.
 Request bodies are capped at 256 KiB (413), the request line at 8 KiB (414), a header
 field at 8 KiB, the head at 16 KiB and 64 fields (431). Ambiguous framing (two lengths,
 a length beside chunked coding, a length that is no number) is 400. Every refusal of a
@@ -96,8 +109,21 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
         if (a == "--listen") {
             if (!parse_listen(v, o)) return "--listen wants HOST:PORT, got '" + v + "'";
         } else if (a == "--db") {
-            if (v.empty()) return "--db wants a file path";
+            if (v.empty()) return "--db wants a file path or a postgresql:// address";
+            if (is_postgresql_uri(v)) {
+                try {
+                    postgresql_conninfo(v);
+                } catch (const StorageError& e) {
+                    return std::string("--db: ") + e.what();
+                }
+            }
             o.db = v;
+        } else if (a == "--db-connections") {
+            if (!parse_int(v, 1, 1000, o.db_connections)) return "--db-connections wants 1 to 1000, got '" + v + "'";
+        } else if (a == "--trusted-proxy") {
+            auto block = parse_cidr(v);
+            if (!block) return "--trusted-proxy wants an address or ADDRESS/BITS, got '" + v + "'";
+            o.trusted_proxies.push_back(*block);
         } else if (a == "--threads") {
             if (!parse_int(v, 1, 4096, o.threads)) return "--threads wants 1 to 4096, got '" + v + "'";
         } else if (a == "--upload-limit" || a == "--rating-limit" || a == "--play-limit") {
@@ -131,7 +157,7 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
             return "unknown option " + a;
         }
     }
-    if (o.db.empty()) return "--db PATH is required";
+    if (o.db.empty()) return "--db DATABASE is required";
     return o;
 }
 

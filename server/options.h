@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "client_address.h"
 #include "rate_limit.h"
 
 namespace level_server {
@@ -26,6 +27,8 @@ struct Options {
     int max_connections = 10000;
     int text_cache_mb = 64;
     std::string log = "-";  ///< "-" is standard error, "off" discards
+    int db_connections = 8;  ///< PostgreSQL: pooled connections for reads
+    std::vector<Cidr> trusted_proxies;
     bool help = false;
 };
 

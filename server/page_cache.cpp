@@ -3,11 +3,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
-#include <algorithm>
 #include <shared_mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "protocol.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 struct Entry {
     LevelSummary level;
+    std::int64_t revision = 0;  ///< of the counts, as the store last told them; see LevelState
     std::string lower_name;
     std::string record;  ///< the list record, rendered after every change
 };
@@ -83,7 +85,9 @@ private:
 
 // The name search runs on an index of every string of one to three letters or digits in the
 // lower-case names: a word of up to three characters is one list of levels, a longer one is checked
-// against the levels of its rarest three characters. Lists hold positions in `by_age`, ascending.
+// against the levels of its rarest three characters. Lists hold the entries by ascending id, like
+// `by_age`: a level told late by another server goes in near the young end, and a removed one out,
+// without renumbering anything.
 constexpr int gram_base = 37;  // 0 for no character, 1..36 for the digits and letters
 
 int gram_char(char c) {
@@ -112,65 +116,113 @@ struct PageCache::Impl {
     RankTree<BestKey, BestFirst> best;
     RankTree<PlayedKey, PlayedFirst> played;
 
-    std::vector<std::vector<std::uint32_t>> grams = std::vector<std::vector<std::uint32_t>>(gram_base * gram_base * gram_base);
-    std::vector<std::uint32_t> odd_names;  // names with other characters: always checked in full
+    std::vector<std::vector<Entry*>> grams = std::vector<std::vector<Entry*>>(gram_base * gram_base * gram_base);
+    std::vector<Entry*> odd_names;  // names with other characters: always checked in full
 
-    void index_name(std::uint32_t pos) {
-        const std::string& name = by_age[pos]->lower_name;
-        int keys[64];
+    // Levels the operator removed: a report of one that was under way when it went must not bring it
+    // back.
+    std::unordered_set<std::int64_t> removed;
+
+    static bool older(const Entry* x, std::int64_t id) { return x->level.id < id; }
+
+    static void insert_sorted(std::vector<Entry*>& v, Entry* e) {
+        if (v.empty() || v.back()->level.id < e->level.id) {
+            v.push_back(e);
+            return;
+        }
+        v.insert(std::lower_bound(v.begin(), v.end(), e->level.id, older), e);
+    }
+
+    static void erase_sorted(std::vector<Entry*>& v, Entry* e) {
+        auto it = std::lower_bound(v.begin(), v.end(), e->level.id, older);
+        if (it != v.end() && *it == e) v.erase(it);
+    }
+
+    // The lists the entry's name belongs in: gram keys, or none with `odd` set.
+    static int name_keys(const std::string& name, int (&keys)[64], bool& odd) {
         int n = 0;
+        odd = false;
         for (std::size_t i = 0; i < name.size(); ++i)
             for (std::size_t len = 1; len <= 3 && i + len <= name.size(); ++len) {
                 int key = gram_key(std::string_view(name).substr(i, len));
                 if (key < 0) {
-                    odd_names.push_back(pos);
-                    return;
+                    odd = true;
+                    return 0;
                 }
                 if (n < 64) keys[n++] = key;
             }
         if (name.size() > 21) {  // more grams than kept: no stored name is this long, but stay correct
-            odd_names.push_back(pos);
-            return;
+            odd = true;
+            return 0;
         }
         std::sort(keys, keys + n);
-        for (int i = 0; i < n; ++i)
-            if (i == 0 || keys[i] != keys[i - 1]) grams[static_cast<std::size_t>(keys[i])].push_back(pos);
+        return static_cast<int>(std::unique(keys, keys + n) - keys);
     }
 
-    void rebuild_index() {
-        for (auto& g : grams) g.clear();
-        odd_names.clear();
-        for (std::size_t i = 0; i < by_age.size(); ++i) index_name(static_cast<std::uint32_t>(i));
+    void index_name(Entry& e) {
+        int keys[64];
+        bool odd;
+        const int n = name_keys(e.lower_name, keys, odd);
+        if (odd) return insert_sorted(odd_names, &e);
+        for (int i = 0; i < n; ++i) insert_sorted(grams[static_cast<std::size_t>(keys[i])], &e);
     }
 
-    void insert(const LevelSummary& level) {
+    void unindex_name(Entry& e) {
+        int keys[64];
+        bool odd;
+        const int n = name_keys(e.lower_name, keys, odd);
+        if (odd) return erase_sorted(odd_names, &e);
+        for (int i = 0; i < n; ++i) erase_sorted(grams[static_cast<std::size_t>(keys[i])], &e);
+    }
+
+    // Takes the counts of a newer revision of a held level; an older or equal one changes nothing.
+    void raise(Entry& e, const LevelSummary& l, std::int64_t revision) {
+        if (revision <= e.revision) return;
+        e.revision = revision;
+        if (l.plays != e.level.plays) {
+            played.erase(played_key(e));
+            e.level.plays = l.plays;
+            played.insert(played_key(e));
+        }
+        if (l.rating_sum != e.level.rating_sum || l.rating_count != e.level.rating_count) {
+            best.erase(best_key(e));
+            e.level.rating_sum = l.rating_sum;
+            e.level.rating_count = l.rating_count;
+            best.insert(best_key(e));
+        }
+        render(e);
+    }
+
+    void erase(std::int64_t id) {
+        removed.insert(id);
+        auto it = entries.find(id);
+        if (it == entries.end()) return;
+        Entry& e = it->second;
+        best.erase(best_key(e));
+        played.erase(played_key(e));
+        erase_sorted(by_age, &e);
+        unindex_name(e);
+        entries.erase(it);
+    }
+
+    void insert(const LevelSummary& level, std::int64_t revision = 0) {
         auto [it, fresh] = entries.try_emplace(level.id);
         Entry& e = it->second;
         if (!fresh) {
             best.erase(best_key(e));
             played.erase(played_key(e));
+            unindex_name(e);  // the name may change
         }
         e.level = level;
+        e.revision = revision;
         e.lower_name.assign(level.name);
         for (char& c : e.lower_name)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         render(e);
         best.insert(best_key(e));
         played.insert(played_key(e));
-        if (!fresh) {
-            rebuild_index();  // the name may have changed
-            return;
-        }
-        if (by_age.empty() || by_age.back()->level.id < level.id) {
-            by_age.push_back(&e);
-            index_name(static_cast<std::uint32_t>(by_age.size() - 1));
-        } else {
-            // Not expected from an increasing id, but kept correct: positions after it move.
-            auto pos = std::lower_bound(by_age.begin(), by_age.end(), level.id,
-                                        [](const Entry* x, std::int64_t id) { return x->level.id < id; });
-            by_age.insert(pos, &e);
-            rebuild_index();
-        }
+        if (fresh) insert_sorted(by_age, &e);
+        index_name(e);
     }
 
     template <class Tree>
@@ -184,7 +236,7 @@ struct PageCache::Impl {
     // the young end, so the first pages cost a few steps, and stops once the page is full.
     void search(std::string_view word, std::int64_t offset, std::int64_t count, std::string& out) const {
         if (word.empty() || offset < 0 || count <= 0) return;
-        const std::vector<std::uint32_t>* candidates = nullptr;
+        const std::vector<Entry*>* candidates = nullptr;
         bool exact = false;
         if (word.size() <= 3 && gram_key(word) >= 0) {
             candidates = &grams[static_cast<std::size_t>(gram_key(word))];
@@ -200,29 +252,25 @@ struct PageCache::Impl {
                 if (!candidates || list->size() < candidates->size()) candidates = list;
             }
         }
-        std::vector<std::uint32_t> all;
         if (!candidates) {
             // A word of other characters: nothing validated sends one, but the answer stays right.
-            all.resize(by_age.size());
-            for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
-            candidates = &all;
+            candidates = &by_age;
             exact = false;
         }
         std::int64_t matched = 0;
         auto a = candidates->rbegin();
         auto b = odd_names.rbegin();
         while (matched < offset + count && (a != candidates->rend() || b != odd_names.rend())) {
-            std::uint32_t pos;
+            const Entry* e;
             bool checked;
-            if (b == odd_names.rend() || (a != candidates->rend() && *a > *b)) {
-                pos = *a++;
+            if (b == odd_names.rend() || (a != candidates->rend() && (*a)->level.id > (*b)->level.id)) {
+                e = *a++;
                 checked = exact;
             } else {
                 if (a != candidates->rend() && *a == *b) ++a;
-                pos = *b++;
+                e = *b++;
                 checked = false;
             }
-            const Entry* e = by_age[pos];
             if (!checked && e->lower_name.find(word) == std::string::npos) continue;
             if (matched++ >= offset) out += e->record;
         }
@@ -232,9 +280,9 @@ struct PageCache::Impl {
 PageCache::PageCache() : impl_(std::make_unique<Impl>()) {}
 PageCache::~PageCache() = default;
 
-void PageCache::add(const LevelSummary& level) {
+void PageCache::add(const LevelSummary& level, std::int64_t revision) {
     std::unique_lock g(impl_->lock);
-    impl_->insert(level);
+    impl_->insert(level, revision);
 }
 
 void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResult> results) {
@@ -245,12 +293,17 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
         const WriteResult& r = results[i];
         if (!r.found) continue;
         if (op.kind == WriteOp::Kind::upload) {
-            m.insert(LevelSummary{r.id, op.name, op.background, 1, 0, 0});
+            // Another process may have told of it already, with counts of its own.
+            if (!m.removed.count(r.id) && !m.entries.count(r.id)) m.insert(LevelSummary{r.id, op.name, op.background, 1, 0, 0});
             continue;
         }
         auto it = m.entries.find(op.id);
         if (it == m.entries.end()) continue;
         Entry& e = it->second;
+        if (r.totals) {
+            m.raise(e, LevelSummary{e.level.id, {}, 0, r.plays, r.rating_sum, r.rating_count}, r.revision);
+            continue;
+        }
         if (op.kind == WriteOp::Kind::play) {
             m.played.erase(played_key(e));
             ++e.level.plays;
@@ -267,6 +320,25 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
         }
         render(e);
     }
+}
+
+void PageCache::merge(std::span<const LevelState> levels) {
+    Impl& m = *impl_;
+    std::unique_lock g(m.lock);
+    for (const LevelState& s : levels) {
+        if (m.removed.count(s.level.id)) continue;
+        auto it = m.entries.find(s.level.id);
+        if (it == m.entries.end())
+            m.insert(s.level, s.revision);
+        else
+            m.raise(it->second, s.level, s.revision);
+    }
+}
+
+void PageCache::remove(std::span<const std::int64_t> ids) {
+    Impl& m = *impl_;
+    std::unique_lock g(m.lock);
+    for (std::int64_t id : ids) m.erase(id);
 }
 
 void PageCache::page(Order order, std::int64_t offset, std::int64_t count, std::string& out) const {
@@ -292,6 +364,11 @@ void PageCache::search(std::string_view word_lower, std::int64_t offset, std::in
 bool PageCache::contains(std::int64_t id) const {
     std::shared_lock g(impl_->lock);
     return impl_->entries.count(id) != 0;
+}
+
+bool PageCache::removed(std::int64_t id) const {
+    std::shared_lock g(impl_->lock);
+    return impl_->removed.count(id) != 0;
 }
 
 std::optional<LevelSummary> PageCache::find(std::int64_t id) const {

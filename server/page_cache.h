@@ -28,11 +28,20 @@ public:
     PageCache(const PageCache&) = delete;
     PageCache& operator=(const PageCache&) = delete;
 
-    /// Adds a level, as loaded at start.
-    void add(const LevelSummary& level);
+    /// Adds a level, as loaded at start, with the revision of its counts.
+    void add(const LevelSummary& level, std::int64_t revision = 0);
 
-    /// Applies a committed batch; `results` pairs with `batch`.
+    /// Applies a committed batch; `results` pairs with `batch`. A result with totals sets the counts
+    /// when its revision is newer than the one held; one without adds the op to them.
     void apply(std::span<const WriteOp> batch, std::span<const WriteResult> results);
+
+    /// Takes in levels as another process left them: adds the unknown ones, and takes the counts of
+    /// known ones whose revision is newer than the one held. A report older than what is held changes
+    /// nothing, and the same report twice is harmless. A removed level stays out.
+    void merge(std::span<const LevelState> levels);
+
+    /// Takes levels out of every list, for good: a later report of one of them is ignored.
+    void remove(std::span<const std::int64_t> ids);
 
     /// Appends to `out` the records at ranks [offset, offset + count) of the order; ties go newest first.
     void page(Order order, std::int64_t offset, std::int64_t count, std::string& out) const;
@@ -42,6 +51,8 @@ public:
     void search(std::string_view word_lower, std::int64_t offset, std::int64_t count, std::string& out) const;
 
     bool contains(std::int64_t id) const;
+    /// Whether `id` was taken out by `remove`.
+    bool removed(std::int64_t id) const;
     std::optional<LevelSummary> find(std::int64_t id) const;
     std::size_t size() const;
 

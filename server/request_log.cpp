@@ -30,18 +30,26 @@ RequestLog::~RequestLog() {
     flush();
 }
 
-std::string RequestLog::format(std::string_view method, std::string_view path, int status, double milliseconds) {
+std::string RequestLog::format(std::string_view method, std::string_view path, int status, double milliseconds,
+                               std::string_view address, std::int64_t level_id) {
     std::string line;
     append_clean(line, method.empty() ? std::string_view("-") : method, 16);
     line += ' ';
     append_clean(line, path.empty() ? std::string_view("-") : path, 200);
     char tail[48];
-    std::snprintf(tail, sizeof tail, " %d %.2fms\n", status, milliseconds);
+    std::snprintf(tail, sizeof tail, " %d %.2fms", status, milliseconds);
     line += tail;
+    if (!address.empty()) {
+        line += " from ";
+        append_clean(line, address, 64);
+    }
+    if (level_id > 0) line += " id=" + std::to_string(level_id);
+    line += '\n';
     return line;
 }
 
-void RequestLog::record(std::string_view method, std::string_view path, int status, double milliseconds) {
+void RequestLog::record(std::string_view method, std::string_view path, int status, double milliseconds,
+                        std::string_view address, std::int64_t level_id) {
     if (fd_ < 0) return;
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -52,7 +60,7 @@ void RequestLog::record(std::string_view method, std::string_view path, int stat
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
-    std::string line = format(method, path, status, milliseconds);
+    std::string line = format(method, path, status, milliseconds, address, level_id);
     std::lock_guard g(mutex_);
     if (pending_.size() > max_pending) {  // the log cannot keep up: drop lines rather than memory
         ++dropped_;

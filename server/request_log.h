@@ -10,9 +10,10 @@
 
 namespace level_server {
 
-/// One line per request: UTC time, method, path, status, milliseconds. Never a body, never a query
-/// string, never a header: what a client sends stays out of the log except the path, which is cut to
-/// 200 bytes with anything outside printable ASCII replaced.
+/// One line per request: UTC time, method, path, status, milliseconds, the client's address and, for a
+/// stored upload, the new level's id ("from 10.0.0.7 id=42"), so that the operator can tell who uploaded
+/// a level and when. Never a body, never a query string, no other header: what a client sends stays out
+/// of the log except the path, which is cut to 200 bytes with anything outside printable ASCII replaced.
 /// Lines are flushed every 100 ms and at destruction, so a request does not wait for the disk.
 class RequestLog {
 public:
@@ -22,13 +23,15 @@ public:
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
 
-    void record(std::string_view method, std::string_view path, int status, double milliseconds);
+    void record(std::string_view method, std::string_view path, int status, double milliseconds,
+                std::string_view address = {}, std::int64_t level_id = 0);
 
     /// Writes out what is gathered now.
     void flush();
 
     /// The line `record` writes, without the time stamp; for tests.
-    static std::string format(std::string_view method, std::string_view path, int status, double milliseconds);
+    static std::string format(std::string_view method, std::string_view path, int status, double milliseconds,
+                              std::string_view address = {}, std::int64_t level_id = 0);
 
 private:
     void flusher();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -11,8 +12,13 @@
 
 namespace level_server {
 
-/// A storage failure: a file that cannot be opened or fails its checks, or a write that did not commit.
-/// The message is meant for the operator and names the database.
+/// The schema version every backend creates and migrates to: the same tables and columns, in each
+/// database's own types.
+inline constexpr int level_schema_version = 3;
+
+/// A storage failure: a file that cannot be opened or fails its checks, a database that cannot be
+/// reached, or a write that did not commit. The message is meant for the operator and names the
+/// database.
 class StorageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -44,10 +50,67 @@ struct WriteOp {
 
 /// The outcome of one write. `found` is false for a play or rating on an id that does not exist;
 /// `id` is the new level's id for an upload.
+/// A store that other processes write to as well also answers a play or rating with the level's
+/// counts as they stood when the batch committed (`totals`): adding one to the count in memory would
+/// miss what the others added meanwhile.
 struct WriteResult {
     bool found = false;
     std::int64_t id = 0;
     int replaced = 0;  ///< rating: the stars of the client's earlier rating it replaced, 0 for a first one
+    bool totals = false;
+    std::int64_t plays = 0, rating_sum = 0, rating_count = 0;
+    std::int64_t revision = 0;  ///< with totals: the level's revision they belong to
+};
+
+/// A level with its revision, which grows with every committed change of its counts: of two reports
+/// of a level, the one with the higher revision is the newer. (A rating that replaces another can
+/// lower the sum, so the counts alone do not tell.)
+struct LevelState {
+    LevelSummary level;
+    std::int64_t revision = 0;
+    bool operator==(const LevelState&) const = default;
+};
+
+/// A level taken out by the operator; `seq` increases with every removal.
+struct Removal {
+    std::int64_t seq = 0;
+    std::int64_t level_id = 0;
+    bool operator==(const Removal&) const = default;
+};
+
+/// One level as the operator's tools show it.
+struct LevelDetails {
+    LevelSummary level;
+    std::int64_t created = 0;  ///< Unix seconds
+    std::int64_t text_bytes = 0;
+};
+
+/// The operator's figures for the whole store.
+struct StoreStats {
+    std::int64_t levels = 0, plays = 0, ratings = 0, rating_sum = 0, text_bytes = 0, removals = 0;
+    std::int64_t newest_created = 0;  ///< Unix seconds of the newest upload; 0 without levels
+    std::int64_t database_bytes = 0;  ///< the file, or the database on the server
+    std::string backend;              ///< "sqlite" or "postgresql"
+    int schema_version = 0;
+};
+
+/// Told of the changes that other processes made to the store. Called from a thread of the store's.
+class ChangeSink {
+public:
+    virtual ~ChangeSink() = default;
+    /// Levels as they stand now: new ones, and new counts of known ones. May repeat what is known.
+    virtual void levels_changed(std::span<const LevelState> levels) = 0;
+    /// Levels the operator removed.
+    virtual void levels_removed(std::span<const std::int64_t> ids) = 0;
+    /// Changes may have been missed (the store was out of reach): everything must be read again.
+    virtual void resync() = 0;
+};
+
+/// Delivers changes to a sink until destroyed. Nothing is delivered before `start`.
+class Watch {
+public:
+    virtual ~Watch() = default;
+    virtual void start() = 0;
 };
 
 class Storage {
@@ -55,15 +118,47 @@ public:
     virtual ~Storage() = default;
 
     /// Commits the whole batch in one transaction and returns only once it is durable; one result per
-    /// op, in order. Throws StorageError when the batch did not commit (then none of it did).
+    /// op, in order. Throws StorageError when the batch did not commit (then none of it did, or, for a
+    /// connection lost during the commit itself, it is unknown whether it did).
     /// Called from one thread at a time.
     virtual std::vector<WriteResult> commit(std::span<const WriteOp> batch) = 0;
 
     /// The text of a level, or nothing for an unknown id. Safe to call from many threads at once.
     virtual std::optional<std::string> level_text(std::int64_t id) = 0;
 
-    /// Calls `visit` for every level in ascending id order; used to build the in-memory lists at start.
+    /// Calls `visit` for every level in ascending id order, from one snapshot of the store; used to
+    /// build the in-memory lists at start and to bring them up to date after missed changes.
     virtual void for_each_summary(const std::function<void(const LevelSummary&)>& visit) = 0;
+
+    /// Like `for_each_summary`, with each level's revision. A store that nobody else writes to may
+    /// leave the revisions at 0.
+    virtual void for_each_state(const std::function<void(const LevelState&)>& visit) {
+        for_each_summary([&](const LevelSummary& l) { visit(LevelState{l, 0}); });
+    }
+
+    /// The removals after `seq`, oldest first.
+    virtual std::vector<Removal> removals_since(std::int64_t seq) = 0;
+
+    /// The operator's removal of a level and its text, recorded among the removals. False for an
+    /// unknown id.
+    virtual bool remove(std::int64_t id) = 0;
+
+    /// The `count` newest levels, newest first.
+    virtual std::vector<LevelDetails> recent(int count) = 0;
+
+    virtual StoreStats stats() = 0;
+
+    /// Starts watching for the changes that other processes make (other servers, the operator's
+    /// tools); they reach `sink` once the watch is started. Changes made through this object are
+    /// reported too, or not, as suits the backend: the sink takes them again without harm.
+    virtual std::unique_ptr<Watch> watch(ChangeSink& sink) = 0;
+
+    /// Whether other processes write to the store too, so that a level missing from this process's
+    /// lists may still exist (it was uploaded elsewhere a moment ago).
+    virtual bool shared() const { return false; }
+
+    /// Why the store cannot be used right now (the database is out of reach), or empty.
+    virtual std::string problem() const { return {}; }
 };
 
 }  // namespace level_server

@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace level_server {
@@ -48,15 +51,27 @@ const char* const migrations[] = {
         PRIMARY KEY (level_id, client)
     ) WITHOUT ROWID;
     )sql",
+    // 2 -> 3. The operator's removals, kept so that every running server learns of them and so that
+    // what was taken out, and when, can be looked up later; and a revision per level, raised by every
+    // change of its counts, by which servers sharing a database tell a newer report from an older one.
+    R"sql(
+    CREATE TABLE removals (
+        seq      INTEGER PRIMARY KEY AUTOINCREMENT,
+        level_id INTEGER NOT NULL,
+        name     TEXT    NOT NULL,
+        removed  INTEGER NOT NULL
+    );
+    ALTER TABLE levels ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;
+    )sql",
 };
 static_assert(std::size(migrations) == SqliteStorage::schema_version);
 
 // A connection with its prepared statements; finalised and closed on destruction.
 class Db {
 public:
-    Db(const std::string& path, const std::string& label) : label_(label) {
+    Db(const std::string& path, const std::string& label, bool create = true) : label_(label) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                 SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -109,6 +124,19 @@ public:
         return rows;
     }
 
+    // Runs a one-off statement: `bind` sets its parameters, `row` is called for every row.
+    void query(const char* sql, const std::function<void(sqlite3_stmt*)>& bind,
+               const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) fail(sql);
+        if (bind) bind(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            if (row) row(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) fail(sql);
+    }
+
     std::int64_t integer(const char* sql) {
         auto rows = column_texts(sql);
         return rows.empty() ? 0 : std::stoll(rows.front());
@@ -159,7 +187,7 @@ struct Reader {
         : db(path, label),
           text(db.prepare("SELECT text FROM level_texts WHERE id = ?1")),
           summaries(db.prepare(
-              "SELECT id, name, background, plays, rating_sum, rating_count FROM levels ORDER BY id")) {
+              "SELECT id, name, background, plays, rating_sum, rating_count, revision FROM levels ORDER BY id")) {
         db.exec("PRAGMA query_only = ON");
         // Pages are read through a shared mapping of the file rather than copied into a cache per
         // connection: with a reader per worker thread, private caches would hold the same pages many
@@ -232,8 +260,10 @@ private:
 struct SqliteStorage::Impl {
     std::string path;
     std::string label;
-    FileLock file_lock;  // before the connections: taken first, released last
+    Access access;
+    std::unique_ptr<FileLock> file_lock;  // before the connections: taken first, released last
     Db writer;
+    std::mutex writer_mutex;  // the batches of the writer thread and a removal share the connection
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
@@ -253,8 +283,23 @@ struct SqliteStorage::Impl {
 
     std::unique_ptr<Checkpointer> checkpointer;  // last: its thread stops before any connection closes
 
-    Impl(const std::string& p, int readers)
-        : path(p), label("database " + p), file_lock(p, label), writer(p, label), readers_max(readers < 1 ? 1 : readers) {
+    static std::unique_ptr<FileLock> lock_for(Access access, const std::string& path, const std::string& label) {
+        std::unique_ptr<FileLock> lock;
+        if (access == Access::server) {
+            lock = std::make_unique<FileLock>(path, label);
+        } else if (::access(path.c_str(), F_OK) != 0) {
+            throw StorageError(label + " does not exist");
+        }
+        return lock;
+    }
+
+    Impl(const std::string& p, int readers, Access a)
+        : path(p),
+          label("database " + p),
+          access(a),
+          file_lock(lock_for(a, p, label)),
+          writer(p, label, a == Access::server),
+          readers_max(readers < 1 ? 1 : readers) {
         check_file();
         migrate();
         // WAL lets downloads read while a batch commits; FULL syncs the log at every commit, so an
@@ -262,31 +307,37 @@ struct SqliteStorage::Impl {
         auto mode = writer.column_texts("PRAGMA journal_mode = WAL");
         if (mode.empty() || mode.front() != "wal") throw StorageError(label + ": cannot switch to WAL mode");
         writer.exec("PRAGMA synchronous = FULL");
-        writer.exec("PRAGMA cache_size = -65536");               // the summaries table stays in memory
-        writer.exec("PRAGMA journal_size_limit = 67108864");     // the log file shrinks back after a burst
-        checkpointer = std::make_unique<Checkpointer>(path, label);
-        sqlite3_wal_hook(writer.handle(), &Checkpointer::after_commit, checkpointer.get());
+        if (access == Access::server) {
+            writer.exec("PRAGMA cache_size = -65536");            // the summaries table stays in memory
+            writer.exec("PRAGMA journal_size_limit = 67108864");  // the log file shrinks back after a burst
+            checkpointer = std::make_unique<Checkpointer>(path, label);
+            sqlite3_wal_hook(writer.handle(), &Checkpointer::after_commit, checkpointer.get());
+        }
         begin = writer.prepare("BEGIN IMMEDIATE");
         commit = writer.prepare("COMMIT");
         rollback = writer.prepare("ROLLBACK");
         insert_level = writer.prepare(
             "INSERT INTO levels (name, background, plays, created) VALUES (?1, ?2, 1, ?3)");
         insert_text = writer.prepare("INSERT INTO level_texts (id, text) VALUES (?1, ?2)");
-        add_play = writer.prepare("UPDATE levels SET plays = plays + 1 WHERE id = ?1");
+        add_play = writer.prepare("UPDATE levels SET plays = plays + 1, revision = revision + 1 WHERE id = ?1");
         add_rating = writer.prepare(
-            "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1 WHERE id = ?1");
+            "UPDATE levels SET rating_sum = rating_sum + ?2, rating_count = rating_count + 1, revision = revision + 1 "
+            "WHERE id = ?1");
         find_rating = writer.prepare("SELECT stars FROM ratings WHERE level_id = ?1 AND client = ?2");
-        replace_rating = writer.prepare("UPDATE levels SET rating_sum = rating_sum + ?2 - ?3 WHERE id = ?1");
+        replace_rating = writer.prepare(
+            "UPDATE levels SET rating_sum = rating_sum + ?2 - ?3, revision = revision + 1 WHERE id = ?1");
         keep_rating = writer.prepare(
             "INSERT INTO ratings (level_id, client, stars) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     }
 
     // Reading the schema is the first access to the file: a file that is not a database fails here.
+    // The tools skip the full check: the server that runs beside them did it at its start.
     void check_file() {
         std::vector<std::string> problems;
         try {
             writer.integer("SELECT count(*) FROM sqlite_master");
+            if (access == Access::tool) return;
             problems = writer.column_texts("PRAGMA integrity_check(20)");
         } catch (const StorageError& e) {
             throw StorageError(std::string(e.what()) +
@@ -303,6 +354,7 @@ struct SqliteStorage::Impl {
         std::int64_t version = writer.integer("PRAGMA user_version");
         std::int64_t objects = writer.integer("SELECT count(*) FROM sqlite_master");
         if (app == 0 && version == 0 && objects == 0) {
+            if (access == Access::tool) throw StorageError(label + " holds no levels yet: start korbo-levels on it first");
             writer.exec(("PRAGMA application_id = " + std::to_string(SqliteStorage::application_id)).c_str());
         } else if (app != SqliteStorage::application_id) {
             throw StorageError(label + " is not a level database (it belongs to another program), refusing to start");
@@ -311,6 +363,9 @@ struct SqliteStorage::Impl {
             throw StorageError(label + " has schema version " + std::to_string(version) +
                                ", newer than this server's " + std::to_string(SqliteStorage::schema_version) +
                                "; run a newer korbo-levels");
+        if (access == Access::tool && version < SqliteStorage::schema_version)
+            throw StorageError(label + " has schema version " + std::to_string(version) +
+                               "; start this korbo-levels on it once to bring it up to date");
         for (std::int64_t v = version; v < SqliteStorage::schema_version; ++v) {
             writer.exec("BEGIN IMMEDIATE");
             try {
@@ -409,7 +464,8 @@ private:
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path, int readers) : impl_(std::make_unique<Impl>(path, readers)) {}
+SqliteStorage::SqliteStorage(const std::string& path, int readers, Access access)
+    : impl_(std::make_unique<Impl>(path, readers, access)) {}
 
 // Members go in reverse order: the readers close before the writer, whose close, the last one,
 // checkpoints the log into the database file and removes it.
@@ -417,6 +473,7 @@ SqliteStorage::~SqliteStorage() = default;
 
 std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
     Impl& m = *impl_;
+    std::lock_guard g(m.writer_mutex);
     std::vector<WriteResult> results;
     results.reserve(batch.size());
     m.writer.run(m.begin);
@@ -500,6 +557,10 @@ std::optional<std::string> SqliteStorage::level_text(std::int64_t id) {
 }
 
 void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary&)>& visit) {
+    for_each_state([&](const LevelState& s) { visit(s.level); });
+}
+
+void SqliteStorage::for_each_state(const std::function<void(const LevelState&)>& visit) {
     Lease reader(*impl_);
     sqlite3_stmt* s = reader->summaries;
     struct Reset {
@@ -507,7 +568,8 @@ void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary
         ~Reset() { sqlite3_reset(s); }
     } reset{s};
     int rc;
-    LevelSummary l;
+    LevelState state;
+    LevelSummary& l = state.level;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         l.id = sqlite3_column_int64(s, 0);
         const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
@@ -516,9 +578,157 @@ void SqliteStorage::for_each_summary(const std::function<void(const LevelSummary
         l.plays = sqlite3_column_int64(s, 3);
         l.rating_sum = sqlite3_column_int64(s, 4);
         l.rating_count = sqlite3_column_int64(s, 5);
-        visit(l);
+        state.revision = sqlite3_column_int64(s, 6);
+        visit(state);
     }
     if (rc != SQLITE_DONE) reader->db.fail("reading the levels failed");
+}
+
+namespace {
+
+std::string column_string(sqlite3_stmt* s, int column) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+
+std::vector<Removal> read_removals(Db& db, std::int64_t seq) {
+    std::vector<Removal> out;
+    db.query("SELECT seq, level_id FROM removals WHERE seq > ?1 ORDER BY seq",
+             [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, seq); },
+             [&](sqlite3_stmt* s) { out.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)}); });
+    return out;
+}
+
+// Polls the removals table on a connection of its own. The tools remove through another process, so
+// there is nothing to be told by; a query on a small table every 200 ms costs nothing.
+class SqliteWatch final : public Watch {
+public:
+    SqliteWatch(const std::string& path, const std::string& label, ChangeSink& sink)
+        : db_(path, label, false), sink_(sink) {
+        db_.exec("PRAGMA query_only = ON");
+        auto all = read_removals(db_, 0);
+        last_ = all.empty() ? 0 : all.back().seq;
+    }
+    ~SqliteWatch() override {
+        {
+            std::lock_guard g(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void start() override {
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    }
+
+private:
+    void loop() {
+        std::unique_lock g(mutex_);
+        while (!wake_.wait_for(g, std::chrono::milliseconds(SqliteStorage::poll_ms), [&] { return stop_; })) {
+            g.unlock();
+            try {
+                auto found = read_removals(db_, last_);
+                if (!found.empty()) {
+                    std::vector<std::int64_t> ids;
+                    for (const Removal& r : found) ids.push_back(r.level_id);
+                    last_ = found.back().seq;
+                    sink_.levels_removed(ids);
+                }
+            } catch (const StorageError& e) {
+                std::fprintf(stderr, "korbo-levels: looking for removals failed: %s\n", e.what());
+            }
+            g.lock();
+        }
+    }
+
+    Db db_;
+    ChangeSink& sink_;
+    std::int64_t last_ = 0;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::vector<Removal> SqliteStorage::removals_since(std::int64_t seq) {
+    Lease reader(*impl_);
+    return read_removals(reader->db, seq);
+}
+
+bool SqliteStorage::remove(std::int64_t id) {
+    Impl& m = *impl_;
+    std::lock_guard g(m.writer_mutex);
+    Db& db = m.writer;
+    m.writer.run(m.begin);
+    try {
+        std::optional<std::string> name;
+        auto bind_id = [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, id); };
+        db.query("SELECT name FROM levels WHERE id = ?1", bind_id, [&](sqlite3_stmt* s) { name = column_string(s, 0); });
+        if (name) {
+            db.query("DELETE FROM ratings WHERE level_id = ?1", bind_id, {});
+            db.query("DELETE FROM level_texts WHERE id = ?1", bind_id, {});
+            db.query("DELETE FROM levels WHERE id = ?1", bind_id, {});
+            db.query("INSERT INTO removals (level_id, name, removed) VALUES (?1, ?2, ?3)",
+                     [&](sqlite3_stmt* s) {
+                         sqlite3_bind_int64(s, 1, id);
+                         sqlite3_bind_text(s, 2, name->data(), static_cast<int>(name->size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_int64(s, 3, static_cast<std::int64_t>(std::time(nullptr)));
+                     },
+                     {});
+        }
+        m.writer.run(m.commit);
+        return name.has_value();
+    } catch (...) {
+        sqlite3_step(m.rollback);
+        sqlite3_reset(m.rollback);
+        throw;
+    }
+}
+
+std::vector<LevelDetails> SqliteStorage::recent(int count) {
+    Lease reader(*impl_);
+    std::vector<LevelDetails> out;
+    reader->db.query(
+        "SELECT l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count, l.created, length(t.text) "
+        "FROM levels l LEFT JOIN level_texts t ON t.id = l.id ORDER BY l.id DESC LIMIT ?1",
+        [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, count < 0 ? 0 : count); },
+        [&](sqlite3_stmt* s) {
+            LevelDetails d;
+            d.level = {sqlite3_column_int64(s, 0), column_string(s, 1), sqlite3_column_int(s, 2),
+                       sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 5)};
+            d.created = sqlite3_column_int64(s, 6);
+            d.text_bytes = sqlite3_column_int64(s, 7);
+            out.push_back(std::move(d));
+        });
+    return out;
+}
+
+StoreStats SqliteStorage::stats() {
+    Lease reader(*impl_);
+    StoreStats st;
+    st.backend = "sqlite";
+    st.schema_version = static_cast<int>(reader->db.integer("PRAGMA user_version"));
+    reader->db.query(
+        "SELECT count(*), coalesce(sum(plays), 0), coalesce(sum(rating_count), 0), coalesce(sum(rating_sum), 0), "
+        "coalesce(max(created), 0) FROM levels",
+        {},
+        [&](sqlite3_stmt* s) {
+            st.levels = sqlite3_column_int64(s, 0);
+            st.plays = sqlite3_column_int64(s, 1);
+            st.ratings = sqlite3_column_int64(s, 2);
+            st.rating_sum = sqlite3_column_int64(s, 3);
+            st.newest_created = sqlite3_column_int64(s, 4);
+        });
+    st.text_bytes = reader->db.integer("SELECT coalesce(sum(length(text)), 0) FROM level_texts");
+    st.removals = reader->db.integer("SELECT count(*) FROM removals");
+    st.database_bytes = reader->db.integer("PRAGMA page_count") * reader->db.integer("PRAGMA page_size");
+    return st;
+}
+
+std::unique_ptr<Watch> SqliteStorage::watch(ChangeSink& sink) {
+    return std::make_unique<SqliteWatch>(impl_->path, impl_->label, sink);
 }
 
 }  // namespace level_server

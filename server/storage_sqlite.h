@@ -11,15 +11,20 @@ namespace level_server {
 class SqliteStorage final : public Storage {
 public:
     /// The schema this build creates and migrates to; kept in the file's user_version.
-    static constexpr int schema_version = 2;
+    static constexpr int schema_version = level_schema_version;
     /// Marks the file as ours in the SQLite header ('KRBL'), so another program's database is refused.
     static constexpr int application_id = 0x4B52424C;
+
+    /// Who opens the file: the server, alone on it, or the operator's tools, beside a running server.
+    enum class Access { server, tool };
 
     /// Opens the file, creating it when missing. Refuses, with a StorageError that names the file and
     /// the reason, a file that is not a SQLite database, fails its integrity check, belongs to another
     /// program or carries a newer schema. Migrates an older schema.
     /// `readers` bounds the connections that serve level texts in parallel.
-    explicit SqliteStorage(const std::string& path, int readers = 8);
+    /// A server locks the file for its lifetime; the tools do not (they work beside a running
+    /// server), they refuse a missing file rather than create it, and skip the integrity check.
+    explicit SqliteStorage(const std::string& path, int readers = 8, Access access = Access::server);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -27,6 +32,17 @@ public:
     std::vector<WriteResult> commit(std::span<const WriteOp> batch) override;
     std::optional<std::string> level_text(std::int64_t id) override;
     void for_each_summary(const std::function<void(const LevelSummary&)>& visit) override;
+    void for_each_state(const std::function<void(const LevelState&)>& visit) override;
+    std::vector<Removal> removals_since(std::int64_t seq) override;
+    bool remove(std::int64_t id) override;
+    std::vector<LevelDetails> recent(int count) override;
+    StoreStats stats() override;
+    /// Looks for new removals (made by the operator's tools, through another connection) every
+    /// `poll_ms`; the server alone writes everything else.
+    std::unique_ptr<Watch> watch(ChangeSink& sink) override;
+
+    /// How often a watch looks for removals.
+    static constexpr int poll_ms = 200;
 
     struct Impl;  ///< opaque: keeps SQLite out of this header
 

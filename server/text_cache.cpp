@@ -1,6 +1,8 @@
 // Sharded second-chance cache of download replies.
 #include "text_cache.h"
 
+#include <algorithm>
+
 namespace level_server {
 
 TextCache::TextCache(std::size_t max_bytes) : shard_budget_(max_bytes / shard_count) {}
@@ -34,6 +36,16 @@ void TextCache::put(std::int64_t id, std::shared_ptr<const std::string> reply) {
         s.bytes -= it->second.reply->size();
         s.entries.erase(it);
     }
+}
+
+void TextCache::erase(std::int64_t id) {
+    Shard& s = shard(id);
+    std::lock_guard g(s.mutex);
+    auto it = s.entries.find(id);
+    if (it == s.entries.end()) return;
+    s.bytes -= it->second.reply->size();
+    s.entries.erase(it);
+    s.order.erase(std::find(s.order.begin(), s.order.end(), id));
 }
 
 std::size_t TextCache::bytes() const {

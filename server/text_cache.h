@@ -25,6 +25,9 @@ public:
     /// Keeps `reply` for `id`, unless it alone is larger than a shard's budget.
     void put(std::int64_t id, std::shared_ptr<const std::string> reply);
 
+    /// Drops the entry for `id`, if any: a level the operator removed.
+    void erase(std::int64_t id);
+
     std::size_t bytes() const;
 
 private:

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "art/art.h"
+#include "art/weapons_art.h"
 #include "engine/canvas.h"
 #include "engine/kinds.h"
 #include "game/hoja_tipos.h"
 #include "game/korbo.h"
 #include "sdl/sdl_backends.h"
+#include "weapons/pegar_jugador.h"
 
 namespace {
 
@@ -121,13 +123,15 @@ void family_sheets(const fs::path& dir) {
     }
     for (const auto& [fam, ids] : fams) {
         int rows = static_cast<int>(ids.size()) * (tinted(fam) ? 2 : 1);
-        Sheet sh(8 * 132 + 4, rows * 132 + 4, 0xff2a2e36);
+        int cw = 4;
+        for (int id : ids) cw = std::max(cw, t[id].width + 4);
+        Sheet sh(8 * cw + 4, rows * 132 + 4, 0xff2a2e36);
         int row = 0;
         for (int id : ids) {
             const art::SpriteInfo& s = t[id];
             for (int pass = 0; pass < (tinted(fam) ? 2 : 1); ++pass, ++row)
                 for (int fr = 0; fr < s.frames; ++fr) {
-                    int x = 4 + fr * 132, y = 4 + row * 132;
+                    int x = 4 + fr * cw, y = 4 + row * 132;
                     sh.checker(x, y, s.width, s.height);
                     sh.put(art::draw_sprite_frame(id, fr), x, y, pass ? kSlots[(row / 2 + fr) % 4] : 0xffffff);
                 }
@@ -250,6 +254,130 @@ void kinds_sheet(const fs::path& dir) {
                     k > 1 ? (" (shown at 1/" + std::to_string(k) + ")").c_str() : "");
     }
     sh.save(dir / "kinds.png");
+}
+
+/// Fills a convex polygon (sheet pixels) with a translucent colour.
+void fill_convex(Sheet& sh, const std::vector<std::pair<double, double>>& pts, uint32_t rgb, double alpha) {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (auto [x, y] : pts) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    for (int y = static_cast<int>(y0); y <= static_cast<int>(y1); ++y)
+        for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x) {
+            if (x < 0 || y < 0 || x >= sh.w || y >= sh.h) continue;
+            bool inside = true, pos = false, neg = false;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                auto [ax, ay] = pts[i];
+                auto [bx, by] = pts[(i + 1) % pts.size()];
+                double c = (bx - ax) * (y + 0.5 - ay) - (by - ay) * (x + 0.5 - ax);
+                pos |= c > 0, neg |= c < 0;
+            }
+            inside = !(pos && neg);
+            if (!inside) continue;
+            uint32_t& d = sh.px[static_cast<size_t>(y) * sh.w + x];
+            uint32_t out = 0xff000000;
+            for (int k = 0; k < 24; k += 8) {
+                double v = ((rgb >> k) & 255) * alpha + ((d >> k) & 255) * (1 - alpha);
+                out |= static_cast<uint32_t>(v) << k;
+            }
+            d = out;
+        }
+}
+
+/// A box turned by `deg` (counter-clockwise on screen) about its origin, placed at (x, y).
+std::vector<std::pair<double, double>> turned_box(art::Caja b, double x, double y, double deg, double xscale = 1) {
+    double a = deg * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+    std::vector<std::pair<double, double>> out;
+    for (auto [px, py] : {std::pair{b.l, b.t}, {b.r, b.t}, {b.r, b.b}, {b.l, b.b}}) {
+        double lx = px * xscale, ly = py;
+        out.push_back({x + lx * c + ly * s, y - lx * s + ly * c});
+    }
+    return out;
+}
+
+/// The 22 player attack poses side by side, a column a style (0 to 21, left to right): standing
+/// variants 0, 1, 2, the same in the air, then the bow's loosed poses. `reach` lays over each pose
+/// what the routine creates, where it creates it: the punch's reach, the blade, the flame, the shot
+/// at its muzzle, the beam from its origin.
+void attacks_sheet(const fs::path& dir, bool reach, int first = 0, int last = 21) {
+    constexpr int cell = 172, rows = 8;  // the long guns' frames are 168 wide
+    Sheet sh((last - first + 1) * cell + 4, rows * cell + 4, 0xff3a404a);
+    const char* families[22] = {"pers", "pers_cuchillo", "pers_arma", "pers_metralleta", "pers_lanzallama",
+                                "pers_escopeta", "pers_espada", "pers_magnum", "pers_ametralladora",
+                                "pers_lanzamisiles", "pers_lanzalaser", "pers_skin1", "pers_skin2", "pers_skin3",
+                                "pers_skin4", "pers_skin5", "pers_skin6", "pers_skin7", "pers_skin8", "pers_skin9",
+                                "pers_skin10", "pers_skin11"};
+    struct Shot {
+        const char* sprite;
+        double dx, dy;
+    };
+    auto shot_of = [](int st) -> Shot {
+        switch (st) {
+            case 2: return {"bala", 43, -16};
+            case 3: case 5: return {"bala", 67, -19};
+            case 7: return {"bala", 66, -19};
+            case 8: return {"bala", 72, -18};
+            case 9: return {"misil_arma", 76, -21};
+            case 12: return {"daga", 52, -13};
+            case 13: return {"flecha_arma", 18, -8};
+            case 15: return {"tela_arana", 37, -12};
+            case 18: return {"batarang", 39, -10};
+            case 21: return {"misil_ironman", 39, -10};
+            default: return {nullptr, 0, 0};
+        }
+    };
+    for (int st = first; st <= last; ++st) {
+        std::string fam = families[st];
+        uint32_t tint = st < 11 ? kSlots[st % 4] : 0xffffff;
+        for (int row = 0; row < rows; ++row) {
+            bool air = (row >= 3 && row < 6) || row == 7;
+            int k = row < 6 ? row % 3 : 1;
+            std::string name;
+            int frame = k;
+            if (row >= 6) {
+                if (st != 13) continue;
+                name = fam + (air ? "_soltando_saltando" : "_soltando_parado");
+            } else if (st == 19) {
+                if (k != 1) continue;  // one pose each way: frame 0 standing, 1 in the air
+                name = fam + "_pegando";
+                frame = air ? 1 : 0;
+            } else {
+                name = fam + (air ? "_pegando_saltando" : "_pegando_parado");
+            }
+            int id = art::sprite_id(name);
+            if (id < 0) continue;
+            int x = 4 + (st - first) * cell, y = 4 + row * cell;
+            sh.checker(x, y, art::sprites()[static_cast<size_t>(id)].width, 128);
+            sh.put(art::draw_sprite_frame(id, frame), x, y, tint);
+            if (!reach) continue;
+            double ox = x + 64, oy = y + 64;
+            if (st == 0 || st == 1 || st == 16 || st == 17) {
+                fill_convex(sh, turned_box(art::alcance_golpe[k], ox, oy, 0), 0xff3b30, 0.45);
+            } else if (st == 6 || st == 11 || st == 12 || st == 14 || st == 20) {
+                bool longa = st == 14 || st == 20;
+                const Colocacion& c = (longa ? cortes_espada2 : cortes_espada)[st == 12 ? 1 : k];
+                fill_convex(sh, turned_box(longa ? art::hoja_espada2 : art::hoja_espada, ox + c.dx, oy + c.dy, c.angulo),
+                            0x3bc8ff, 0.5);
+            }
+            if (st == 4) {
+                int f = art::sprite_id("llama");
+                const art::SpriteInfo& s = art::sprites()[static_cast<size_t>(f)];
+                sh.put(art::draw_sprite_frame(f, k), static_cast<int>(ox + 67 - s.origin_x), static_cast<int>(oy - 18 - s.origin_y));
+            }
+            Shot sh_ = shot_of(st);
+            if (sh_.sprite) {
+                int f = art::sprite_id(sh_.sprite);
+                const art::SpriteInfo& s = art::sprites()[static_cast<size_t>(f)];
+                sh.put(art::draw_sprite_frame(f, 0), static_cast<int>(ox + sh_.dx - s.origin_x),
+                       static_cast<int>(oy + sh_.dy - s.origin_y));
+            }
+            if (st == 10 || st == 19) {  // the beam's first pixels from its origin
+                double bx = ox + (st == 10 ? 89 : 24), by = oy + (st == 10 ? -13 : -33);
+                uint32_t col = st == 10 ? 0xffa040 : 0xff0000;
+                fill_convex(sh, {{bx, by - 2}, {x + 132.0, by - 2}, {x + 132.0, by + 2}, {bx, by + 2}}, col, 0.9);
+            }
+        }
+    }
+    std::string part = first == 0 && last == 21 ? "" : "_" + std::to_string(first) + "-" + std::to_string(last);
+    sh.save(dir / ((reach ? "attacks_reach" : "attacks") + part + ".png"));
 }
 
 /// The picture a kind's cell shows on background `fondo`: its variant, or (for the animated and the
@@ -386,6 +514,9 @@ int main(int argc, char** argv) {
     family_sheets(dir);
     other_sheets(dir);
     kinds_sheet(dir);
+    attacks_sheet(dir, false);
+    attacks_sheet(dir, true);
+    for (int first : {0, 8, 15}) attacks_sheet(dir, true, first, first == 0 ? 7 : first + 6);  // near enough to judge
     if (!arena_sheet(dir)) return 1;
     std::printf("sheets written to %s\n", dir.string().c_str());
     return 0;

@@ -26,6 +26,7 @@ void apply_header(Options& o, const engine::Script::Header& h) {
         o.seed_given = true;
     }
     if (o.lang.empty()) o.lang = h.lang;
+    if (h.dev) o.dev = true;
     if (o.room.empty() && o.level.empty()) {
         o.room = h.room;
         o.level_text = h.level;
@@ -55,6 +56,7 @@ std::unique_ptr<engine::RecordingInput> record_into(const Options& o, const engi
     engine::Script::Header h;
     h.seed = config.seed;
     h.lang = platform.language();
+    h.dev = o.dev;
     if (o.level_text.empty()) h.room = o.room.empty() ? std::string(nombre_sala(sala_inicial)) : o.room;
     else h.level = o.level_text;
     return std::make_unique<engine::RecordingInput>(std::move(input), out, engine::write_header(h));

@@ -63,6 +63,7 @@ int run_headless(const Options& given) {
     }
     engine::Game game(config, std::move(services));
     preparar_juego(game);
+    if (o.dev) activar_modo_dev(game);
 
     std::string room = first_room(game, o, error);
     if (room.empty()) return fail(error);

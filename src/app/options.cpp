@@ -16,15 +16,17 @@ bool to_long(const std::string& s, long& out) {
 const char* usage_text() {
     return "usage: korbo [--workdir DIR] [--lang CODE] [--server URL] [--room NAME | --level FILE] [--seed N]\n"
            "             [--record FILE] [--frames N] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
+           "             [--dev]\n"
            "       korbo --headless [--room NAME] [--seed N] [--frames N] [--workdir DIR] [--lang CODE]\n"
            "             [--script FILE] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
-           "             [--screenshot FRAME:FILE.png]... [--server URL] [--level FILE] [--record FILE]\n"
+           "             [--screenshot FRAME:FILE.png]... [--server URL] [--level FILE] [--record FILE] [--dev]\n"
            "\n"
            "Without --headless the game opens its window. --headless runs the same game frame by frame\n"
            "without one: --frames N frames (default: until the game quits), with the events of --script\n"
            "(one 'FRAME VERB ARGS' a line), JSON Lines state dumps on stdout and PNG screenshots.\n"
            "--level plays a level file as a bout, again and again; --record writes what is played as a\n"
-           "script that 'korbo --headless --script FILE' replays. See README.md for the script verbs.\n";
+           "script that 'korbo --headless --script FILE' replays. --dev lets the digit keys 1-9 and 0 step the\n"
+           "player's fighter through the fighting styles. See README.md for the script verbs.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -43,6 +45,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         long n;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--room") {

@@ -25,6 +25,7 @@ struct Options {
     std::string level;                ///< --level FILE: a level file played as a bout
     std::string record;               ///< --record FILE: what is played, written as a script
     std::string level_text;           ///< the level string of a recorded script's header
+    bool dev = false;                 ///< --dev: the digit keys set the player's style
 };
 
 /// Parses argv. On a bad option returns nothing and sets `error`.

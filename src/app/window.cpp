@@ -49,6 +49,7 @@ int run_window(const Options& given, const WindowDriver& driver) {
 
     engine::Game game(config, std::move(services));
     preparar_juego(game);
+    if (o.dev) activar_modo_dev(game);
     std::string room = first_room(game, o, error);
     if (room.empty()) return fail(error);
     for (const std::string& k : o.dump_kinds)

@@ -6,24 +6,29 @@
 #include "art/art.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
+#include "weapons/proyectiles.h"
 
 namespace {
 
-/// What touching a kind does to a breakable block, and whether the toucher goes too.
-enum class Efecto { restar_5, destruir };
+/// What touching a kind does to a breakable block, and whether the toucher goes too. A weapon's
+/// bullet takes 5 at power 1 and 10 above.
+enum class Efecto { restar_5, restar_por_poder, destruir };
 struct Contacto {
     level::Kind tipo;
     Efecto efecto;
     bool quita_al_otro = false;
 };
 
-// The projectiles (weapon bullets and missiles, the turrets' missiles, arrows and bullets) join these tables with their
-// kinds; the bullet's row takes 5 for power 1 and 10 above.
+// The turrets' missiles, arrows and bullets join these tables with their kinds.
 constexpr Contacto contactos_armas[] = {
+    {level::Kind::bala, Efecto::restar_por_poder, true},
+    {level::Kind::misil_arma, Efecto::destruir},
     {level::Kind::pelota_gigante_izq, Efecto::destruir},
     {level::Kind::pelota_grande_der, Efecto::destruir},
 };
 constexpr Contacto contactos_romper[] = {
+    {level::Kind::bala, Efecto::destruir, true},
+    {level::Kind::misil_arma, Efecto::destruir},
     {level::Kind::pelota_gigante_izq, Efecto::destruir},
     {level::Kind::pelota_grande_der, Efecto::destruir},
     {level::Kind::pelota_chica, Efecto::destruir},
@@ -81,11 +86,13 @@ void bloque_romper_armas::on_step() {
 void bloque_romper_armas::on_contact(engine::Instance& other) {
     const Contacto* c = contacto_de(contactos_armas, other.code);
     if (!c) return;
+    double danio = 5;
+    if (c->efecto == Efecto::restar_por_poder) danio = static_cast<bala&>(other).poder == 1 ? 5 : 10;
     if (c->quita_al_otro) other.destroy();
     if (c->efecto == Efecto::destruir)
         destroy();
     else
-        vida -= 5;
+        vida -= danio;
 }
 
 void bloque_romper_armas::on_draw() {

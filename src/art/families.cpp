@@ -167,6 +167,7 @@ std::vector<Family> build() {
     };
     v[13].has_loosed = true;
     v[19].has_strikes = false;
+    for (int long_gun : {3, 4, 5, 7, 8, 9, 10}) v[static_cast<size_t>(long_gun)].frame_w = 168;
     return v;
 }
 

@@ -210,11 +210,22 @@ bool is_thrown(const Family& f, Anim a, int frame) {
 
 }  // namespace
 
+Vec2 muzzle_of(const Family& f, Anim a, int frame) {
+    Hold h = hold_of(f.item, f.attack);
+    h.right = static_cast<float>(f.frame_w - 5);
+    Pose pose = make_pose(a, frame, h);
+    Joints j = solve(pose);
+    Vec2 m = item_xform(j, pose)(h.muzzle);
+    return m - Vec2{Body::cx, kFighterFrame / 2};
+}
+
 Canvas draw_fighter(const Family& f, Anim a, int frame) {
     const Costume& k = f.costume;
-    Pose pose = make_pose(a, frame, hold_of(f.item, f.attack));
+    Hold hold = hold_of(f.item, f.attack);
+    hold.right = static_cast<float>(f.frame_w - 5);
+    Pose pose = make_pose(a, frame, hold);
     Joints j = solve(pose);
-    Canvas fig(kFighterFrame, kFighterFrame);
+    Canvas fig(f.frame_w, kFighterFrame);
 
     draw_cape(fig, k, j, a, frame);
     draw_back_pack(fig, k, j, pose, a, frame);
@@ -240,7 +251,7 @@ Canvas draw_fighter(const Family& f, Anim a, int frame) {
     add_arm(near, k, j, 1, 1);
     draw_group(fig, near, k.outline);
 
-    Canvas out(kFighterFrame, kFighterFrame);
+    Canvas out(f.frame_w, kFighterFrame);
     out.draw_shadow(fig, 2.5f, 3, 3.5f, rgb(0x000000, 0.3f));
     out.draw(fig);
     return out;

@@ -36,6 +36,7 @@ struct Family {
     Attack attack = Attack::Punch;
     bool has_strikes = true;  ///< has the player's standing and air strike strips
     bool has_loosed = false;  ///< has the bow's strips after the arrow is loosed
+    int frame_w = 128;        ///< frame width; long guns reach far in front (the origin stays at x 64)
 };
 
 /// The 22 families, in style order 0..21.
@@ -46,5 +47,9 @@ Canvas draw_fighter(const Family& f, Anim a, int frame);
 
 /// Frame size and origin of every fighter sprite.
 constexpr int kFighterFrame = 128;
+
+/// Where the held item's shot leaves in a frame of an animation, in pixels from the frame's origin,
+/// facing right: a gun's muzzle, the flamer's nozzle, the launcher's tube mouth.
+Vec2 muzzle_of(const Family& f, Anim a, int frame);
 
 }  // namespace art

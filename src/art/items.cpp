@@ -23,7 +23,8 @@ void pistol(const Pen& p) {
 
 void magnum(const Pen& p) {
     p.poly({{-4, -4}, {1, -4}, {-1, 6}, {-6, 5}}, kWood);
-    p.rect(4, -8.5f, 20, -5, kGunMid);
+    p.rect(4, -8.5f, 31, -5, kGunMid);  // a long hand-cannon barrel
+    p.rect(27, -10, 29, -8.5f, kGunDark);
     p.rect(-4, -9, 5, -3, kGunDark);
     p.round_rect(0, -9.5f, 8, -2.5f, 1.5f, kGunLight);
 }
@@ -32,34 +33,35 @@ void smg(const Pen& p) {
     p.rect(-16, -7, -8, -4.5f, kGunDark);
     p.poly({{4, -3}, {8, -3}, {10, 8}, {6, 8.5f}}, kGunDark);
     p.poly({{-3, -3}, {1, -3}, {0, 5}, {-4, 4.5f}}, kGunDark);
-    p.rect(14, -6.5f, 22, -4, kGunDark);
-    p.rect(-8, -9, 14, -2.5f, kGunMid);
-    p.rect(-5, -9, 9, -7.5f, kGunLight);
+    p.rect(18, -6.5f, 34, -4, kGunDark);
+    p.rect(32, -7.5f, 36, -3, kGunDark);  // muzzle brake
+    p.rect(-8, -9, 19, -2.5f, kGunMid);
+    p.rect(-5, -9, 13, -7.5f, kGunLight);
 }
 
 void flamer(const Pen& p) {
     p.round_rect(-13, -2, -3, 9, 3, kGunMid);  // fuel tank under the grip
     p.rect(-12, 1, -4, 3, kGunLight);
-    p.rect(0, -7, 24, -4, kGunDark);
-    p.rect(23, -8.5f, 28, -2.5f, kGunMid);
+    p.rect(0, -7, 32, -4, kGunDark);
+    p.rect(31, -8.5f, 36, -2.5f, kGunMid);
     p.poly({{-3, -3}, {1, -3}, {0, 5}, {-4, 4.5f}}, kGunDark);
     p.round_rect(-9, -10, 8, -2, 2, kGunMid);
-    p.flat_circle({29.5f, -5.5f}, 1.8f, Paint(rgb(0xffd27a)));  // pilot flame
+    p.flat_circle({37.5f, -5.5f}, 1.8f, Paint(rgb(0xffd27a)));  // pilot flame
 }
 
 void shotgun(const Pen& p) {
     p.poly({{-6, -7.5f}, {-21, -4}, {-21, 2}, {-6, -1.5f}}, kWood);
     p.poly({{-3, -3}, {1, -3}, {0, 4}, {-4, 3.5f}}, kWood);
-    p.rect(0, -8.5f, 31, -5.5f, kGunDark);
+    p.rect(0, -8.5f, 36, -5.5f, kGunDark);
     p.rect(-6, -9, 5, -2, kGunMid);
-    p.round_rect(12, -6, 23, -2, 1.5f, kWood);
+    p.round_rect(15, -6, 27, -2, 1.5f, kWood);
 }
 
 void heavy_gun(const Pen& p) {
     p.rect(-4, -1, 7, 7, kGunMid);  // ammo box
     p.poly({{-3, -2}, {1, -2}, {0, 6}, {-4, 5.5f}}, kGunDark);
-    p.rect(12, -8, 30, -3.5f, kGunDark);
-    for (float x = 15; x < 28; x += 4.5f) p.flat_poly(box(x, -7, x + 2.2f, -4.5f), Paint(kGunLight));
+    p.rect(12, -8, 40, -3.5f, kGunDark);
+    for (float x = 15; x < 36; x += 4.5f) p.flat_poly(box(x, -7, x + 2.2f, -4.5f), Paint(kGunLight));
     p.rect(-12, -11, 13, -1, kGunMid);
     p.rect(-12, -11, 13, -8.5f, kGunLight);
     p.capsule({-2, -13.5f}, {7, -13.5f}, 1.2f, kGunDark);  // carry handle
@@ -69,19 +71,21 @@ void heavy_gun(const Pen& p) {
 void launcher(const Pen& p) {
     p.poly({{-3, -4}, {1, -4}, {0, 4}, {-4, 3.5f}}, kGunDark);
     p.poly({{10, -4}, {14, -4}, {13, 3}, {9, 2.5f}}, kGunDark);
-    p.round_rect(-22, -13, 23, -4, 2, kGunMid);
-    p.rect(-24, -14, -19, -3, kGunDark);
-    p.rect(-6, -13, 2, -4, kGunLight);
-    p.poly({{23, -12}, {27, -12}, {32, -8.5f}, {27, -5}, {23, -5}}, rgb(0x6b2f2a));  // warhead
+    p.round_rect(-12, -13, 43, -4, 2, kGunMid);
+    p.rect(-14, -14, -9, -3, kGunDark);
+    p.rect(-2, -13, 6, -4, kGunLight);
+    p.rect(39, -14, 43, -3, kGunDark);  // the tube's mouth
+    p.poly({{43, -12}, {47, -12}, {52, -8.5f}, {47, -5}, {43, -5}}, rgb(0x6b2f2a));  // warhead
 }
 
 void laser_gun(const Pen& p) {
     p.poly({{-3, -3}, {1, -3}, {0, 5}, {-4, 4.5f}}, kGunDark);
-    p.poly({{-12, -9}, {16, -9}, {19, -6}, {16, -2}, {-8, -2}, {-12, -5}}, kGunMid);
+    p.poly({{-12, -9}, {27, -9}, {30, -6}, {27, -2}, {-8, -2}, {-12, -5}}, kGunMid);
     p.poly({{-6, -9}, {4, -13}, {10, -13}, {8, -9}}, kGunDark);
-    p.rect(19, -7.5f, 27, -4.5f, kGunDark);
-    for (float x = 0; x < 15; x += 5) p.flat_poly(box(x, -7.5f, x + 2.5f, -3.5f), Paint(rgb(0xcdeff7)));
-    p.flat_circle({28.5f, -6}, 2.2f, Paint(rgb(0xe8fbff)));
+    p.rect(30, -7.5f, 48, -4.5f, kGunDark);
+    for (float x = 34; x < 46; x += 4) p.rect(x, -8.5f, x + 1.5f, -3.5f, kGunMid);  // focusing rings
+    for (float x = 0; x < 25; x += 5) p.flat_poly(box(x, -7.5f, x + 2.5f, -3.5f), Paint(rgb(0xcdeff7)));
+    p.flat_circle({50, -6}, 2.4f, Paint(rgb(0xe8fbff)));
 }
 
 /// A blade with a hilt: handle from -hilt to 0, guard at `guard`, the blade tapering to its tip.
@@ -148,20 +152,27 @@ void wrist_rocket(const Pen& p) {
 
 }  // namespace
 
+Xform item_xform_at(Vec2 hand, float deg) { return Xform::at(hand, deg, kItemScale); }
+
 Hold hold_of(Item item, Attack attack) {
     Hold h;
     h.attack = attack;
+    // Where the player's shots of each gun leave from, as the attack routines create them: the
+    // attack poses hold the gun so that its muzzle is there.
+    Vec2 shot;
     switch (item) {
         case Item::Knife: h.reach = 17; break;
-        case Item::Pistol: h.reach = 14; break;
-        case Item::Magnum: h.reach = 21; break;
-        case Item::Smg: h.support = 8, h.reach = 23; break;
-        case Item::Flamer: h.support = 12, h.reach = 31; break;
-        case Item::Shotgun: h.support = 17, h.reach = 32; break;
+        case Item::Pistol: h.reach = 14, h.muzzle = {13, -6}, shot = {43, -16}; break;
+        case Item::Magnum: h.reach = 31, h.muzzle = {31, -6.75f}, shot = {66, -19}; break;
+        case Item::Smg: h.support = 8, h.reach = 36, h.muzzle = {36, -5.25f}, shot = {67, -19}; break;
+        case Item::Flamer: h.support = 12, h.reach = 39, h.muzzle = {36, -5.5f}, shot = {67, -18}; break;
+        case Item::Shotgun: h.support = 17, h.reach = 36, h.muzzle = {36, -7}, shot = {67, -19}; break;
         case Item::Sword: h.reach = 34; break;
-        case Item::HeavyGun: h.support = 11, h.reach = 31; break;
-        case Item::Launcher: h.support = 12, h.reach = 33, h.shoulder = true; break;
-        case Item::LaserGun: h.support = 12, h.reach = 30; break;
+        case Item::HeavyGun: h.support = 11, h.reach = 40, h.muzzle = {40, -5.75f}, shot = {72, -18}; break;
+        case Item::Launcher:
+            h.support = 12, h.reach = 52, h.shoulder = true, h.muzzle = {43, -8.5f}, shot = {76, -21};
+            break;
+        case Item::LaserGun: h.support = 12, h.reach = 52, h.muzzle = {52, -6}, shot = {89, -13}; break;
         case Item::Machete: h.reach = 29; break;
         case Item::Dagger: h.reach = 17; break;
         case Item::Bow: h.reach = 21; break;  // the nocked arrow
@@ -173,11 +184,14 @@ Hold hold_of(Item item, Attack attack) {
     }
     h.reach *= kItemScale;
     h.support *= kItemScale;
+    if (shot.x != 0 || shot.y != 0) h.grip = shot - item_xform_at({0, 0}, 0)(h.muzzle);
     return h;
 }
 
+Xform item_xform(const Joints& j, const Pose& pose) { return item_xform_at(j.hand[1], pose.item_deg); }
+
 void draw_item(Canvas& c, Item item, const Joints& j, const Pose& pose, bool thrown) {
-    Pen p{c, Xform::at(j.hand[1], pose.item_deg, kItemScale)};
+    Pen p{c, item_xform(j, pose)};
     switch (item) {
         case Item::None: break;
         case Item::Knife: blade(p, 5, 3, 13, 2.2f, kSteel, kGunDark, kGunMid); break;

@@ -60,12 +60,13 @@ void place_support(Pose& p, const Hold& h) {
 void keep_in_frame(Pose& p, const Hold& h) {
     Vec2 u = dir_deg(p.item_deg), side{u.y, -u.x};
     float over = 0;
-    constexpr float lo = 5, hi = 123;
+    constexpr float lo = 5;
+    const float hi = h.right;
     for (Vec2 tip : {p.hand[1] + u * h.reach, p.hand[1] + u * h.reach + side * 13.f}) {
         if (tip.x > hi && u.x > 0.05f) over = std::max(over, (tip.x - hi) / u.x);
         if (tip.x < lo && u.x < -0.05f) over = std::max(over, (tip.x - lo) / u.x);
         if (tip.y < lo && u.y < -0.05f) over = std::max(over, (tip.y - lo) / u.y);
-        if (tip.y > hi && u.y > 0.05f) over = std::max(over, (tip.y - hi) / u.y);
+        if (tip.y > 123 && u.y > 0.05f) over = std::max(over, (tip.y - 123) / u.y);
     }
     p.hand[1] = p.hand[1] - u * over;
 }
@@ -247,19 +248,28 @@ Pose strike(int k, const Hold& h, bool air, bool loosed) {
         case Attack::Shoot: {
             static constexpr float recoil[3] = {0, 1, 0.45f};
             if (air)
-                air_legs(p, 2, false);
+                air_legs(p, 10, false);
             else
                 stand_legs(p, 5);
-            aim_arm(p, h, 5 * recoil[k], 3 * recoil[k]);
+            if (h.grip.x != 0 || h.grip.y != 0) {
+                // The gun at the height its shots leave from, kicking up and back a little.
+                p.item_deg = 4 * recoil[k];
+                p.hand[1] = Vec2{Body::cx, 64} + h.grip - dir_deg(p.item_deg) * (2.5f * recoil[k]);
+                p.hand[0] = shoulder_of(p) + Vec2{9, 7};
+                place_support(p, h);
+            } else {
+                aim_arm(p, h, 5 * recoil[k], 3 * recoil[k]);
+            }
             return p;
         }
         case Attack::Throw: {
             if (air)
-                air_legs(p, 6 + 4 * k, false);
+                air_legs(p, 8 + 4 * k, false);
             else
-                stand_legs(p, 4 + 5 * k);
+                stand_legs(p, 6 + 5 * k);
             Vec2 s = shoulder_of(p);
-            static constexpr Vec2 hand[3] = {{-12, -11}, {25, -3}, {21, 9}};
+            // wind up, let go at about the height the throw leaves from, follow through
+            static constexpr Vec2 hand[3] = {{-12, -11}, {31, 9}, {24, 14}};
             p.item_deg = k == 0 ? 30 : 0;
             p.hand[1] = s + hand[k];
             p.hand[0] = s + (k == 0 ? Vec2{14, 4} : Vec2{-8, 12});
@@ -278,26 +288,27 @@ Pose strike(int k, const Hold& h, bool air, bool loosed) {
     return p;
 }
 
-/// The eye beam: planted and squinting forward, or flying flat in the air.
+/// The eye beam: leaning into the glare, or flying flat in the air; either way the eyes sit where
+/// the beam starts, 24 pixels ahead of the origin and 33 above it.
 Pose gaze(int k) {
     Pose p;
     if (k == 0) {
-        p.hip = {62, 66};
-        p.lean = -2;
-        p.head_tilt = 8;
-        p.foot[0] = {52, G};
-        p.foot[1] = {73, G};
-        settle_hip(p, 66);
-        p.hand[0] = p.hip + Vec2{-7, -3};
-        p.hand[1] = p.hip + Vec2{7, -3};
+        p.hip = {65, 65};
+        p.lean = 30;
+        p.head_tilt = -22;
+        p.foot[0] = {50, G};
+        p.foot[1] = {74, G};
+        settle_hip(p, 65);
+        p.hand[0] = p.hip + Vec2{-9, -4};
+        p.hand[1] = p.hip + Vec2{4, -3};
         p.elbow_hint[0] = {-1, -0.3f};
         p.elbow_hint[1] = {1, -0.3f};
     } else {
-        p.hip = {58, 62};
+        p.hip = {53, 52};
         p.lean = 55;
         p.head_tilt = -25;
-        p.foot[0] = {30, 78};
-        p.foot[1] = {34, 84};
+        p.foot[0] = {25, 68};
+        p.foot[1] = {29, 74};
         p.knee_hint[0] = p.knee_hint[1] = {0, 1};
         Vec2 s = shoulder_of(p);
         p.hand[0] = s + Vec2{-16, 12};

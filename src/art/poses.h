@@ -24,6 +24,11 @@ struct Hold {
     float support = 0;  ///< distance along the item from the near hand to the far hand's grip; 0 = one hand
     float reach = 0;    ///< how far the item sticks out beyond the near hand, to keep it inside the frame
     bool shoulder = false;  ///< carried on the shoulder (the missile tube)
+    Vec2 muzzle;            ///< where its shot leaves, in the item's own units from the grip (+x along it)
+    /// Where the near hand grips it in the player's attack poses, from the frame's origin, so that the
+    /// shot leaves from the muzzle (standing and in the air alike); (0, 0) for items without one.
+    Vec2 grip;
+    float right = 123;      ///< the frame's rightmost pixel the item may reach (long guns get wider frames)
 };
 
 /// Frame counts of each animation.

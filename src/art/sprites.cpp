@@ -8,6 +8,7 @@
 #include "art/menu_art.h"
 #include "art/pickups_art.h"
 #include "art/ui_art.h"
+#include "art/weapons_art.h"
 
 namespace art {
 
@@ -29,7 +30,7 @@ SpriteInfo centred(std::string name, int frames, int w, int h) {
 
 void add_fighter(std::vector<Entry>& out, const Family& f, const std::string& name, Anim a) {
     constexpr int s = kFighterFrame;
-    out.push_back({info(name, frame_count(a), s, s, s / 2, s / 2, 49, 22, 79, 106),
+    out.push_back({info(name, frame_count(a), f.frame_w, s, s / 2, s / 2, 49, 22, 79, 106),
                    [&f, a](int frame) { return draw_fighter(f, a, frame); }});
 }
 
@@ -50,6 +51,45 @@ void add_family(std::vector<Entry>& out, const Family& f) {
         add_fighter(out, f, f.name + "_soltando_parado", Anim::StrikeLoosed);
         add_fighter(out, f, f.name + "_soltando_saltando", Anim::AirStrikeLoosed);
     }
+}
+
+/// A strike shape in a frame of its own size, origin at its holder.
+SpriteInfo shape_info(std::string name, int frames, int w, int h, int ox, int oy, Caja b) {
+    return info(std::move(name), frames, w, h, ox, oy, ox + b.l, oy + b.t, ox + b.r, oy + b.b);
+}
+
+void add_weapons(std::vector<Entry>& out) {
+    constexpr int s = kFighterFrame;
+    const Color fist = rgb(0xff5a4a), blade = rgb(0x6ad0ff);
+    // The fists' three reaches share one sprite; the volume's own shape follows its frame.
+    Caja reach{alcance_golpe[0].l, alcance_golpe[2].t, alcance_golpe[1].r, alcance_golpe[0].b};
+    out.push_back({shape_info("mask_golpes", 3, s, s, s / 2, s / 2, reach),
+                   [fist](int frame) { return draw_strike_shape(s, s, s / 2, s / 2, alcance_golpe[frame], fist); }});
+    const char* aimed[4] = {"mask_pegando_abajo", "mask_pegando_medio", "mask_pegando_arriba", "mask_pegando_vertical"};
+    for (int i = 0; i < 4; ++i)
+        out.push_back({shape_info(aimed[i], 1, s, s, s / 2, s / 2, alcance_golpe_apuntado[i]),
+                       [fist, i](int) { return draw_strike_shape(s, s, s / 2, s / 2, alcance_golpe_apuntado[i], fist); }});
+    out.push_back({shape_info("contr_espada", 1, 64, 16, 32, 8, hoja_espada),
+                   [blade](int) { return draw_strike_shape(64, 16, 32, 8, hoja_espada, blade); }});
+    out.push_back({shape_info("contr_espada2", 1, 72, 20, 36, 10, hoja_espada2),
+                   [blade](int) { return draw_strike_shape(72, 20, 36, 10, hoja_espada2, blade); }});
+    out.push_back({info("llama", 4, 120, 56, 0, 28, 6, 14, 110, 42), [](int frame) { return draw_flame(frame); }});
+    struct P {
+        const char* name;
+        Proyectil kind;
+        int w, h, l, t, r, b;
+    };
+    const P shots[] = {{"bala", Proyectil::Bala, 16, 8, 4, 2, 12, 6},
+                       {"misil_arma", Proyectil::Misil, 34, 14, 4, 3, 30, 11},
+                       {"daga", Proyectil::Daga, 28, 10, 4, 2, 24, 8},
+                       {"flecha_arma", Proyectil::Flecha, 40, 10, 4, 3, 36, 7},
+                       {"batarang", Proyectil::Batarang, 26, 26, 5, 5, 21, 21},
+                       {"tela_arana", Proyectil::Tela, 28, 28, 6, 6, 22, 22},
+                       {"misil_ironman", Proyectil::MisilCohete, 26, 12, 3, 3, 23, 9}};
+    for (const P& p : shots)
+        out.push_back({info(p.name, 1, p.w, p.h, p.w / 2, p.h / 2, p.l, p.t, p.r, p.b),
+                       [p](int) { return draw_projectile(p.kind, p.w, p.h); }});
+    out.push_back({centred("anillo", 1, 96, 96), [](int) { return draw_ring(); }});
 }
 
 /// A sprite with one frame per background theme.
@@ -147,6 +187,7 @@ std::vector<Entry> build() {
     out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
+    add_weapons(out);
     return out;
 }
 

@@ -168,7 +168,17 @@ void Physics::step() {
     world_->Step(static_cast<float>(1.0 / frames_per_second), 8, 3);
     touching_.clear();
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        if (!c->IsEnabled()) continue;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        // A sensor touches what it overlaps now, after the step: Box2D would only find it at the
+        // start of the next one, after the next frame's updates (a bullet that has just flown into
+        // a block would be gone by then, taken by its own test before the block felt it).
+        bool touching = fa->IsSensor() || fb->IsSensor()
+                            ? b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(), c->GetChildIndexB(),
+                                            fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform())
+                            : c->IsTouching();
+        if (!touching) continue;
         auto* a = reinterpret_cast<Instance*>(c->GetFixtureA()->GetBody()->GetUserData().pointer);
         auto* b = reinterpret_cast<Instance*>(c->GetFixtureB()->GetBody()->GetUserData().pointer);
         if (a && b && a != b && (a->takes_contacts() || b->takes_contacts())) touching_.emplace_back(a, b);

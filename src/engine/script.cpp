@@ -165,7 +165,7 @@ bool unquote_text(const std::string& q, std::string& out) {
     return true;
 }
 
-// The words after "replay": seed=N lang=CODE room=NAME level=LEVEL-STRING, each at most once.
+// The words after "replay": seed=N lang=CODE room=NAME level=LEVEL-STRING dev=1, each at most once.
 bool parse_header(std::istringstream& words, Script::Header& h, std::string& error) {
     std::string w;
     std::set<std::string> seen;
@@ -194,6 +194,12 @@ bool parse_header(std::istringstream& words, Script::Header& h, std::string& err
             h.room = v;
         } else if (k == "level") {
             h.level = v;
+        } else if (k == "dev") {
+            if (v != "0" && v != "1") {
+                error = "the replay header's dev is 0 or 1, not '" + v + "'";
+                return false;
+            }
+            h.dev = v == "1";
         } else {
             error = "the replay header has no key '" + k + "'";
             return false;
@@ -248,6 +254,7 @@ std::string write_header(const Script::Header& h) {
     if (!h.lang.empty()) line += " lang=" + h.lang;
     if (!h.room.empty()) line += " room=" + h.room;
     if (!h.level.empty()) line += " level=" + h.level;
+    if (h.dev) line += " dev=1";
     return line;
 }
 

@@ -28,6 +28,7 @@ struct Script {
         std::string lang;   ///< empty = not recorded
         std::string room;   ///< empty = not recorded
         std::string level;  ///< the level string played, empty = none
+        bool dev = false;   ///< the session ran with the developer's keys (`dev=1`)
     };
     std::optional<Header> header;
 

@@ -1,9 +1,10 @@
-// Walking, jumping and the attack pose of the player's fighter.
+// Walking, jumping and attacking: the player's fighter under the pad and the button.
 #include "fighters/control_jugador.h"
 
 #include <cmath>
 
 #include "engine/game.h"
+#include "fighters/ataques.h"
 #include "fighters/constantes_personaje.h"
 #include "fighters/estilos.h"
 #include "fighters/personaje.h"
@@ -19,24 +20,6 @@ int sentido_de_marcha(int dir) {
     if ((dir >= 0 && dir < k::andar_der_hasta) || (dir >= k::andar_der_desde && dir < 360)) return 1;
     if (dir >= k::andar_izq_desde && dir < k::andar_izq_hasta) return -1;
     return 0;
-}
-
-// Until each style's own attack exists, an attack shows the style's attack pose.
-void pose_de_ataque(personaje& p, bool aire) {
-    if (p.contr_index_pegar == 1) {
-        p.contr_index_pegar = 0;
-        p.index = static_cast<int>(p.game->rng.irandom_range(0, 2));
-    }
-    int id = sprite_pose(p.tipo_lucha, aire ? "_pegando_saltando" : "_pegando_parado");
-    if (id >= 0) {
-        p.sprite_index = id;
-        p.image_index = p.index;
-    } else if ((id = sprite_pose(p.tipo_lucha, "_pegando")) >= 0) {
-        // The red laser beam's only attack strip: frame 0 standing, 1 in the air.
-        p.sprite_index = id;
-        p.image_index = aire ? 1 : 0;
-    }
-    p.image_speed = 0;
 }
 
 }  // namespace
@@ -80,6 +63,11 @@ void controlar_jugador(personaje& p) {
             p.son_correr = -1;
             p.contr_sonido_correr = 0;
         }
-        pose_de_ataque(p, en_el_aire(p));
+        // The style's routine, then what the update itself adds for the beam and web styles.
+        if (p.ataques) {
+            RutinaLuchador rutina = estilo(p.tipo_lucha) ? p.ataques->jugador[static_cast<size_t>(p.tipo_lucha)] : nullptr;
+            if (rutina) rutina(p);
+            terminar_rutina_de_ataque(p, *p.ataques);
+        }
     }
 }

@@ -169,3 +169,16 @@ void controles_de_escritorio(engine::Game& game, engine::InputState& in) {
     // M silences the speakers and leaves the game's own sound switch alone; in a dialog it is a letter.
     if (in.key_pressed('M') && !game.dialogs.any_open()) game.audio().set_muted(!game.audio().muted());
 }
+
+int estilo_por_digito(int digito, int actual) {
+    if (actual % 10 != digito || actual < 0 || actual > 21) return digito;
+    int siguiente = actual + 10;
+    return siguiente <= 21 ? siguiente : digito;
+}
+
+void teclas_de_estilo_dev(engine::Game& game, const engine::InputState& in) {
+    personaje* j = luchador_humano(game);
+    if (!j || game.dialogs.any_open()) return;
+    for (int d = 0; d <= 9; ++d)
+        if (in.key_pressed('0' + d)) j->tipo_lucha = estilo_por_digito(d, j->tipo_lucha);
+}

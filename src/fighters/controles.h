@@ -42,3 +42,11 @@ void teclado_como_toques(engine::InputState& in);
 
 /// The game's input hook: the stand-ins above, and M muting and unmuting the speakers.
 void controles_de_escritorio(engine::Game& game, engine::InputState& in);
+
+/// For trying the styles out (`--dev`): the digit keys 1 to 9 and 0 step the player's fighter through
+/// the styles ending in that digit, 3 -> 13 -> 3 and 0 -> 10 -> 20 -> 0; another digit starts at
+/// its own style. The style is set as it is: no pickup's time runs out on it.
+void teclas_de_estilo_dev(engine::Game& game, const engine::InputState& in);
+
+/// The style a digit key gives to a fighter of style `actual`.
+int estilo_por_digito(int digito, int actual);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/game.h"
+#include "fighters/ataques.h"
 #include "fighters/constantes_personaje.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
@@ -123,11 +124,12 @@ void paso_arma(personaje& p, engine::Instance& a) {
     saltar_obstaculo(p, true);
 }
 
-// Until the aimed routines are handed to the fighter, an attack shows the aimed pose.
+// The aimed routine of the style, then what the update adds for the beam and web styles.
 void rutina_de_ataque(personaje& p) {
-    int id = sprite_pose(p.tipo_lucha, "_pegando");
-    if (id >= 0) p.sprite_index = id;
-    p.image_speed = 0;
+    if (!p.ataques) return;  // a bare runtime: attacking does nothing
+    RutinaLuchador rutina = estilo(p.tipo_lucha) ? p.ataques->enemigo[static_cast<size_t>(p.tipo_lucha)] : nullptr;
+    if (rutina) rutina(p);
+    terminar_rutina_de_ataque(p, *p.ataques);
 }
 
 }  // namespace

@@ -42,10 +42,14 @@ engine::BodySpec cuerpo_personaje() {
 
 }  // namespace
 
-void recibir_golpe(personaje& p, double danio, double direccion, const engine::Instance* de) {
+void herir(personaje& p, double danio, const engine::Instance* de) {
     p.vida -= danio;
     if (de) p.golpeado_por = de->code;
     if (const auto& aviso = globales(*p.game).al_recibir_golpe) aviso(p, danio, de);
+}
+
+void recibir_golpe(personaje& p, double danio, double direccion, const engine::Instance* de) {
+    herir(p, danio, de);
     p.dir_recibe_golpe = static_cast<int>(std::floor(direccion));
     p.contr_impulso_golpe = 1;
     p.apply_impulse(p.x, p.y, engine::lengthdir_x(k::impulso_golpe, direccion),
@@ -181,11 +185,15 @@ void ganar_si_queda_solo(personaje& p, bool solo) {
     }
 }
 
-// 8. A lone fighter never attacks, in any room.
+// 8. A lone fighter never attacks, in any room, and no flame or beam of anyone's stays behind.
 void desarmar_si_queda_solo(personaje& p, bool solo) {
     if (!solo) return;
     p.pegar = 0;
     parar_sonidos_armas(p);
+    engine::Room& r = *p.room;
+    constexpr int llama = level::code(level::Kind::llama), fin_de_rayo = level::code(level::Kind::contr_laser_arma);
+    for (engine::Instance* i : r.instances())
+        if (!i->destroyed && (i->code == llama || i->code == fin_de_rayo)) r.destroy(*i);
 }
 
 // 9. Beams belong to three styles; a live beam kills one other fighter on it each frame.
@@ -313,6 +321,9 @@ void personaje::fields(engine::FieldVisitor& v) {
     v.field("llama", llama);
     v.field("espada", espada);
     v.field("inst_laser", inst_laser);
+    v.field("bala", bala);
+    v.field("flecha", flecha);
+    v.field("daga", daga);
     v.field("laser", laser);
     v.field("lx", lx);
     v.field("ly", ly);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "fighters/ataques.h"
 #include "engine/instance.h"
 #include "fighters/constantes_personaje.h"
 #include "engine/kinds.h"
@@ -34,6 +35,7 @@ struct personaje : engine::Instance {
     int salto = 0;
     int pegar = 0;
     engine::Handle golpes, llama, espada, inst_laser;
+    engine::Handle bala, flecha, daga;  ///< the projectile thrown last, on the frame it is thrown
     int laser = 0;
     double lx = 0, ly = 0;
     double angulo_laser = 0;
@@ -56,6 +58,10 @@ struct personaje : engine::Instance {
     double q = 0;
     double dist_atacar_min = 0;
     double dist_buscar_jug = 0;
+
+    /// The attack routines of the styles, handed over by the composition root when the kind is
+    /// registered; none in a bare runtime, where attacking does nothing.
+    const Ataques* ataques = nullptr;
 
     // Kept for counting deaths by cause; the game never reads them and the dump leaves them out.
     int golpeado_por = -1;  ///< the kind code of what hurt it last
@@ -81,3 +87,6 @@ struct personaje : engine::Instance {
 /// A blow: lowers `vida`, turns the knock-back towards `direccion` (degrees) and pushes the fighter
 /// with the blow's impulse along it. `de` is what hits, when known.
 void recibir_golpe(personaje& p, double danio, double direccion, const engine::Instance* de = nullptr);
+
+/// A hurt without a push (a projectile's): lowers `vida`; `de` is what hurts, when known.
+void herir(personaje& p, double danio, const engine::Instance* de = nullptr);

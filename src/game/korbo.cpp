@@ -28,6 +28,13 @@
 #include "shell/promocion.h"
 #include "shell/puertas.h"
 #include "state/globales.h"
+#include "weapons/ataques_armas.h"
+#include "weapons/contr_espada.h"
+#include "weapons/contr_laser_arma.h"
+#include "weapons/efecto_anillo.h"
+#include "weapons/llama.h"
+#include "weapons/mask_golpes.h"
+#include "weapons/proyectiles.h"
 #include "ui/boton_volver.h"
 #include "weapons/objetos.h"
 
@@ -64,11 +71,25 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<explosion>();
     t.add<contr_pos_jugadores>();
     // fighters, their death burst and their controls
-    t.add<personaje>();
+    t.add<personaje>([](personaje& p) { p.ataques = &ataques_de_armas(); });
     t.add<particulas>();
     t.add<part_sangre>();
     t.add<palanca_mov>();
     t.add<palanca_golpes>();
+    // what the weapons strike, shoot and burn with
+    t.add<mask_golpes>();
+    t.add<contr_espada>();
+    t.add<contr_espada2>();
+    t.add<llama>();
+    t.add<bala>();
+    t.add<misil_arma>();
+    t.add<daga>();
+    t.add<flecha_arma>();
+    t.add<batarang>();
+    t.add<tela_arana>();
+    t.add<misil_ironman>();
+    t.add<contr_laser_arma>();
+    t.add<efecto_anillo>();
     // the items that fall into a bout
     t.add<cuchillo>();
     t.add<arma>();
@@ -145,4 +166,12 @@ void preparar_juego(engine::Game& game) {
     registrar_tipos(game.kinds());
     game.on_game_start = arranque;
     game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
+}
+
+void activar_modo_dev(engine::Game& game) {
+    auto antes = game.on_input;
+    game.on_input = [&game, antes](engine::InputState& in) {
+        if (antes) antes(in);
+        teclas_de_estilo_dev(game, in);
+    };
 }

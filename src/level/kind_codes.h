@@ -112,6 +112,20 @@ enum class Kind : int {
     contr_star_end = 123,
     clima = 124,
     portada = 125,
+    // the weapons' strike volumes, flames, projectiles, beam ends and the blow's ring; 200 and up
+    mask_golpes = 200,
+    contr_espada = 201,
+    contr_espada2 = 202,
+    llama = 203,
+    bala = 204,
+    misil_arma = 205,
+    daga = 206,
+    flecha_arma = 207,
+    batarang = 208,
+    tela_arana = 209,
+    misil_ironman = 210,
+    contr_laser_arma = 211,
+    efecto_anillo = 212,
 };
 
 constexpr int code(Kind k) { return static_cast<int>(k); }
@@ -233,6 +247,19 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::contr_star_end, "contr_star_end", false},
     {Kind::clima, "clima", false},
     {Kind::portada, "portada", false},
+    {Kind::mask_golpes, "mask_golpes", false},
+    {Kind::contr_espada, "contr_espada", false},
+    {Kind::contr_espada2, "contr_espada2", false},
+    {Kind::llama, "llama", false},
+    {Kind::bala, "bala", false},
+    {Kind::misil_arma, "misil_arma", false},
+    {Kind::daga, "daga", false},
+    {Kind::flecha_arma, "flecha_arma", false},
+    {Kind::batarang, "batarang", false},
+    {Kind::tela_arana, "tela_arana", false},
+    {Kind::misil_ironman, "misil_ironman", false},
+    {Kind::contr_laser_arma, "contr_laser_arma", false},
+    {Kind::efecto_anillo, "efecto_anillo", false},
 };
 
 /// The place of a code in the list, or -1 for a number no kind has. An index rather than a pointer,

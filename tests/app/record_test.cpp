@@ -138,7 +138,12 @@ TEST(ScriptHeader, ReadsWhatARecordingWrites) {
     EXPECT_EQ(s->header->lang, "es");
     EXPECT_EQ(s->header->level, h.level);
     EXPECT_EQ(s->header->room, "");
+    EXPECT_FALSE(s->header->dev);
     EXPECT_EQ(s->events.size(), 1u);
+    h.dev = true;
+    auto d = engine::Script::parse(engine::write_header(h) + "\n", error);
+    ASSERT_TRUE(d && d->header) << error;
+    EXPECT_TRUE(d->header->dev) << "a session with the developer's keys replays with them";
 }
 
 TEST(ScriptHeader, RefusesMisplacedOrMalformedHeaders) {
@@ -149,6 +154,7 @@ TEST(ScriptHeader, RefusesMisplacedOrMalformedHeaders) {
         {"replay seed=1 seed=2\n", "twice"},
         {"replay room=nivel1 level=[]\n", "both a room and a level"},
         {"replay room\n", "KEY=VALUE"},
+        {"replay seed=1 dev=yes\n", "0 or 1"},
         {"3 text hello\n", "quoted"},
         {"3 text \"cut\\\"\n", "quoted"},
         {"3 quit now\n", "too many"},

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/world.h"
@@ -94,6 +95,30 @@ TEST(Runner, RefusesUnknownOptionsRoomsKindsAndBadScriptsWithExitTwo) {
         TempDir w;
         EXPECT_EQ(run(args + " --workdir " + w.path()).status, 2) << args;
     }
+}
+
+TEST(Runner, WithDevTheDigitKeysStepThePlayersStyleAndARecordingKeepsThem) {
+    TempDir dir;
+    dir.write("keys.txt", "70 key 3 press\n71 key 3 release\n80 key 3 press\n81 key 3 release\n");
+    auto style_at = [](const std::string& out, long frame) {
+        size_t at = out.find("{\"frame\":" + std::to_string(frame) + ",");
+        size_t p = out.find("\"tipo_lucha\":", out.find("\"kind\":\"personaje\"", at));
+        return p == std::string::npos ? -1 : std::atoi(out.c_str() + p + 13);
+    };
+    std::string args =
+        "--headless --room nivel1 --frames 90 --dump-at 75,85 --dump-kinds personaje --script " + dir.file("keys.txt");
+    TempDir w1, w2, w3;
+    Outcome plain = run(args + " --workdir " + w1.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(style_at(plain.out, 75), 0) << "without --dev the digits do nothing";
+    Outcome dev = run(args + " --dev --record " + dir.file("rec.txt") + " --workdir " + w2.path());
+    ASSERT_EQ(dev.status, 0) << dev.err;
+    EXPECT_EQ(style_at(dev.out, 75), 3);
+    EXPECT_EQ(style_at(dev.out, 85), 13);
+    Outcome again = run("--headless --dump-at 75,85 --dump-kinds personaje --script " + dir.file("rec.txt") +
+                        " --workdir " + w3.path());
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, dev.out) << "the recording replays with the developer's keys";
 }
 
 TEST(Runner, AScreenshotIsAPngOfTheRenderedFrame) {

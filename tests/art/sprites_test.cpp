@@ -71,8 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Expected{"pers_pegando", 8, 128, 128, 64, 64, 49, 22, 79, 106},
                       Expected{"pers_pegando_parado", 3, 128, 128, 64, 64, 49, 22, 79, 106},
                       Expected{"pers_pegando_saltando", 3, 128, 128, 64, 64, 49, 22, 79, 106},
-                      Expected{"pers_lanzallama_pegando_parado", 3, 128, 128, 64, 64, 49, 22, 79, 106},
-                      Expected{"pers_lanzallama_pegando_saltando", 3, 128, 128, 64, 64, 49, 22, 79, 106},
+                      // the long guns' frames reach further in front; the origin and the body stay
+                      Expected{"pers_lanzallama_pegando_parado", 3, 168, 128, 64, 64, 49, 22, 79, 106},
+                      Expected{"pers_lanzallama_pegando_saltando", 3, 168, 128, 64, 64, 49, 22, 79, 106},
+                      Expected{"pers_lanzalaser_parado", 4, 168, 128, 64, 64, 49, 22, 79, 106},
+                      Expected{"pers_arma_pegando_parado", 3, 128, 128, 64, 64, 49, 22, 79, 106},
                       Expected{"pers_skin3_soltando", 8, 128, 128, 64, 64, 49, 22, 79, 106},
                       Expected{"pers_skin3_soltando_parado", 3, 128, 128, 64, 64, 49, 22, 79, 106},
                       Expected{"pers_skin3_soltando_saltando", 3, 128, 128, 64, 64, 49, 22, 79, 106},
@@ -183,7 +186,14 @@ TEST(FighterArt, StandsWithHeadAndFeetWhereTheGameExpectsThem) {
             Box head = solid_box(img, 56, 72);  // a held blade may rise beside the head
             EXPECT_NEAR(head.y0, 15, 4) << s.name << " frame " << f << ": head top";
             EXPECT_NEAR(b.y1, 106, 3) << s.name << " frame " << f << ": feet";
-            EXPECT_NEAR(b.sum_x / b.count, 64, 10) << s.name << " frame " << f << ": body off centre";
+            // Below the chest, where the held items do not reach: a long gun may lie far in front.
+            double sx = 0;
+            long n = 0;
+            for (int y = 70; y < img.h; ++y)
+                for (int x = 0; x < img.w; ++x)
+                    if (solid(at(img, x, y))) sx += x, ++n;
+            ASSERT_GT(n, 0) << s.name;
+            EXPECT_NEAR(sx / n, 64, 10) << s.name << " frame " << f << ": body off centre";
         }
     }
 }
@@ -241,6 +251,7 @@ TEST(FighterArt, EveryStyleLooksDifferent) {
     ASSERT_EQ(looks.size(), 22u);
     for (size_t i = 0; i < looks.size(); ++i)
         for (size_t j = i + 1; j < looks.size(); ++j) {
+            if (looks[i].w != looks[j].w) continue;  // frames of other sizes differ anyway
             long differ = 0;
             for (size_t k = 0; k < looks[i].rgba.size(); ++k) differ += looks[i].rgba[k] != looks[j].rgba[k];
             EXPECT_GT(differ, 150) << "styles " << i << " and " << j << " look alike";

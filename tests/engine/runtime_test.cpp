@@ -56,6 +56,25 @@ struct box_of : engine::Instance {
 using box = box_of<902, true>;
 using quiet_box = box_of<904, false>;
 
+// A sensor flying right at a fixed speed without gravity, noting the frames it touches a block on.
+struct sensor_dart : engine::Instance {
+    static constexpr int code_of = 905;
+    std::vector<long> touched;
+    void on_create() override {
+        engine::BodySpec b = engine::BodySpec::box(-4, -2, 4, 2);
+        b.sensor = true;
+        b.linear_damping = 0;
+        body = room->physics().create_body(*this, b);
+    }
+    void on_step() override {
+        set_phy_speed(10, 0);  // pixels a frame, level: gravity works only within a step
+    }
+    void on_contact(engine::Instance& other) override {
+        if (other.code == block::code_of) touched.push_back(game->frame_count());
+    }
+    bool wants_contacts() const override { return true; }
+};
+
 struct Runtime : ::testing::Test {
     EngineWorld w{WorldOptions{}, test_kinds::prepare};
     std::vector<std::string> log;
@@ -135,6 +154,22 @@ TEST_F(Runtime, ContactsArriveInEveryFrameOfTouchingForKindsThatAskForThem) {
     w.step(20);
     EXPECT_GE(b->contacts, 19) << "a body resting on the floor touches it every frame";
     EXPECT_EQ(q->contacts, 0) << "a kind that does not ask for contacts is not handed them";
+}
+
+TEST_F(Runtime, ASensorTouchesWhatItOverlapsAfterTheStepOfTheFrameItGotThere) {
+    w.game().kinds().add<sensor_dart>("sensor_dart");
+    w.game().add_room("pared", {level::write_pieces({{block::code_of, 600, 300}})});
+    w.game().goto_room("pared");
+    w.step(1);
+    auto* d = w.room().create<sensor_dart>(500, 320);
+    long entra = -1;
+    for (int f = 0; f < 20 && d->touched.empty(); ++f) {
+        w.step(1);
+        if (entra < 0 && d->x + 4 > 600) entra = w.game().frame_count() - 1;  // the frame just played
+    }
+    ASSERT_GE(entra, 0) << "it never reached the block";
+    ASSERT_FALSE(d->touched.empty());
+    EXPECT_EQ(d->touched.front(), entra) << "handed the contact in the frame whose step carried it in";
 }
 
 TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {

@@ -115,6 +115,7 @@ struct PickupCase {
     const char* name;
     double pickup_dx;   // where the pistol lies, from the fighter
     bool target_chosen;
+    int facing;         // at the end of the frame: an aimed attack turns the fighter to its target
 };
 
 class PistolPickup : public Ai, public ::testing::WithParamInterface<PickupCase> {};
@@ -129,14 +130,14 @@ TEST_P(PistolPickup, IsWalkedToAndHidesTheTargetOnlyWhenNear) {
     w.step(1);
     EXPECT_EQ(w.room().get(a->buscar_arma), pistola);
     EXPECT_GT(a->vel_mov, 4.9) << "walks right, to the pistol: 5 times the cosine of its direction";
-    EXPECT_EQ(a->facing(), 1) << "and faces it";
+    EXPECT_EQ(a->facing(), c.facing) << "faces the pistol, unless it attacks the target on its left";
     EXPECT_EQ(w.room().exists(a->buscar_jugador), c.target_chosen);
     EXPECT_EQ(a->pegar, c.target_chosen ? 1 : 0) << "the target 40 away is attacked only when chosen";
     (void)b;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PistolPickup,
-                         ::testing::Values(PickupCase{"at_150", 150, false}, PickupCase{"at_300", 300, true}),
+                         ::testing::Values(PickupCase{"at_150", 150, false, 1}, PickupCase{"at_300", 300, true, -1}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // Priority before nearness: the knife far off beats the sword at hand, and being 400 or more away

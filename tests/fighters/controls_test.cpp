@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fighters/controles.h"
+#include "game/korbo.h"
 #include "fighters/personaje.h"
 #include "level/kind_codes.h"
 #include "support/world.h"
@@ -21,7 +22,8 @@ struct Controls : ::testing::Test {
         p->jugador = 1;
         p->num = 0;
         w.g().jugador[0] = engine::Room::ref(p);
-        w.room().create<personaje>(900, 600)->num = 1;  // an opponent, so nobody stands alone
+        // An opponent behind the player, so nobody stands alone and no attack reaches it.
+        w.room().create<personaje>(100, 600)->num = 1;
         w.step(30);
     }
 };
@@ -348,6 +350,35 @@ TEST_F(Controls, MTypedIntoADialogIsALetter) {
     w.input("key m press");
     w.step(1);
     EXPECT_FALSE(w.audio().muted());
+}
+
+TEST(DevKeys, EachDigitStepsThroughTheStylesEndingInIt) {
+    struct Caso {
+        int digito, actual, siguiente;
+    };
+    for (Caso c : {Caso{3, 0, 3}, {3, 3, 13}, {3, 13, 3}, {0, 0, 10}, {0, 10, 20}, {0, 20, 0}, {1, 1, 11},
+                   {1, 11, 21}, {1, 21, 1}, {9, 19, 9}, {2, 7, 2}, {5, 99, 5}})
+        EXPECT_EQ(estilo_por_digito(c.digito, c.actual), c.siguiente) << c.digito << " on " << c.actual;
+}
+
+TEST_F(Controls, TheDigitKeysSetThePlayersStyleOnlyInDevMode) {
+    w.input("key 4 press");
+    w.step(1);
+    EXPECT_EQ(p->tipo_lucha, 0) << "off by default";
+    w.input("key 4 release");
+    activar_modo_dev(w.game());
+    w.step(1);
+    w.input("key 4 press");
+    w.step(1);
+    EXPECT_EQ(p->tipo_lucha, 4);
+    w.input("key 4 release");
+    w.step(1);
+    w.input("key 4 press");
+    w.step(1);
+    EXPECT_EQ(p->tipo_lucha, 14);
+    auto* otro = static_cast<personaje*>(w.room().nth(personaje::code_of, 1));
+    ASSERT_NE(otro, nullptr);
+    EXPECT_EQ(otro->tipo_lucha, 0) << "only the player's fighter";
 }
 
 }  // namespace

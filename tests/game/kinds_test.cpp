@@ -72,7 +72,10 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
         if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 100);
     w.step(70);  // countdown over, fighters spawned
     ASSERT_GE(w.room().count<personaje>(), 2);
-    const int spawned = w.room().count<personaje>();
+    const int luchadores = w.room().count<personaje>();
+    // The computer fighters fight all the while; health enough for the whole run keeps someone to
+    // set the styles on (only a hazard can still kill).
+    w.room().each<personaje>([](personaje& p) { p.vida = 1e6; });
     for (int estilo = 0; estilo < 22; ++estilo) {
         w.input("set personaje#0 tipo_lucha " + std::to_string(estilo));
         w.input("touch 4 down " + std::string(estilo % 2 ? "240 510" : "40 510"));  // up and aside: walk and jump
@@ -88,8 +91,9 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
             }
         }
     }
-    w.input("set personaje#1 vida 0");  // and a death
+    if (w.room().count<personaje>() >= 2) w.input("set personaje#1 vida 0");  // and a death, if blows left none
     w.step(2);
+    const int muertos = luchadores - w.room().count<personaje>();
     int plays = 0;
     for (const auto& e : w.audio().events()) {
         if (e.what != "play" && e.what != "loop") continue;
@@ -97,10 +101,8 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
         EXPECT_TRUE(sonido_conocido(e.name)) << "no sound is called " << e.name;
     }
     EXPECT_GT(w.audio().plays("saltar"), 0) << "the script should make the fighter jump";
-    // The computer fighters fight on meanwhile, so more than the one killed here may die.
-    const int deaths = spawned - w.room().count<personaje>();
-    EXPECT_GE(deaths, 1);
-    EXPECT_EQ(w.audio().plays("morir"), deaths) << "every death plays its sound once";
+    EXPECT_GE(muertos, 1);
+    EXPECT_EQ(w.audio().plays("morir"), muertos) << "one death sound a death";
     EXPECT_GT(plays, 3);
 }
 

@@ -262,7 +262,9 @@ TEST(TimeOut, DecidesTheBoutSoALoneFighterAfterItScoresNothing) {
     World w;
     w.settings("[jugadores]\ncant_jugadores=2\n");
     w.start_layout("arena_tiempo", arena());
-    w.step(1000);
+    w.step(2);
+    de_pie(w);
+    w.step(998);
     ASSERT_EQ(w.g().temp, 0);
     ASSERT_EQ(w.room().count<personaje>(), 2);
     w.room().get(w.g().jugador[1])->vida = 0;
@@ -277,7 +279,9 @@ TEST(TimeOut, AWinBeforeItStillScores) {
     World w;
     w.settings("[jugadores]\ncant_jugadores=2\n");
     w.start_layout("arena_tiempo", arena());
-    w.step(997);
+    w.step(2);
+    de_pie(w);
+    w.step(995);
     w.room().get(w.g().jugador[1])->vida = 0;  // it dies in frame 998, the survivor scores in 999
     w.step(3);
     EXPECT_EQ(w.g().ganador_partida, 0);

@@ -203,6 +203,21 @@ TEST_F(CanvasTest, LineOpacityBlends) {
     EXPECT_TRUE(near(at(200, 100), want, 3)) << str(at(200, 100)) << " instead of " << str(want);
 }
 
+TEST_F(CanvasTest, LineOpacityBlendsOverSpritesAtTheStartOfAFrame) {
+    // what a beam is drawn over: the background picture, nothing else drawn before it this frame
+    const int fondo = art::sprite_id("fondo");
+    ASSERT_GE(fondo, 0);
+    canvas->sprite(fondo, 0, 0, 0, 1, 1, 0, engine::c_white, 1);
+    const Color below = at(640, 300);
+    canvas->begin_frame();
+    canvas->sprite(fondo, 0, 0, 0, 1, 1, 0, engine::c_white, 1);
+    canvas->line(100, 300, 1200, 300, 25, red, 0.1);
+    const double a = 26 / 255.0;  // 0.1 in eight bits
+    auto mix = [a](uint8_t top, uint8_t under) { return static_cast<uint8_t>(top * a + under * (1 - a) + 0.5); };
+    const Color want{mix(red.r, below.r), mix(red.g, below.g), mix(red.b, below.b)};
+    EXPECT_TRUE(near(at(640, 300), want, 3)) << str(at(640, 300)) << " instead of " << str(want);
+}
+
 TEST_F(CanvasTest, FilledRectangleCoversItsArea) {
     canvas->rectangle(300, 200, 100, 100, green, 1, false);  // corners in any order
     EXPECT_EQ(at(100, 100), green);

@@ -523,9 +523,13 @@ TEST_F(LevelServer, TheLogHasOneLinePerRequestAndNoBody) {
     ASSERT_EQ(lines.size(), 4u);
     const char* expected[] = {" POST /korbo_enviar_nivel.php 200 ", " POST /korbo_recibir_datos.php 200 ",
                               " POST /korbo_enviar_jugado.php 200 ", " POST /korbo_enviar_puntuacion.php 400 "};
+    // Each line ends with the client's address; the stored upload's with the new level's id too, so
+    // that the operator can tell who uploaded a level, and when.
+    const char* ends[] = {"ms from 127.0.0.1 id=1", "ms from 127.0.0.1", "ms from 127.0.0.1", "ms from 127.0.0.1"};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
-        EXPECT_EQ(lines[i].substr(lines[i].size() - 2), "ms") << lines[i];
+        const std::string end = ends[i];
+        EXPECT_EQ(lines[i].substr(lines[i].size() - std::min(lines[i].size(), end.size())), end) << lines[i];
         EXPECT_EQ(lines[i].find("SecretName"), std::string::npos) << "a body reached the log: " << lines[i];
         EXPECT_EQ(lines[i].find("puntuacion="), std::string::npos) << "a body reached the log: " << lines[i];
     }
@@ -535,6 +539,9 @@ TEST(RequestLogFormat, CleansThePathAndNamesStatusAndTime) {
     EXPECT_EQ(RequestLog::format("POST", "/korbo_enviar_jugado.php", 200, 1.234), "POST /korbo_enviar_jugado.php 200 1.23ms\n");
     EXPECT_EQ(RequestLog::format("GET", "/a b\n\x01", 404, 0), "GET /a?b?? 404 0.00ms\n");
     EXPECT_EQ(RequestLog::format("", std::string(500, 'p'), 400, 0).size(), std::string("- ").size() + 200 + std::string(" 400 0.00ms\n").size());
+    EXPECT_EQ(RequestLog::format("POST", "/korbo_enviar_nivel.php", 200, 2, "2001:db8::7", 42),
+              "POST /korbo_enviar_nivel.php 200 2.00ms from 2001:db8::7 id=42\n");
+    EXPECT_EQ(RequestLog::format("POST", "/x", 200, 0, "a b\n"), "POST /x 200 0.00ms from a?b?\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <random>
 
 #include "page_cache.h"
@@ -190,6 +191,132 @@ TEST(PageCache, AgreesWithAPlainSortAfterRandomWrites) {
     EXPECT_EQ(page_ids(cache, Order::best, 0, 100000),
               sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
     for (const LevelSummary& l : truth) ASSERT_EQ(cache.find(l.id), l);
+}
+
+// What other servers report: a newer revision sets the counts, also lower ones (a rating replaced by a
+// worse one), an older revision changes nothing, and unknown levels join in their place by id even
+// when they come late.
+TEST(PageCache, MergedReportsOfANewerRevisionSetTheCounts) {
+    PageCache cache;
+    add_tied_levels(cache);
+    cache.add({7, "Seventh", 1, 2, 10, 2}, 5);
+    const LevelState older{{7, "Seventh", 1, 1, 4, 1}, 4}, same{{7, "Seventh", 1, 9, 9, 9}, 5},
+        newer{{7, "Seventh", 1, 12, 3, 2}, 8};
+    cache.merge(std::vector<LevelState>{older, same});
+    EXPECT_EQ(cache.find(7), (LevelSummary{7, "Seventh", 1, 2, 10, 2}));
+    cache.merge(std::vector<LevelState>{newer, newer});
+    EXPECT_EQ(cache.find(7), newer.level) << "a newer revision may lower the score";
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{7, 3, 1, 6, 4, 2, 5}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{4, 6, 3, 1, 7, 5, 2}));  // 3/2 = 1.5
+    // Level 9 is told before level 8, as happens when two servers' batches commit out of id order.
+    cache.merge(std::vector<LevelState>{{{9, "Late2", 2, 1, 0, 0}, 0}});
+    ASSERT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{9}));
+    cache.merge(std::vector<LevelState>{{{8, "Late1", 2, 4, 0, 0}, 3}});
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(search_ids(cache, "late"), (std::vector<std::int64_t>{9, 8}));
+    EXPECT_EQ(search_ids(cache, "la"), (std::vector<std::int64_t>{9, 8}));
+    // The writer's own answers with totals behave the same: an older revision than the one held is
+    // passed over.
+    WriteOp ops[] = {play(8), play(8)};
+    WriteResult fresh{true, 8, 0, true, 6, 5, 1, 9}, stale{true, 8, 0, true, 5, 0, 0, 4};
+    WriteResult results[] = {fresh, stale};
+    cache.apply(ops, results);
+    EXPECT_EQ(cache.find(8), (LevelSummary{8, "Late1", 2, 6, 5, 1}));
+}
+
+TEST(PageCache, RemovedLevelsLeaveEveryListAndStayOut) {
+    PageCache cache;
+    add_tied_levels(cache);
+    ASSERT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 4, 1}));
+    cache.remove(std::vector<std::int64_t>{4, 99});
+    EXPECT_FALSE(cache.contains(4));
+    EXPECT_TRUE(cache.removed(4));
+    EXPECT_FALSE(cache.removed(3));
+    EXPECT_EQ(cache.size(), 5u);
+    EXPECT_EQ(page_ids(cache, Order::newest), (std::vector<std::int64_t>{6, 5, 3, 2, 1}));
+    EXPECT_EQ(page_ids(cache, Order::best), (std::vector<std::int64_t>{6, 3, 1, 5, 2}));
+    EXPECT_EQ(page_ids(cache, Order::most_played), (std::vector<std::int64_t>{3, 1, 6, 2, 5}));
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 1}));
+    // A report or a write answer that was under way when it went does not bring it back.
+    cache.merge(std::vector<LevelState>{{{4, "alphabet", 4, 8, 9, 2}, 10}});
+    WriteOp ops[] = {play(4), upload("Again")};
+    WriteResult results[] = {{true, 4, 0, true, 9, 9, 2, 11}, {true, 4}};
+    cache.apply(ops, results);
+    EXPECT_FALSE(cache.contains(4));
+    EXPECT_EQ(search_ids(cache, "alpha"), (std::vector<std::int64_t>{6, 1}));
+}
+
+// Brute force over a random history of reports, some of them stale, delivered out of id order, and
+// removals: the cache always equals a plain sort of the newest state of the levels left.
+TEST(PageCache, AgreesWithAPlainSortAfterRandomReportsAndRemovals) {
+    std::mt19937 rng(7031);
+    PageCache cache;
+    std::map<std::int64_t, LevelState> truth;
+    std::vector<LevelState> history;  // every state ever reported, for stale repeats
+    std::int64_t next_id = 1;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<LevelState> reports;
+        for (int k = 0; k < 8; ++k) {
+            const unsigned what = rng() % 10;
+            if (what < 3 || truth.empty()) {
+                // New levels, told in a shuffled order.
+                std::int64_t id = next_id + static_cast<std::int64_t>(rng() % 3);
+                next_id = std::max(next_id, id + 1);
+                if (truth.count(id) || cache.removed(id)) continue;
+                LevelState l{{id, (rng() % 2 ? "Hit" : "Miss") + std::to_string(id), 1 + static_cast<int>(rng() % 5), 1, 0, 0}, 0};
+                truth[id] = l;
+                reports.push_back(l);
+            } else if (what < 7) {
+                auto it = std::next(truth.begin(), static_cast<long>(rng() % truth.size()));
+                LevelState& l = it->second;
+                l.level.plays += static_cast<std::int64_t>(rng() % 3);
+                if (rng() % 3 == 0 && l.level.rating_count > 0) {
+                    l.level.rating_sum -= 1;  // a client's rating replaced by a lower one
+                } else if (rng() % 2) {
+                    l.level.rating_sum += 1 + static_cast<std::int64_t>(rng() % 5);
+                    ++l.level.rating_count;
+                }
+                ++l.revision;
+                reports.push_back(l);
+            } else if (what < 9 && !history.empty()) {
+                reports.push_back(history[rng() % history.size()]);  // stale, or not
+            } else {
+                auto it = std::next(truth.begin(), static_cast<long>(rng() % truth.size()));
+                const std::int64_t id = it->first;
+                cache.merge(reports);
+                reports.clear();
+                cache.remove(std::vector<std::int64_t>{id});
+                truth.erase(it);
+            }
+        }
+        cache.merge(reports);
+        history.insert(history.end(), reports.begin(), reports.end());
+        if (round % 50 == 0) search_ids(cache, "hit");
+    }
+    std::vector<LevelSummary> left;
+    for (const auto& [id, l] : truth) left.push_back(l.level);
+    auto sorted = [&](auto before, const std::string& word = "") {
+        std::vector<LevelSummary> v;
+        for (const auto& l : left) {
+            std::string lower = l.name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower.find(word) != std::string::npos) v.push_back(l);
+        }
+        std::sort(v.begin(), v.end(), before);
+        std::vector<std::int64_t> ids;
+        for (auto& l : v) ids.push_back(l.id);
+        return ids;
+    };
+    auto score = [](const LevelSummary& l) { return l.rating_count ? static_cast<long double>(l.rating_sum) / l.rating_count : 0.0L; };
+    auto newest = [](auto& a, auto& b) { return a.id > b.id; };
+    EXPECT_EQ(cache.size(), left.size());
+    EXPECT_EQ(page_ids(cache, Order::newest, 0, 100000), sorted(newest));
+    EXPECT_EQ(page_ids(cache, Order::most_played, 0, 100000),
+              sorted([](auto& a, auto& b) { return a.plays != b.plays ? a.plays > b.plays : a.id > b.id; }));
+    EXPECT_EQ(page_ids(cache, Order::best, 0, 100000),
+              sorted([&](auto& a, auto& b) { return score(a) != score(b) ? score(a) > score(b) : a.id > b.id; }));
+    EXPECT_EQ(search_ids(cache, "hit"), sorted(newest, "hit"));
+    for (const LevelSummary& l : left) ASSERT_EQ(cache.find(l.id), l);
 }
 
 // The name index against a plain scan: random names over a small alphabet, so that words match

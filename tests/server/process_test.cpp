@@ -43,7 +43,8 @@ TEST(Binary, HelpDocumentsEveryOption) {
     std::string text = p.all_stdout();
     for (const char* option : {"--listen", "--db", "--threads", "--upload-limit", "--rating-limit", "--timeout",
                                "--keep-alive", "--header-timeout", "--io-threads", "--max-connections", "--play-limit",
-                               "--play-window", "--text-cache", "--log", "--help", "SIGTERM", "/health"})
+                               "--play-window", "--text-cache", "--log", "--help", "SIGTERM", "/health", "--db-connections",
+                               "--trusted-proxy", "postgresql://", "admin"})
         EXPECT_NE(text.find(option), std::string::npos) << option << " is not documented";
 }
 
@@ -59,6 +60,10 @@ TEST(Binary, BadCommandLinesExitWithTwoAndSayWhy) {
         {"--db", db, "--upload-limit", "fast"},
         {"--db", db, "--bogus", "1"},
         {"--db"},
+        {"--db", db, "--trusted-proxy", "10.1.0.0/8"},
+        {"--db", db, "--trusted-proxy", "proxy.example"},
+        {"--db", db, "--db-connections", "0"},
+        {"--db", "postgresql://host/levels?no_such_option=1"},
     };
     for (const auto& args : cases) {
         ServerProcess p(dir, args);

@@ -1,8 +1,12 @@
 // Small helpers shared by the level server tests: temporary directories, level texts, an HTTP client.
 #pragma once
 
-#include <httplib.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,5 +81,52 @@ public:
 private:
     httplib::Client http_;
 };
+
+/// The status and body of one reply read by `post_from`; status -1 when there was none.
+struct Sent {
+    int status = -1;
+    std::string body;
+};
+
+/// One POST on a connection of its own from the loopback address `source` (such as 127.0.0.2, to be
+/// another client than 127.0.0.1) to `port`, with an X-Forwarded-For header when one is given.
+inline Sent post_from(const char* source, int port, const std::string& path, const std::string& body,
+                      const std::string& forwarded = "") {
+    Sent out;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval tv{10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return out;
+    }
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: t\r\nConnection: close\r\n";
+    if (!forwarded.empty()) request += "X-Forwarded-For: " + forwarded + "\r\n";
+    request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
+    for (size_t sent = 0; sent < request.size();) {
+        ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    std::string reply;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    if (reply.rfind("HTTP/1.1 ", 0) != 0) return out;
+    out.status = std::stoi(reply.substr(9, 3));
+    size_t head_end = reply.find("\r\n\r\n");
+    if (head_end != std::string::npos) out.body = reply.substr(head_end + 4);
+    return out;
+}
 
 }  // namespace server_test

@@ -1,4 +1,4 @@
-// The SQLite store: batches, reopening, schema versions, and the files it refuses to start on.
+// The SQLite store: its file, its schema marks, and the files it refuses to start on.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,10 +16,8 @@ namespace {
 WriteOp upload(const std::string& name, int background, const std::string& text) {
     return WriteOp{WriteOp::Kind::upload, 0, 0, name, background, text};
 }
-WriteOp play(std::int64_t id) { return WriteOp{WriteOp::Kind::play, id, 0, {}, 1, {}}; }
-WriteOp rating(std::int64_t id, int stars) { return WriteOp{WriteOp::Kind::rating, id, stars, {}, 1, {}}; }
 WriteOp rating_by(std::int64_t id, int stars, const std::string& client) {
-    WriteOp op = rating(id, stars);
+    WriteOp op{WriteOp::Kind::rating, id, stars, {}, 1, {}};
     op.client = client;
     return op;
 }
@@ -51,59 +49,7 @@ std::string refusal(const std::string& path) {
     return "";
 }
 
-TEST(SqliteStorage, CommitsABatchAndAnswersEachOp) {
-    TempDir dir;
-    SqliteStorage s(dir.file("levels.db"));
-    std::vector<WriteOp> batch{upload("First", 2, "[0,48,48]"), upload("Second", 5, "[13,0,0]"), play(1), play(1),
-                               rating(2, 4),  rating(2, 5),  play(77), rating(77, 3)};
-    auto r = s.commit(batch);
-    ASSERT_EQ(r.size(), batch.size());
-    EXPECT_TRUE(r[0].found);
-    EXPECT_TRUE(r[1].found);
-    EXPECT_EQ(r[1].id, r[0].id + 1);
-    for (int i : {2, 3, 4, 5}) EXPECT_TRUE(r[i].found) << "op " << i;
-    EXPECT_FALSE(r[6].found) << "a play on an unknown id";
-    EXPECT_FALSE(r[7].found) << "a rating on an unknown id";
-    EXPECT_EQ(summaries(s), (std::vector<LevelSummary>{{r[0].id, "First", 2, 3, 0, 0}, {r[1].id, "Second", 5, 1, 9, 2}}));
-    EXPECT_EQ(s.level_text(r[0].id), "[0,48,48]");
-    EXPECT_EQ(s.level_text(r[1].id), "[13,0,0]");
-    EXPECT_FALSE(s.level_text(12345).has_value());
-}
-
-TEST(SqliteStorage, KeepsEverythingAcrossReopening) {
-    TempDir dir;
-    const std::string path = dir.file("levels.db");
-    std::vector<LevelSummary> before;
-    {
-        SqliteStorage s(path);
-        for (int i = 0; i < 30; ++i) s.commit(std::vector<WriteOp>{upload("L" + std::to_string(i), 1 + i % 5, server_test::level_text(i + 1))});
-        s.commit(std::vector<WriteOp>{play(3), rating(3, 2), rating(30, 5)});
-        before = summaries(s);
-    }
-    SqliteStorage again(path);
-    EXPECT_EQ(summaries(again), before);
-    EXPECT_EQ(again.level_text(30), server_test::level_text(30));
-    // Ids keep counting after a reopen; none is handed out twice.
-    auto r = again.commit(std::vector<WriteOp>{upload("After", 1, "[0,0,0]")});
-    EXPECT_EQ(r[0].id, 31);
-}
-
-TEST(SqliteStorage, ServesTextsFromManyThreadsAtOnce) {
-    TempDir dir;
-    SqliteStorage s(dir.file("levels.db"), 3);
-    for (int i = 1; i <= 20; ++i) s.commit(std::vector<WriteOp>{upload("L", 1, server_test::level_text(i))});
-    std::atomic<int> wrong{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&, t] {
-            for (int k = 0; k < 200; ++k) {
-                int id = 1 + (t * 7 + k) % 20;
-                if (s.level_text(id) != server_test::level_text(id)) ++wrong;
-            }
-        });
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(wrong.load(), 0);
-}
+// The batches, reopening and parallel reads of every backend are in store_test.cpp.
 
 TEST(SqliteStorage, CreatesTheCurrentSchemaAndMarksTheFile) {
     TempDir dir;
@@ -198,28 +144,7 @@ TEST(SqliteStorage, TakesAnEmptyFileAsANewDatabase) {
     EXPECT_TRUE(summaries(s).empty());
 }
 
-// A client's ratings of a level replace each other, also across a reopen; a rating without a client
-// (a bulk load) is one of its own.
-TEST(SqliteStorage, AClientsRatingOfALevelReplacesItsEarlierOne) {
-    TempDir dir;
-    const std::string path = dir.file("levels.db");
-    {
-        SqliteStorage s(path);
-        s.commit(std::vector<WriteOp>{upload("A", 1, "[0,48,48]"), upload("B", 1, "[0,48,48]")});
-        auto r = s.commit(std::vector<WriteOp>{rating_by(1, 4, "10.0.0.1"), rating_by(1, 2, "10.0.0.1"), rating_by(1, 5, "10.0.0.2"),
-                                               rating_by(2, 3, "10.0.0.1"), rating(2, 1), rating(2, 1), rating_by(9, 5, "10.0.0.1")});
-        EXPECT_EQ(r[0].replaced, 0);
-        EXPECT_EQ(r[1].replaced, 4) << "the second rating by one client replaces the first";
-        EXPECT_EQ(r[2].replaced, 0);
-        EXPECT_EQ(r[3].replaced, 0) << "ratings are per level";
-        EXPECT_FALSE(r[6].found);
-        EXPECT_EQ(summaries(s), (std::vector<LevelSummary>{{1, "A", 1, 1, 7, 2}, {2, "B", 1, 1, 5, 3}}));
-    }
-    SqliteStorage again(path);
-    auto r = again.commit(std::vector<WriteOp>{rating_by(1, 1, "10.0.0.2")});
-    EXPECT_EQ(r[0].replaced, 5);
-    EXPECT_EQ(summaries(again).front(), (LevelSummary{1, "A", 1, 1, 3, 2}));
-}
+// A client's ratings replacing each other is in store_test.cpp, for every backend.
 
 // A file of the first schema: migrated, its texts stored in their one form, the ones that fail the
 // checks of an upload left alone.

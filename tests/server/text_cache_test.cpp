@@ -52,4 +52,19 @@ TEST(TextCache, TooLargeOrNoBudgetKeepsNothing) {
     EXPECT_EQ(none.bytes(), 0u);
 }
 
+TEST(TextCache, AnErasedEntryIsGoneAndFreesItsBytes) {
+    TextCache cache(16 * 1000);
+    for (int i = 0; i < 3; ++i) cache.put(in_shard(i), text(300));
+    cache.erase(in_shard(1));
+    cache.erase(12345);  // not there: nothing happens
+    EXPECT_EQ(cache.find(in_shard(1)), nullptr);
+    EXPECT_EQ(cache.bytes(), 600u);
+    // The freed room is used: two more fit before the oldest goes.
+    cache.put(in_shard(3), text(300));
+    EXPECT_NE(cache.find(in_shard(0)), nullptr);
+    cache.put(in_shard(1), text(300, 'n'));
+    EXPECT_EQ(*cache.find(in_shard(1)), std::string(300, 'n'));
+    EXPECT_LE(cache.bytes(), 1000u);
+}
+
 }  // namespace

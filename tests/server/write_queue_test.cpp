@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "plain_storage.h"
 #include "write_queue.h"
 
 using namespace level_server;
@@ -13,7 +14,7 @@ using namespace level_server;
 namespace {
 
 // A store that records its batches, can hold the writer inside a commit, and can fail on demand.
-class FakeStorage : public Storage {
+class FakeStorage : public server_test::PlainStorage {
 public:
     std::vector<WriteResult> commit(std::span<const WriteOp> batch) override {
         std::unique_lock g(mutex);

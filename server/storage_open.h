@@ -1,0 +1,18 @@
+// Picks the backend for a --db value: a PostgreSQL URI, or the path of a SQLite file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "storage.h"
+
+namespace level_server {
+
+/// Who opens the store: a server, or the operator's tools beside running servers.
+enum class StoreUser { server, tool };
+
+/// `db` is "postgresql://…" (or "postgres://…"), a libpq URI, or else a SQLite file path.
+/// `readers` bounds the connections that serve level texts. Throws StorageError.
+std::unique_ptr<Storage> open_storage(const std::string& db, int readers, StoreUser user = StoreUser::server);
+
+}  // namespace level_server

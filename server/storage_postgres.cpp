@@ -1,0 +1,799 @@
+// PostgreSQL level store: schema and migrations, batched writes with atomic counts, pooled readers,
+// refusals at once while the database is out of reach, and the LISTEN side of the change feed.
+#include "storage_postgres.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <set>
+#include <pqxx/pqxx>
+#include <thread>
+
+#include "change_feed.h"
+#include "validation.h"
+
+namespace level_server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Each entry brings the schema from version (index) to version (index + 1), the same steps as the
+// SQLite backend's in PostgreSQL's types. Entries are never edited once released.
+const char* const migrations[] = {
+    // 0 -> 1. Texts apart from the summaries: counting a play rewrites a small row, and the scan of
+    // summaries at start reads no level text.
+    R"sql(
+    CREATE TABLE levels (
+        id           bigserial PRIMARY KEY,
+        name         text    NOT NULL,
+        background   integer NOT NULL CHECK (background BETWEEN 1 AND 5),
+        plays        bigint  NOT NULL CHECK (plays >= 0),
+        rating_sum   bigint  NOT NULL DEFAULT 0,
+        rating_count bigint  NOT NULL DEFAULT 0,
+        created      bigint  NOT NULL
+    );
+    CREATE TABLE level_texts (
+        id   bigint PRIMARY KEY REFERENCES levels (id),
+        text text NOT NULL
+    );
+    )sql",
+    // 1 -> 2. Who rated what: a client's second rating of a level replaces its first. (The texts are
+    // rewritten in their stored form in the same step, as on SQLite.)
+    R"sql(
+    CREATE TABLE ratings (
+        level_id bigint  NOT NULL REFERENCES levels (id),
+        client   text    NOT NULL,
+        stars    integer NOT NULL CHECK (stars BETWEEN 1 AND 5),
+        PRIMARY KEY (level_id, client)
+    );
+    )sql",
+    // 2 -> 3. The operator's removals, so that every server learns of them, also one that was out of
+    // reach when they were made; and a revision per level, raised by every change of its counts, by
+    // which the servers tell a newer report of a level from an older one.
+    R"sql(
+    CREATE TABLE removals (
+        seq      bigserial PRIMARY KEY,
+        level_id bigint NOT NULL,
+        name     text   NOT NULL,
+        removed  bigint NOT NULL
+    );
+    ALTER TABLE levels ADD COLUMN revision bigint NOT NULL DEFAULT 0;
+    )sql",
+};
+static_assert(std::size(migrations) == PostgresStorage::schema_version);
+
+// The version lives in a table of its own; a database with tables but without it is another program's.
+const char* const schema_table = "korbo_levels_schema";
+// Taken by every migration, so that servers starting at once on a new database migrate it once.
+const std::int64_t migration_lock = 0x4B52424C;
+
+std::string quote_conninfo(const std::string& v) {
+    std::string out = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+// The parsed keywords of a URI, or a StorageError.
+std::map<std::string, std::string> parse_uri(const std::string& uri) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(uri.c_str(), &err);
+    if (!opts) {
+        std::string why = err ? err : "cannot be read";
+        PQfreemem(err);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+        throw StorageError("the database address is not a valid PostgreSQL URI: " + why);
+    }
+    std::map<std::string, std::string> out;
+    for (PQconninfoOption* o = opts; o->keyword; ++o)
+        if (o->val && *o->val) out[o->keyword] = o->val;
+    PQconninfoFree(opts);
+    return out;
+}
+
+// A result field as text, empty for NULL.
+std::string text_of(const pqxx::field& f) { return f.is_null() ? std::string() : std::string(f.c_str(), f.size()); }
+
+std::string number_array(const std::vector<std::int64_t>& values) {
+    std::string out = "{";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(values[i]);
+    }
+    return out + "}";
+}
+
+// Whether an error means the connection is gone, rather than a statement that failed.
+bool connection_lost(const pqxx::connection* c) { return !c || !c->is_open(); }
+
+// Refuses at once, for a short while, after the database could not be reached: a request during an
+// outage is answered with a refusal instead of waiting for a connection attempt of its own.
+class Reach {
+public:
+    explicit Reach(std::string label) : label_(std::move(label)) {}
+
+    void check() const {
+        std::lock_guard g(mutex_);
+        if (!problem_.empty() && Clock::now() < retry_at_) throw StorageError(label_ + " is out of reach: " + problem_);
+    }
+    void failed(const std::string& why) {
+        std::lock_guard g(mutex_);
+        if (problem_.empty()) std::fprintf(stderr, "korbo-levels: %s is out of reach: %s\n", label_.c_str(), why.c_str());
+        problem_ = why;
+        retry_at_ = Clock::now() + std::chrono::milliseconds(PostgresStorage::retry_ms);
+    }
+    void worked() {
+        std::lock_guard g(mutex_);
+        if (!problem_.empty()) std::fprintf(stderr, "korbo-levels: %s is reachable again\n", label_.c_str());
+        problem_.clear();
+    }
+    std::string problem() const {
+        std::lock_guard g(mutex_);
+        return problem_;
+    }
+
+private:
+    std::string label_;
+    mutable std::mutex mutex_;
+    std::string problem_;
+    Clock::time_point retry_at_{};
+};
+
+std::string first_line(const std::string& s) {
+    std::string out = s.substr(0, s.find('\n'));
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+bool is_postgresql_uri(const std::string& db) {
+    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
+std::string postgresql_conninfo(const std::string& uri) {
+    auto keys = parse_uri(uri);
+    // Bounded waits: a database host that stops answering is noticed in seconds, not in the
+    // kernel's two hours.
+    keys.emplace("connect_timeout", "5");
+    keys.emplace("keepalives", "1");
+    keys.emplace("keepalives_idle", "5");
+    keys.emplace("keepalives_interval", "2");
+    keys.emplace("keepalives_count", "3");
+    keys.emplace("tcp_user_timeout", "10000");
+    keys.emplace("application_name", "korbo-levels");
+    std::string out;
+    for (const auto& [k, v] : keys) {
+        if (!out.empty()) out += ' ';
+        out += k + "=" + quote_conninfo(v);
+    }
+    return out;
+}
+
+std::string postgresql_label(const std::string& uri) {
+    std::map<std::string, std::string> keys;
+    try {
+        keys = parse_uri(uri);
+    } catch (const StorageError&) {
+        return "database (an unreadable PostgreSQL address)";
+    }
+    auto get = [&](const char* k) {
+        auto it = keys.find(k);
+        return it == keys.end() ? std::string() : it->second;
+    };
+    std::string label = "database postgresql://";
+    if (!get("user").empty()) label += get("user") + "@";
+    label += get("host").empty() ? "localhost" : get("host");
+    if (!get("port").empty()) label += ":" + get("port");
+    label += "/" + get("dbname");
+    return label;
+}
+
+std::string postgresql_text_array(const std::vector<std::string>& values) {
+    std::string out = "{";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char c : values[i]) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+namespace {
+
+// A connection with the statements this store uses prepared on it.
+std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
+    auto c = std::make_unique<pqxx::connection>(conninfo);
+    c->prepare("text", "SELECT text FROM level_texts WHERE id = $1");
+    c->prepare("summaries", "SELECT id, name, background, plays, rating_sum, rating_count, revision FROM levels ORDER BY id");
+    c->prepare("removals_since", "SELECT seq, level_id FROM removals WHERE seq > $1 ORDER BY seq");
+    c->prepare("new_ids", "SELECT nextval(pg_get_serial_sequence('levels', 'id')) FROM generate_series(1, $1)");
+    c->prepare("insert_levels",
+               "INSERT INTO levels (id, name, background, plays, created) "
+               "SELECT u.id, u.name, u.background, 1, $4 FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
+               "AS u (id, name, background)");
+    c->prepare("insert_texts", "INSERT INTO level_texts (id, text) SELECT * FROM unnest($1::bigint[], $2::text[])");
+    // Rows are locked in id order before they are updated, so that two servers' batches on the same
+    // levels wait for each other instead of deadlocking.
+    c->prepare("lock_levels", "SELECT id FROM levels WHERE id = ANY($1::bigint[]) ORDER BY id FOR UPDATE");
+    c->prepare("add_counts",
+               "UPDATE levels AS l SET plays = l.plays + d.plays, rating_sum = l.rating_sum + d.stars, "
+               "rating_count = l.rating_count + d.ratings, revision = l.revision + 1 "
+               "FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[]) AS d (id, plays, stars, ratings) "
+               "WHERE l.id = d.id "
+               "RETURNING l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count, l.revision");
+    // The clients' earlier ratings of the levels of a batch, read once their rows are locked: nobody
+    // changes a level's ratings without that lock.
+    c->prepare("find_ratings",
+               "SELECT r.level_id, r.client, r.stars FROM ratings r "
+               "JOIN unnest($1::bigint[], $2::text[]) AS q (level_id, client) USING (level_id, client)");
+    c->prepare("keep_ratings",
+               "INSERT INTO ratings (level_id, client, stars) SELECT * FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
+               "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
+    c->prepare("notify", "SELECT pg_notify($1, p) FROM unnest($2::text[]) AS p");
+    return c;
+}
+
+}  // namespace
+
+struct PostgresStorage::Impl {
+    std::string conninfo;
+    std::string label;
+    Access access;
+    Reach reach;
+
+    std::unique_ptr<pqxx::connection> writer;  // the writer thread's, and a removal's, under writer_mutex
+    std::mutex writer_mutex;
+
+    std::mutex pool_mutex;
+    std::condition_variable pool_free;
+    std::vector<std::unique_ptr<pqxx::connection>> idle;
+    int open = 0;
+    int max_open = 8;
+
+    Impl(const std::string& uri, int readers, Access a)
+        : conninfo(postgresql_conninfo(uri)), label(postgresql_label(uri)), access(a), reach(label),
+          max_open(readers < 1 ? 1 : readers) {
+        std::unique_ptr<pqxx::connection> c;
+        try {
+            c = std::make_unique<pqxx::connection>(conninfo);
+        } catch (const std::exception& e) {
+            throw StorageError(label + ": cannot connect: " + first_line(e.what()));
+        }
+        try {
+            migrate(*c);
+        } catch (const pqxx::failure& e) {
+            throw StorageError(label + ": " + first_line(e.what()));
+        }
+    }
+
+    void migrate(pqxx::connection& c) {
+        for (;;) {
+            pqxx::work w(c);
+            w.exec_params("SELECT pg_advisory_xact_lock($1)", migration_lock);
+            const bool marked = !w.exec_params1("SELECT to_regclass($1)", std::string(schema_table))[0].is_null();
+            if (!marked) {
+                const auto tables = w.exec1("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()")[0].as<std::int64_t>();
+                if (tables > 0)
+                    throw StorageError(label + " is not a level database (it holds another program's tables), refusing to start");
+                if (access == Access::tool) throw StorageError(label + " holds no levels yet: start korbo-levels on it first");
+                w.exec(std::string("CREATE TABLE ") + schema_table + " (version integer NOT NULL)");
+                w.exec(std::string("INSERT INTO ") + schema_table + " (version) VALUES (0)");
+            }
+            const int version = w.exec1(std::string("SELECT version FROM ") + schema_table)[0].as<int>();
+            if (version > schema_version)
+                throw StorageError(label + " has schema version " + std::to_string(version) + ", newer than this server's " +
+                                   std::to_string(schema_version) + "; run a newer korbo-levels");
+            if (version == schema_version) {
+                w.commit();
+                return;
+            }
+            if (access == Access::tool)
+                throw StorageError(label + " has schema version " + std::to_string(version) +
+                                   "; start this korbo-levels on it once to bring it up to date");
+            // One step per transaction, as on SQLite; the lock is taken again for the next.
+            w.exec(migrations[version]);
+            if (version + 1 == 2) store_texts_in_one_form(w);
+            w.exec_params(std::string("UPDATE ") + schema_table + " SET version = $1", version + 1);
+            w.commit();
+        }
+    }
+
+    // Part of 1 -> 2: every level text in the one form an upload is now stored in. A text that an
+    // older server took and that no longer passes the upload's checks is left as it is.
+    void store_texts_in_one_form(pqxx::work& w) {
+        std::size_t changed = 0;
+        for (const auto& row : w.exec("SELECT id, text FROM level_texts")) {
+            const std::string text = text_of(row[1]);
+            LevelCheck c = check_level_text(text);
+            if (c.canonical && *c.canonical != text) {
+                w.exec_params("UPDATE level_texts SET text = $2 WHERE id = $1", row[0].as<std::int64_t>(), *c.canonical);
+                ++changed;
+            }
+        }
+        if (changed) std::fprintf(stderr, "korbo-levels: %s: %zu level texts rewritten in their stored form\n", label.c_str(), changed);
+    }
+
+    // A new connection, or a refusal at once while the database was out of reach a moment ago.
+    std::unique_ptr<pqxx::connection> connect() {
+        reach.check();
+        try {
+            auto c = open_connection(conninfo);
+            reach.worked();
+            return c;
+        } catch (const std::exception& e) {
+            reach.failed(first_line(e.what()));
+            throw StorageError(label + " is out of reach: " + first_line(e.what()));
+        }
+    }
+
+    std::unique_ptr<pqxx::connection> acquire() {
+        std::unique_lock lock(pool_mutex);
+        if (!pool_free.wait_for(lock, std::chrono::seconds(2), [&] { return !idle.empty() || open < max_open; }))
+            throw StorageError(label + ": every connection is busy");
+        if (!idle.empty()) {
+            auto c = std::move(idle.back());
+            idle.pop_back();
+            return c;
+        }
+        ++open;
+        lock.unlock();
+        try {
+            return connect();
+        } catch (...) {
+            std::lock_guard relock(pool_mutex);
+            --open;
+            pool_free.notify_one();
+            throw;
+        }
+    }
+
+    void release(std::unique_ptr<pqxx::connection> c) {
+        std::lock_guard lock(pool_mutex);
+        if (c && c->is_open()) {
+            idle.push_back(std::move(c));
+        } else {
+            --open;
+        }
+        pool_free.notify_one();
+    }
+
+    // After one connection was found broken the others likely are too (the database restarted).
+    void drop_idle() {
+        std::lock_guard lock(pool_mutex);
+        open -= static_cast<int>(idle.size());
+        idle.clear();
+        pool_free.notify_all();
+    }
+
+    // Runs `read` on a pooled connection. A connection found broken is dropped with the idle ones and
+    // the read tried once more on a new one, which is how the first read after the database came back
+    // succeeds.
+    template <class F>
+    auto read(F&& f) {
+        for (int attempt = 0;; ++attempt) {
+            auto c = acquire();
+            try {
+                auto out = [&] {
+                    pqxx::nontransaction n(*c);
+                    return f(n);
+                }();  // the transaction ends before the connection goes back to the pool
+                release(std::move(c));
+                return out;
+            } catch (const pqxx::failure& e) {
+                const bool lost = connection_lost(c.get());
+                c.reset();
+                release(nullptr);
+                if (!lost) throw StorageError(label + ": " + first_line(e.what()));
+                drop_idle();
+                if (attempt > 0) {
+                    reach.failed(first_line(e.what()));
+                    throw StorageError(label + " is out of reach: " + first_line(e.what()));
+                }
+            }
+        }
+    }
+
+    // Runs `f` in a transaction on the writer connection and commits it. A connection lost before
+    // the commit is replaced and the transaction run once more; one lost during the commit leaves its
+    // outcome unknown, which is reported and never retried.
+    template <class F>
+    auto write(F&& f) {
+        std::lock_guard g(writer_mutex);
+        for (int attempt = 0;; ++attempt) {
+            if (!writer) {
+                writer = connect();
+                // An acknowledged write is on disk, whatever the database's default.
+                pqxx::nontransaction(*writer).exec("SET synchronous_commit = on");
+            }
+            try {
+                pqxx::work w(*writer);
+                auto out = f(w);
+                w.commit();
+                return out;
+            } catch (const pqxx::in_doubt_error& e) {
+                writer.reset();
+                throw StorageError(label + ": the connection broke during a commit, which may or may not have happened: " +
+                                   first_line(e.what()));
+            } catch (const pqxx::failure& e) {
+                const bool lost = connection_lost(writer.get());
+                if (!lost) throw StorageError(label + ": " + first_line(e.what()));
+                writer.reset();
+                if (attempt > 0) {
+                    reach.failed(first_line(e.what()));
+                    throw StorageError(label + " is out of reach: " + first_line(e.what()));
+                }
+            }
+        }
+    }
+
+    void notify(pqxx::work& w, const ChangeSet& changes) {
+        auto payloads = encode_changes(changes);
+        if (!payloads.empty()) w.exec_prepared("notify", std::string(channel), postgresql_text_array(payloads));
+    }
+};
+
+PostgresStorage::PostgresStorage(const std::string& uri, int readers, Access access)
+    : impl_(std::make_unique<Impl>(uri, readers, access)) {}
+
+PostgresStorage::~PostgresStorage() = default;
+
+std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch) {
+    Impl& m = *impl_;
+    std::vector<std::size_t> uploads;
+    std::vector<std::int64_t> counted;  // the levels that plays and ratings of the batch touch
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (batch[i].kind == WriteOp::Kind::upload)
+            uploads.push_back(i);
+        else
+            counted.push_back(batch[i].id);
+    }
+    std::sort(counted.begin(), counted.end());
+    counted.erase(std::unique(counted.begin(), counted.end()), counted.end());
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    return m.write([&](pqxx::work& w) {
+        std::vector<WriteResult> results(batch.size());
+        ChangeSet changes;
+        if (!uploads.empty()) {
+            std::vector<std::int64_t> ids;
+            for (const auto& row : w.exec_prepared("new_ids", static_cast<std::int64_t>(uploads.size())))
+                ids.push_back(row[0].as<std::int64_t>());
+            std::sort(ids.begin(), ids.end());
+            std::vector<std::string> names, texts;
+            std::vector<std::int64_t> backgrounds;
+            for (std::size_t k = 0; k < uploads.size(); ++k) {
+                const WriteOp& op = batch[uploads[k]];
+                names.push_back(op.name);
+                texts.push_back(op.text);
+                backgrounds.push_back(op.background);
+                results[uploads[k]] = WriteResult{true, ids[k]};
+                changes.levels.push_back(LevelState{LevelSummary{ids[k], op.name, op.background, 1, 0, 0}, 0});
+            }
+            const std::string id_array = number_array(ids);
+            w.exec_prepared("insert_levels", id_array, postgresql_text_array(names), number_array(backgrounds), now);
+            w.exec_prepared("insert_texts", id_array, postgresql_text_array(texts));
+        }
+        if (!counted.empty()) {
+            // Rows are locked in id order, so that two servers' batches on the same levels wait for
+            // each other instead of deadlocking, and a level's ratings hold still while they are read.
+            std::set<std::int64_t> existing;
+            for (const auto& row : w.exec_prepared("lock_levels", number_array(counted))) existing.insert(row[0].as<std::int64_t>());
+            std::map<std::pair<std::int64_t, std::string>, int> stars_of;  // the clients' ratings as they now stand
+            {
+                std::vector<std::int64_t> levels;
+                std::vector<std::string> clients;
+                for (const WriteOp& op : batch)
+                    if (op.kind == WriteOp::Kind::rating && !op.client.empty() && existing.count(op.id)) {
+                        levels.push_back(op.id);
+                        clients.push_back(op.client);
+                    }
+                if (!levels.empty())
+                    for (const auto& row : w.exec_prepared("find_ratings", number_array(levels), postgresql_text_array(clients)))
+                        stars_of[{row[0].as<std::int64_t>(), text_of(row[1])}] = row[2].as<int>();
+            }
+            // What the batch adds to each level: summed here, added to what the database holds there,
+            // never a count read here and written back. A rating that replaces the client's earlier
+            // one adds the difference of the stars and no rating.
+            struct Delta {
+                std::int64_t plays = 0, stars = 0, ratings = 0;
+            };
+            std::map<std::int64_t, Delta> deltas;
+            std::map<std::pair<std::int64_t, std::string>, int> kept;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const WriteOp& op = batch[i];
+                if (op.kind == WriteOp::Kind::upload || !existing.count(op.id)) continue;
+                Delta& d = deltas[op.id];
+                if (op.kind == WriteOp::Kind::play) {
+                    ++d.plays;
+                    continue;
+                }
+                int before = 0;
+                if (!op.client.empty()) {
+                    auto key = std::make_pair(op.id, op.client);
+                    auto it = stars_of.find(key);
+                    if (it != stars_of.end()) before = it->second;
+                    stars_of[key] = op.stars;
+                    kept[key] = op.stars;
+                }
+                results[i].replaced = before;
+                d.stars += op.stars - before;
+                if (!before) ++d.ratings;
+            }
+            if (!kept.empty()) {
+                std::vector<std::int64_t> levels, stars;
+                std::vector<std::string> clients;
+                for (const auto& [key, n] : kept) {
+                    levels.push_back(key.first);
+                    clients.push_back(key.second);
+                    stars.push_back(n);
+                }
+                w.exec_prepared("keep_ratings", number_array(levels), postgresql_text_array(clients), number_array(stars));
+            }
+            std::vector<std::int64_t> ids, plays, stars, ratings;
+            for (const auto& [id, d] : deltas) {
+                ids.push_back(id);
+                plays.push_back(d.plays);
+                stars.push_back(d.stars);
+                ratings.push_back(d.ratings);
+            }
+            std::map<std::int64_t, LevelState> after;
+            if (!ids.empty())
+                for (const auto& row : w.exec_prepared("add_counts", number_array(ids), number_array(plays), number_array(stars),
+                                                       number_array(ratings))) {
+                    LevelState l{{row[0].as<std::int64_t>(), text_of(row[1]), row[2].as<int>(), row[3].as<std::int64_t>(),
+                                  row[4].as<std::int64_t>(), row[5].as<std::int64_t>()},
+                                 row[6].as<std::int64_t>()};
+                    changes.levels.push_back(l);
+                    after.emplace(l.level.id, std::move(l));
+                }
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (batch[i].kind == WriteOp::Kind::upload) continue;
+                WriteResult& r = results[i];
+                r.id = batch[i].id;
+                auto it = after.find(r.id);
+                if (it == after.end()) continue;
+                r.found = true;
+                r.totals = true;
+                r.plays = it->second.level.plays;
+                r.rating_sum = it->second.level.rating_sum;
+                r.rating_count = it->second.level.rating_count;
+                r.revision = it->second.revision;
+            }
+        }
+        m.notify(w, changes);
+        return results;
+    });
+}
+
+std::optional<std::string> PostgresStorage::level_text(std::int64_t id) {
+    return impl_->read([&](pqxx::nontransaction& n) -> std::optional<std::string> {
+        auto r = n.exec_prepared("text", id);
+        if (r.empty()) return std::nullopt;
+        return text_of(r[0][0]);
+    });
+}
+
+void PostgresStorage::for_each_summary(const std::function<void(const LevelSummary&)>& visit) {
+    for_each_state([&](const LevelState& s) { visit(s.level); });
+}
+
+void PostgresStorage::for_each_state(const std::function<void(const LevelState&)>& visit) {
+    // One statement, so one snapshot. The rows are gathered before any is visited: a visit that
+    // throws must not leave the connection in the middle of a result.
+    auto rows = impl_->read([&](pqxx::nontransaction& n) { return n.exec_prepared("summaries"); });
+    LevelState s;
+    LevelSummary& l = s.level;
+    for (const auto& row : rows) {
+        l.id = row[0].as<std::int64_t>();
+        l.name = text_of(row[1]);
+        l.background = row[2].as<int>();
+        l.plays = row[3].as<std::int64_t>();
+        l.rating_sum = row[4].as<std::int64_t>();
+        l.rating_count = row[5].as<std::int64_t>();
+        s.revision = row[6].as<std::int64_t>();
+        visit(s);
+    }
+}
+
+std::vector<Removal> PostgresStorage::removals_since(std::int64_t seq) {
+    return impl_->read([&](pqxx::nontransaction& n) {
+        std::vector<Removal> out;
+        for (const auto& row : n.exec_prepared("removals_since", seq))
+            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>()});
+        return out;
+    });
+}
+
+bool PostgresStorage::remove(std::int64_t id) {
+    Impl& m = *impl_;
+    return m.write([&](pqxx::work& w) {
+        auto found = w.exec_params("SELECT name FROM levels WHERE id = $1 FOR UPDATE", id);
+        if (found.empty()) return false;
+        const std::string name = text_of(found[0][0]);
+        w.exec_params("DELETE FROM ratings WHERE level_id = $1", id);
+        w.exec_params("DELETE FROM level_texts WHERE id = $1", id);
+        w.exec_params("DELETE FROM levels WHERE id = $1", id);
+        auto seq = w.exec_params1("INSERT INTO removals (level_id, name, removed) VALUES ($1, $2, $3) RETURNING seq", id,
+                                  name, static_cast<std::int64_t>(std::time(nullptr)))[0]
+                       .as<std::int64_t>();
+        ChangeSet changes;
+        changes.removals.push_back({seq, id});
+        m.notify(w, changes);
+        return true;
+    });
+}
+
+std::vector<LevelDetails> PostgresStorage::recent(int count) {
+    return impl_->read([&](pqxx::nontransaction& n) {
+        std::vector<LevelDetails> out;
+        auto rows = n.exec_params(
+            "SELECT l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count, l.created, octet_length(t.text) "
+            "FROM levels l LEFT JOIN level_texts t ON t.id = l.id ORDER BY l.id DESC LIMIT $1",
+            std::max(count, 0));
+        for (const auto& row : rows) {
+            LevelDetails d;
+            d.level = {row[0].as<std::int64_t>(), text_of(row[1]), row[2].as<int>(), row[3].as<std::int64_t>(),
+                       row[4].as<std::int64_t>(), row[5].as<std::int64_t>()};
+            d.created = row[6].as<std::int64_t>();
+            d.text_bytes = row[7].is_null() ? 0 : row[7].as<std::int64_t>();
+            out.push_back(std::move(d));
+        }
+        return out;
+    });
+}
+
+StoreStats PostgresStorage::stats() {
+    return impl_->read([&](pqxx::nontransaction& n) {
+        StoreStats st;
+        st.backend = "postgresql";
+        st.schema_version = n.exec1(std::string("SELECT version FROM ") + schema_table)[0].as<int>();
+        auto r = n.exec1(
+            "SELECT count(*), coalesce(sum(plays), 0), coalesce(sum(rating_count), 0), coalesce(sum(rating_sum), 0), "
+            "coalesce(max(created), 0) FROM levels");
+        st.levels = r[0].as<std::int64_t>();
+        st.plays = r[1].as<std::int64_t>();
+        st.ratings = r[2].as<std::int64_t>();
+        st.rating_sum = r[3].as<std::int64_t>();
+        st.newest_created = r[4].as<std::int64_t>();
+        st.text_bytes = n.exec1("SELECT coalesce(sum(octet_length(text)), 0) FROM level_texts")[0].as<std::int64_t>();
+        st.removals = n.exec1("SELECT count(*) FROM removals")[0].as<std::int64_t>();
+        st.database_bytes = n.exec1("SELECT pg_database_size(current_database())")[0].as<std::int64_t>();
+        return st;
+    });
+}
+
+std::string PostgresStorage::problem() const { return impl_->reach.problem(); }
+
+namespace {
+
+// The LISTEN side: a connection of its own, a thread that waits for notifications, and the catching
+// up after the connection was lost.
+class PgWatch final : public Watch {
+public:
+    PgWatch(PostgresStorage::Impl& store, PostgresStorage& storage, ChangeSink& sink)
+        : store_(store), storage_(storage), sink_(sink) {
+        // Listening starts before the caller reads the levels, so that nothing committed meanwhile is
+        // missed; what arrives is held until start(). If the database cannot be reached now, the
+        // thread keeps trying, and catches up when it can.
+        try {
+            listen();
+            const auto all = storage_.removals_since(0);
+            last_seq_ = all.empty() ? 0 : all.back().seq;
+        } catch (const std::exception&) {
+            drop();
+            missed_ = true;
+        }
+    }
+    ~PgWatch() override {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        drop();
+    }
+    void start() override {
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    }
+
+private:
+    class Receiver final : public pqxx::notification_receiver {
+    public:
+        Receiver(pqxx::connection_base& c, PgWatch& w) : notification_receiver(c, PostgresStorage::channel), w_(w) {}
+        void operator()(const std::string& payload, int) override { w_.take(payload); }
+
+    private:
+        PgWatch& w_;
+    };
+
+    void listen() {
+        conn_ = std::make_unique<pqxx::connection>(store_.conninfo);
+        receiver_ = std::make_unique<Receiver>(*conn_, *this);
+        // The receiver LISTENs once the connection runs a statement.
+        pqxx::nontransaction(*conn_).exec("SELECT 1");
+    }
+
+    void drop() {
+        receiver_.reset();
+        conn_.reset();
+    }
+
+    void take(const std::string& payload) {
+        int bad = 0;
+        ChangeSet changes = decode_changes(payload, &bad);
+        if (bad) std::fprintf(stderr, "korbo-levels: %d unreadable lines in a change notification\n", bad);
+        if (!changes.levels.empty()) sink_.levels_changed(changes.levels);
+        if (!changes.removals.empty()) {
+            std::vector<std::int64_t> ids;
+            for (const Removal& r : changes.removals) {
+                ids.push_back(r.level_id);
+                last_seq_ = std::max(last_seq_, r.seq);
+            }
+            sink_.levels_removed(ids);
+        }
+    }
+
+    // Brings the sink up to date after notifications may have been missed.
+    void catch_up() {
+        auto found = storage_.removals_since(last_seq_);
+        if (!found.empty()) {
+            std::vector<std::int64_t> ids;
+            for (const Removal& r : found) ids.push_back(r.level_id);
+            last_seq_ = found.back().seq;
+            sink_.levels_removed(ids);
+        }
+        sink_.resync();
+    }
+
+    void loop() {
+        while (!stop_) {
+            try {
+                if (!conn_) {
+                    listen();
+                    missed_ = true;
+                }
+                if (missed_) {
+                    catch_up();
+                    missed_ = false;
+                }
+                conn_->await_notification(0, 100000);
+            } catch (const std::exception& e) {
+                if (conn_ && conn_->is_open() && !missed_) {
+                    std::fprintf(stderr, "korbo-levels: a change notification failed: %s\n", first_line(e.what()).c_str());
+                    continue;
+                }
+                // Lost, or could not catch up: listen anew and catch up again once the database answers.
+                drop();
+                missed_ = true;
+                for (int waited = 0; waited < PostgresStorage::retry_ms && !stop_; waited += 50)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+
+    PostgresStorage::Impl& store_;
+    PostgresStorage& storage_;
+    ChangeSink& sink_;
+    std::unique_ptr<pqxx::connection> conn_;
+    std::unique_ptr<Receiver> receiver_;
+    std::int64_t last_seq_ = 0;
+    bool missed_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Watch> PostgresStorage::watch(ChangeSink& sink) { return std::make_unique<PgWatch>(*impl_, *this, sink); }
+
+}  // namespace level_server
