@@ -119,6 +119,8 @@ struct Totales {
     std::vector<int> largos;
     int victorias[4] = {0, 0, 0, 0};
     int sin_atacar = 0;    ///< bouts in which some fighter never attacked
+    int sin_atacar_vivo = 0;  ///< ... of those, bouts in which it lived 300 frames past the countdown
+    long luchadores = 0, luchadores_vivos = 0, vivos_sin_atacar = 0;
     int atascados = 0;     ///< bouts in which some fighter stood pressed to a wall for 300 frames or more
     int quietos = 0;       ///< bouts in which some fighter stayed within one cell for 300 frames or more
     int peor_pared = 0;    ///< the longest such press, frames
@@ -129,6 +131,7 @@ struct Totales {
 /// Per fighter during one bout.
 struct Seguimiento {
     bool visto = false, ataco = false;
+    int frames_en_juego = 0;  ///< frames alive with input open
     int pegar_antes = 0;
     double x_ancla = 0;
     int quieto = 0, max_quieto = 0;
@@ -188,6 +191,7 @@ void jugar(const Options& o, const std::string& texto_nivel, uint64_t seed, cons
                 s.visto = true;
                 s.x_ancla = p.x;
             }
+            if (gl.jugabilidad == 1) ++s.frames_en_juego;
             if (p.pegar == 1 && s.pegar_antes == 0) {
                 s.ataco = true;
                 if (estilo(p.tipo_lucha)) t.estilo[p.tipo_lucha].ataques += 1;
@@ -201,8 +205,8 @@ void jugar(const Options& o, const std::string& texto_nivel, uint64_t seed, cons
                 s.x_ancla = p.x;
             }
             s.max_quieto = std::max(s.max_quieto, s.quieto);
-            bool contra_pared = !r.place_free(p, p.x - 5, p.y) || !r.place_free(p, p.x + 5, p.y);
-            s.pared = contra_pared && s.quieto > 0 ? s.pared + 1 : 0;
+            bool contra_pared = s.quieto > 0 && (!r.place_free(p, p.x - 5, p.y) || !r.place_free(p, p.x + 5, p.y));
+            s.pared = contra_pared ? s.pared + 1 : 0;
             s.max_pared = std::max(s.max_pared, s.pared);
         });
         if (r.count<personaje>() > 0) armado = true;
@@ -229,15 +233,22 @@ void jugar(const Options& o, const std::string& texto_nivel, uint64_t seed, cons
     } else {
         t.tiempo += 1;
     }
-    bool alguno_sin_atacar = false, atascado = false, quieto = false;
+    bool alguno_sin_atacar = false, vivo_sin_atacar = false, atascado = false, quieto = false;
     for (auto& [id, s] : seg) {
         if (!s.visto) continue;
         alguno_sin_atacar |= !s.ataco;
+        t.luchadores += 1;
+        if (s.frames_en_juego >= frames_atasco) {
+            t.luchadores_vivos += 1;
+            t.vivos_sin_atacar += !s.ataco;
+            vivo_sin_atacar |= !s.ataco;
+        }
         atascado |= s.max_pared >= frames_atasco;
         quieto |= s.max_quieto >= frames_atasco;
         t.peor_pared = std::max(t.peor_pared, s.max_pared);
     }
     t.sin_atacar += alguno_sin_atacar;
+    t.sin_atacar_vivo += vivo_sin_atacar;
     t.atascados += atascado;
     t.quietos += quieto;
     gl.al_recibir_golpe = nullptr;
@@ -304,6 +315,10 @@ int main(int argc, char** argv) {
     std::printf("| wins by slot 0..%d | %s |\n", o.fighters - 1, wins.c_str());
     if (o.fighters == 4) std::printf("| slot fairness, chi-square (3 df) / p | %.2f / %.3f |\n", chi, p_chi2_3(chi));
     std::printf("| bouts where some fighter never attacked | %.1f%% (%d) |\n", pct(t.sin_atacar, t.bouts), t.sin_atacar);
+    std::printf("| ... where one that lived %d frames past the countdown never attacked | %.1f%% (%d) |\n", frames_atasco,
+                pct(t.sin_atacar_vivo, t.bouts), t.sin_atacar_vivo);
+    std::printf("| fighters that lived %d frames past the countdown and never attacked | %.1f%% (%ld of %ld) |\n",
+                frames_atasco, pct(t.vivos_sin_atacar, t.luchadores_vivos), t.vivos_sin_atacar, t.luchadores_vivos);
     std::printf("| bouts where some fighter stood pressed to a wall for %d frames | %.1f%% (%d); longest %d frames |\n",
                 frames_atasco, pct(t.atascados, t.bouts), t.atascados, t.peor_pared);
     std::printf("| bouts where some fighter stayed within one cell for %d frames | %.1f%% (%d) |\n", frames_atasco,
