@@ -32,3 +32,13 @@ struct contr_juego : engine::Instance {
 
     bool sala_de_pelea() const;
 };
+
+namespace engine {
+class Rng;
+}
+
+/// A drop: four times in five one of the ten weapon pickups, else one of the skin weapons and
+/// power-ups, at a random x from 32 to the room's width less 32, just above the top edge. The bout
+/// controller drops the coin too; the edited and shared levels' controllers leave it out. Returns
+/// the kind code dropped.
+int soltar_objeto(engine::Room& room, engine::Rng& rng, bool con_moneda);

@@ -261,4 +261,18 @@ TEST_F(Items, OnlyOneFighterTakesAnItemTwoTouchAtOnce) {
     EXPECT_EQ(w.audio().plays("agarrar_objetos"), 1);
 }
 
+// The edited and shared levels drop from the same lists, without the coin.
+TEST(Drops, WithoutTheCoinTheOtherTwentyThreeStillFall) {
+    World w(12);
+    w.start_layout("caidas", {floor_row(672)});
+    std::map<int, int> veces;
+    for (int i = 0; i < 1000; ++i) {
+        int code = soltar_objeto(w.room(), w.game().rng, false);
+        ++veces[code];
+        w.room().instances().back()->destroy();
+    }
+    EXPECT_EQ(veces.count(level::code(K::moneda)), 0u);
+    EXPECT_EQ(veces.size(), 23u);
+}
+
 }  // namespace
