@@ -388,6 +388,15 @@ int sheet_frame(const art::SpriteInfo& s, int fondo) {
     return 0;
 }
 
+/// A kind that takes a whole picture per background (the crossbow: `ballesta1` .. `ballesta5`) shows that
+/// background's.
+int sprite_on(int sprite, int fondo) {
+    const std::string& name = art::sprites()[static_cast<size_t>(sprite)].name;
+    if (name.empty() || name.back() != '1') return sprite;
+    const int own = art::sprite_id(name.substr(0, name.size() - 1) + std::to_string(fondo));
+    return own >= 0 ? own : sprite;
+}
+
 /// Drawn added onto the picture in the game: beam ends and sparks.
 bool glows(const std::string& sprite) { return sprite == "contr_laser" || sprite == "chispa"; }
 
@@ -422,7 +431,8 @@ bool arena_sheet(const fs::path& dir) {
             const double x0 = 1 + static_cast<double>(en % cols) * cw, y0 = static_cast<double>(en / cols) * ch;
             c.rectangle(x0 + 3, y0 + 3, x0 + cw - 3, y0 + ch - 3, engine::c_black, 0.28, false);
             if (e.sprite >= 0) {
-                const art::SpriteInfo& s = t[static_cast<size_t>(e.sprite)];
+                const int sprite = sprite_on(e.sprite, fondo);
+                const art::SpriteInfo& s = t[static_cast<size_t>(sprite)];
                 const double k = std::min({2.0, 124.0 / s.width, 124.0 / s.height});  // small pieces doubled
                 // the picture's middle on the cell's upper middle
                 const double px = x0 + cw / 2.0 - (s.width / 2.0 - s.origin_x) * k;
@@ -432,7 +442,7 @@ bool arena_sheet(const fs::path& dir) {
                 const engine::Color tint = s.name == "particulas" || s.name == "part_sangre" || s.name == "pers_parado"
                                                ? engine::Color{240, 210, 50}
                                                : engine::c_white;
-                c.sprite(e.sprite, sheet_frame(s, fondo), px, py, k, k, 0, tint, 1);
+                c.sprite(sprite, sheet_frame(s, fondo), px, py, k, k, 0, tint, 1);
                 if (glow) c.set_blend(engine::Blend::normal);
             }
             // a long name in two lines, broken at the underscore nearest its middle

@@ -101,6 +101,39 @@ std::string busy_arena_level() {
     return level::write_pieces(b.pieces);
 }
 
+std::string busy_hazards_level() {
+    auto pieces = level::read_pieces(busy_arena_level());
+    assert(pieces && "the busy arena reads back");
+    // Centred kinds at their cells' centres, as a level file holds them; the others at their corners.
+    auto centro = [&](Kind k, int c, int r) { pieces->push_back({level::code(k), c * cell + 24, r * cell + 24}); };
+    auto esquina = [&](Kind k, int c, int r) { pieces->push_back({level::code(k), c * cell, r * cell}); };
+    // the turrets: under the breakables below the ceiling, under the shelves, over the ledges
+    for (auto [k, c] : {std::pair{Kind::arma_disparo, 8}, {Kind::arma_disparo2, 10}, {Kind::ballesta, 12},
+                        {Kind::ballesta, 14}, {Kind::arma_disparo2, 16}, {Kind::arma_disparo, 18}})
+        centro(k, c, 3);
+    centro(Kind::arma_misil, 5, 7);
+    centro(Kind::arma_misil, 21, 7);
+    centro(Kind::arma_lanzallamas, 2, 9);
+    centro(Kind::arma_lanzallamas, 24, 9);
+    // four balls in the air over the platform, centred on cell corners
+    pieces->push_back({level::code(Kind::pelota_gigante_izq), 456, 264});
+    pieces->push_back({level::code(Kind::pelota_chica), 600, 240});
+    pieces->push_back({level::code(Kind::pelota_chica), 696, 240});
+    pieces->push_back({level::code(Kind::pelota_grande_der), 840, 264});
+    // blades spinning in the walls, where they touch nothing that moves
+    centro(Kind::cuchilla, 0, 4);
+    centro(Kind::cuchilla2, 26, 4);
+    centro(Kind::cuchilla2, 0, 10);
+    centro(Kind::cuchilla, 26, 10);
+    // saws on rails at both ends of the platform, and traps under the shelves and the ceiling's breakables
+    centro(Kind::cierra2, 7, 7);
+    centro(Kind::cierra2, 19, 7);
+    esquina(Kind::trampa_cae, 6, 7);
+    esquina(Kind::trampa_cae, 20, 7);
+    esquina(Kind::trampa_cae, 9, 3);
+    return level::write_pieces(*pieces);
+}
+
 void busy_arena_frame(engine::Game& game, long frame) {
     if (frame < 61 || frame % 30 != 0) return;
     engine::Room& r = game.room();

@@ -364,6 +364,7 @@ int main(int argc, char** argv) {
         for (int n : {200, 1000, 4000}) scenes.push_back(generated_scene(n, false));
         scenes.push_back(generated_scene(4000, true));
         scenes.push_back({"busy_arena", busy_arena_level(), {}, false, busy_arena_frame});
+        scenes.push_back({"busy_hazards", busy_hazards_level(), {}, false, busy_arena_frame});
         scenes.push_back({"barrels200", barrels_level(), {}, false, barrels_frame});
         if (!only.empty()) std::erase_if(scenes, [&](const Scene& sc) { return sc.name != only; });
     }

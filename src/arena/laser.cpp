@@ -75,11 +75,6 @@ double caminar_rayo(engine::Instance& marca, double x0, double y0, double dir, d
     return dis;
 }
 
-bool centrar_laser_mov(const engine::Room& room) {
-    const std::string& sala = room.name();
-    return !es_sala(sala, Sala::editor) && !es_sala(sala, Sala::nivel_comunidad) && !es_sala(sala, Sala::nivel_archivo);
-}
-
 // --- laser_fijo ---
 
 void laser_fijo::on_create() {
@@ -155,7 +150,7 @@ void laser_mov::on_create() {
     b.sensor = true;
     b.group = 1;
     crear_cuerpo(*this, b);
-    if (centrar_laser_mov(*room)) move_to(x + 24, y + 24);
+    centrar_en_celda(*this);
     room->create<bloque_laser>(x - 24, y - 24);
     if (editando(*this)) {
         laser = 0;

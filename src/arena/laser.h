@@ -107,6 +107,4 @@ struct contr_laser_mov : engine::Instance {
 double caminar_rayo(engine::Instance& marca, double x0, double y0, double dir, double dis,
                     std::vector<engine::Instance*>& cerca);
 
-/// Whether the rotating laser, created at a cell corner, moves into its cell's centre: in the authored rooms, not in
-/// the rooms that build levels from the editor's level strings.
-bool centrar_laser_mov(const engine::Room& room);
+

@@ -5,12 +5,23 @@
 
 #include "arena/fuego.h"
 #include "arena/laser.h"
+#include "arena/torretas.h"
 #include "fighters/personaje.h"
+#include "ui/salas.h"
 
 bool apilada(engine::Instance& pieza) {
     if (!pieza.room->instance_place(pieza, pieza.x, pieza.y, pieza.code)) return false;
     pieza.destroy();
     return true;
+}
+
+bool sala_centra_piezas(const engine::Room& room) {
+    const std::string& sala = room.name();
+    return !es_sala(sala, Sala::editor) && !es_sala(sala, Sala::nivel_comunidad) && !es_sala(sala, Sala::nivel_archivo);
+}
+
+void centrar_en_celda(engine::Instance& pieza) {
+    if (sala_centra_piezas(*pieza.room)) pieza.move_to(pieza.x + 24, pieza.y + 24);
 }
 
 void aplicar_fondo(engine::Instance& pieza) {
@@ -66,6 +77,10 @@ std::optional<engine::Vec2> boca_de(const engine::Instance& c) {
     if (c.code == laser_fijo::code_of) {
         const auto& l = static_cast<const laser_fijo&>(c);
         return engine::Vec2{l.tx, l.ty};
+    }
+    if (c.code == arma_lanzallamas::code_of) {
+        const auto& a = static_cast<const arma_lanzallamas&>(c);
+        return engine::Vec2{a.tx, a.ty};
     }
     return std::nullopt;
 }

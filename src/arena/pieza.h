@@ -26,6 +26,14 @@ inline bool en_juego(const engine::Instance& i) { return globales_de(i).jugabili
 /// itself at once and this says true. The first piece on a spot stays.
 bool apilada(engine::Instance& pieza);
 
+/// Whether the room's pieces were laid out at cell corners (the fight rooms), so that the ten kinds the editor's
+/// palette places at a cell's centre (the rotating laser, the turrets, the blades and saws) move there by (24, 24) on
+/// creation. The editor, a level file played as a bout and a shared level hold them at their centres already.
+bool sala_centra_piezas(const engine::Room& room);
+
+/// Moves a centred kind to the centre of its cell where the room calls for it.
+void centrar_en_celda(engine::Instance& pieza);
+
 /// Shows frame `fondo` - 1 of the piece's picture and stops it; other values keep frame 0.
 void aplicar_fondo(engine::Instance& pieza);
 

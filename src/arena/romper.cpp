@@ -23,12 +23,18 @@ struct Contacto {
 constexpr Contacto contactos_armas[] = {
     {level::Kind::bala, Efecto::restar_por_poder, true},
     {level::Kind::misil_arma, Efecto::destruir},
+    {level::Kind::misil, Efecto::destruir},
+    {level::Kind::flecha, Efecto::restar_5},
+    {level::Kind::bala_normal, Efecto::restar_5},
     {level::Kind::pelota_gigante_izq, Efecto::destruir},
     {level::Kind::pelota_grande_der, Efecto::destruir},
 };
 constexpr Contacto contactos_romper[] = {
     {level::Kind::bala, Efecto::destruir, true},
     {level::Kind::misil_arma, Efecto::destruir},
+    {level::Kind::misil, Efecto::destruir},
+    {level::Kind::flecha, Efecto::destruir, true},
+    {level::Kind::bala_normal, Efecto::destruir},
     {level::Kind::pelota_gigante_izq, Efecto::destruir},
     {level::Kind::pelota_grande_der, Efecto::destruir},
     {level::Kind::pelota_chica, Efecto::destruir},

@@ -8,6 +8,7 @@
 #include "art/menu_art.h"
 #include "art/pickups_art.h"
 #include "art/ui_art.h"
+#include "art/trap_art.h"
 #include "art/weapons_art.h"
 
 namespace art {
@@ -149,6 +150,37 @@ void add_hazards(std::vector<Entry>& out) {
     out.push_back({centred("part_sangre", 1, 12, 12), [](int) { return draw_blood_drop(); }});
 }
 
+/// Turrets and their shots, the balls, the falling trap, blades, saws and the rail.
+void add_traps(std::vector<Entry>& out) {
+    // The guns turn on their pivot; their box is the housing over the base, which their shots leave.
+    for (auto [name, gun] : {std::pair{"arma_disparo", Gun::Pistol}, std::pair{"arma_disparo2", Gun::Rapid},
+                             std::pair{"arma_misil", Gun::Missile}, std::pair{"arma_lanzallamas", Gun::Flame}})
+        themed(out, info(name, 1, kGunW, kGunH, kGunPivotX, kGunH / 2, kGunPivotX - 18, kGunH / 2 - 18,
+                            kGunPivotX + 18, kGunH / 2 + 18),
+                  [gun = gun](int fondo) { return draw_gun(gun, fondo); });
+    themed(out, centred("base_torreta", 1, 48, 48), draw_turret_mount);
+    for (int fondo = 1; fondo <= kThemes; ++fondo)
+        out.push_back({info("ballesta" + std::to_string(fondo), kBowFrames, kBowW, kBowH, kBowPivotX, kBowH / 2,
+                            kBowPivotX - 18, kBowH / 2 - 18, kBowPivotX + 18, kBowH / 2 + 18),
+                       [fondo](int frame) { return draw_crossbow(fondo, frame); }});
+    out.push_back({centred("bala_normal", 1, 26, 10), [](int) { return draw_turret_bullet(); }});
+    out.push_back({centred("flecha", 1, 44, 10), [](int) { return draw_arrow(); }});
+    out.push_back({centred("misil", kMissileFrames, 40, 16), [](int f) { return draw_missile(f); }});
+    out.push_back({centred("pelota", 1, kBigBall, kBigBall), [](int) { return draw_spiked_ball(); }});
+    out.push_back({centred("pelota_grande", 1, kBigBall, kBigBall), [](int) { return draw_boulder(); }});
+    out.push_back({centred("pelota_chica", 1, kSmallBall, kSmallBall), [](int) { return draw_small_ball(); }});
+    themed(out, info("trampa_cae", 1, kCell, kCell, 0, 0, 0, 0, kCell, kCell), draw_falling_trap);
+    // Blades and saws: boxes inside their discs, so that a turned box stays near the disc.
+    themed(out, info("cuchilla", 1, kBlade, kBlade, kBlade / 2, kBlade / 2, 6, 6, kBlade - 6, kBlade - 6), draw_blade);
+    themed(out, info("cuchilla2", 1, kBlade2W, kBlade2H, kBlade2W / 2, kBlade2H / 2, 2, 4, kBlade2W - 2, kBlade2H - 4),
+              draw_long_blade);
+    themed(out, info("cierra", 1, kSaw, kSaw, kSaw / 2, kSaw / 2, 4, 4, kSaw - 4, kSaw - 4),
+              [](int fondo) { return draw_saw(fondo, kSaw); });
+    themed(out, info("cierra2", 1, kRailSaw, kRailSaw, kRailSaw / 2, kRailSaw / 2, 12, 12, kRailSaw - 12, kRailSaw - 12),
+              [](int fondo) { return draw_saw(fondo, kRailSaw); });
+    themed(out, centred("tubo_cierra_chica", 1, kRailW, kRailH), draw_rail);
+}
+
 std::vector<Entry> build() {
     std::vector<Entry> out;
     for (const Family& f : families()) add_family(out, f);
@@ -188,6 +220,7 @@ std::vector<Entry> build() {
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
     add_weapons(out);
+    add_traps(out);
     return out;
 }
 

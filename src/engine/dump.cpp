@@ -55,6 +55,11 @@ public:
         key(n);
         out_ += v ? std::to_string(*v) : "null";
     }
+    void field(std::string_view n, std::optional<double>& v) override {
+        key(n);
+        if (v) append_json_number(out_, *v);
+        else out_ += "null";
+    }
     void field(std::string_view n, Handle& v) override {
         key(n);
         const Instance* i = room_.get(v);

@@ -20,6 +20,11 @@ public:
     virtual void field(std::string_view name, std::string& v) = 0;
     /// A value that may be none (a slot, a direction): dumped as null.
     virtual void field(std::string_view name, std::optional<int>& v) = 0;
+    /// The same for a fractional value (an angle not set yet). Visitors that do not tell none apart
+    /// see the value alone, and nothing while it is none.
+    virtual void field(std::string_view name, std::optional<double>& v) {
+        if (v) field(name, *v);
+    }
     virtual void field(std::string_view name, Handle& v) = 0;
     virtual void field(std::string_view name, Color& v) = 0;
     virtual void field(std::string_view name, std::optional<Color>& v) = 0;

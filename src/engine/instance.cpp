@@ -59,6 +59,12 @@ void Instance::set_phy_speed(double sx, double sy) {
     body.set_velocity(as_float(sx / speed_scale, sy / speed_scale));
 }
 
+double Instance::phy_angular_speed() const { return body ? -radtodeg(body.angular_velocity()) : 0.0; }
+
+void Instance::set_phy_angular_speed(double degrees_per_second) {
+    if (body) body.set_angular_velocity(-degtorad(degrees_per_second));
+}
+
 void Instance::apply_force(double px, double py, double fx, double fy) {
     if (!body) return;
     body.apply_force(as_float(fx, fy), metres(px, py));

@@ -101,6 +101,10 @@ struct Instance {
     double phy_speed_x() const;
     double phy_speed_y() const;
     void set_phy_speed(double sx, double sy);
+    /// Turning speed in degrees per second, counter-clockwise on screen; a body of fixed rotation keeps it
+    /// but does not turn by it.
+    double phy_angular_speed() const;
+    void set_phy_angular_speed(double degrees_per_second);
     void apply_force(double px, double py, double fx, double fy);
     void apply_impulse(double px, double py, double ix, double iy);
     /// Moves the instance (and its body) to (px, py).

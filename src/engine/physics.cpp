@@ -78,6 +78,8 @@ Vec2 Body::velocity() const {
 }
 
 void Body::set_velocity(Vec2 v) { body_->SetLinearVelocity(b2(v)); }
+double Body::angular_velocity() const { return body_->GetAngularVelocity(); }
+void Body::set_angular_velocity(double w) { body_->SetAngularVelocity(static_cast<float>(w)); }
 void Body::apply_force(Vec2 force, Vec2 at) { body_->ApplyForce(b2(force), b2(at), true); }
 void Body::apply_impulse(Vec2 impulse, Vec2 at) { body_->ApplyLinearImpulse(b2(impulse), b2(at), true); }
 void Body::set_transform(Vec2 metres, double radians) {
@@ -166,6 +168,9 @@ void Physics::query(const Rect& area, std::vector<Instance*>& out) {
 
 void Physics::step() {
     world_->Step(static_cast<float>(1.0 / frames_per_second), 8, 3);
+    // Box2D finds the pairs that came to overlap at the end of a step and tests them at the start of the next: a step
+    // of no time tests them now, so that two bodies touch in the frame they meet, as the game's contacts expect.
+    world_->Step(0, 0, 0);
     touching_.clear();
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsEnabled()) continue;

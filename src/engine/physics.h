@@ -59,6 +59,8 @@ public:
     double angle() const;   ///< radians, clockwise on screen (Box2D's y points down the screen)
     Vec2 velocity() const;  ///< metres per second
     void set_velocity(Vec2 v);
+    double angular_velocity() const;  ///< radians per second, clockwise on screen
+    void set_angular_velocity(double radians_per_second);
     void apply_force(Vec2 force, Vec2 at_metres);
     void apply_impulse(Vec2 impulse, Vec2 at_metres);
     void set_transform(Vec2 metres, double radians);

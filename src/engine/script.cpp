@@ -80,6 +80,14 @@ public:
         else if (l < -max_field_value || l > max_field_value) error = out_of_range(value_);
         else v = static_cast<int>(l);
     }
+    void field(std::string_view name, std::optional<double>& v) override {
+        if (!match(name)) return;
+        double d;
+        if (value_ == "null") v.reset();
+        else if (!parse_number(value_, d)) error = "'" + value_ + "' is neither a number nor null";
+        else if (std::fabs(d) > max_field_value) error = out_of_range(value_);
+        else v = d;
+    }
     void field(std::string_view name, Handle& v) override {
         if (!match(name)) return;
         long id;

@@ -1,12 +1,17 @@
 // The table of entity kinds and the game's hooks into the runtime.
 #include "game/korbo.h"
 
+#include "arena/balas_torreta.h"
 #include "arena/bloques.h"
 #include "arena/cajas.h"
+#include "arena/cuchillas.h"
 #include "arena/explosivos.h"
 #include "arena/fuego.h"
 #include "arena/laser.h"
+#include "arena/pelotas.h"
 #include "arena/romper.h"
+#include "arena/torretas.h"
+#include "arena/trampa_cae.h"
 #include "art/sprite_bank.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
@@ -69,6 +74,24 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<explosivos>();
     t.add<bloque_explosivos>();
     t.add<explosion>();
+    // turrets and their shots
+    t.add<arma_disparo>();
+    t.add<arma_disparo2>();
+    t.add<ballesta>();
+    t.add<arma_misil>();
+    t.add<arma_lanzallamas>();
+    t.add<bala_normal>();
+    t.add<flecha>();
+    t.add<misil>();
+    // moving hazards
+    t.add<pelota_gigante_izq>();
+    t.add<pelota_grande_der>();
+    t.add<pelota_chica>();
+    t.add<trampa_cae>();
+    t.add<cuchilla>();
+    t.add<cuchilla2>();
+    t.add<cierra>();
+    t.add<cierra2>();
     t.add<contr_pos_jugadores>();
     // fighters, their death burst and their controls
     t.add<personaje>([](personaje& p) { p.ataques = &ataques_de_armas(); });
@@ -159,11 +182,13 @@ void dibujar_fondo(engine::Game& g, engine::Canvas& c) {
 
 }  // namespace
 
-void preparar_juego(engine::Game& game) {
+void preparar_juego(engine::Game& game) { preparar_juego_con_tipos(game, registrar_tipos); }
+
+void preparar_juego_con_tipos(engine::Game& game, const std::function<void(engine::KindRegistry&)>& tipos) {
     game.set_state(std::make_unique<Globales>());
     art::fill_sprite_bank(game.sprites);
     game.on_draw_background = dibujar_fondo;
-    registrar_tipos(game.kinds());
+    tipos(game.kinds());
     game.on_game_start = arranque;
     game.on_input = [&game](engine::InputState& in) { controles_de_escritorio(game, in); };
 }

@@ -126,6 +126,10 @@ enum class Kind : int {
     misil_ironman = 210,
     contr_laser_arma = 211,
     efecto_anillo = 212,
+    // the turrets' projectiles
+    bala_normal = 140,
+    flecha = 141,
+    misil = 142,
 };
 
 constexpr int code(Kind k) { return static_cast<int>(k); }
@@ -260,6 +264,9 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::misil_ironman, "misil_ironman", false},
     {Kind::contr_laser_arma, "contr_laser_arma", false},
     {Kind::efecto_anillo, "efecto_anillo", false},
+    {Kind::bala_normal, "bala_normal", false},
+    {Kind::flecha, "flecha", false},
+    {Kind::misil, "misil", false},
 };
 
 /// The place of a code in the list, or -1 for a number no kind has. An index rather than a pointer,

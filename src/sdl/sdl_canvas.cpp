@@ -52,8 +52,17 @@ void SdlCanvas::Impl::draw_quad(SDL_Texture* tex, double ax, double ay, double l
         return;
     }
     SDL_FPoint centre{static_cast<float>(ax - dst.x), static_cast<float>(ay - dst.y)};
+    // SDL's software renderer makes a turned copy of the picture for every turned call; smoothing that copy costs three
+    // to four times as much as taking the nearest pixels, a fifth of a millisecond for a picture of 100 pixels.
+    const bool sharp = software && angle != 0;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (sharp) {
+        SDL_GetTextureScaleMode(tex, &mode);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
     // SDL turns clockwise on screen, the game counter-clockwise.
     SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (sharp) SDL_SetTextureScaleMode(tex, mode);
 }
 
 SdlCanvas::SdlCanvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -48,6 +48,18 @@ const Navegacion navegacion[] = {
     // the walk-through room's bout controller there follows the same row
     {S::nivel_principio2, "nivel_principio2", C::de_paso, S::nivel_principio, T::a_sala, S::menu},
     otra_pelea(S::nivel_principio_2, "nivel_principio_2"),
+    pelea(S::nivel41, "nivel41"), pelea(S::nivel42, "nivel42"), pelea(S::nivel43, "nivel43"),
+    pelea(S::nivel44, "nivel44"), pelea(S::nivel45, "nivel45"), pelea(S::nivel46, "nivel46"),
+    pelea(S::nivel47, "nivel47"), pelea(S::nivel48, "nivel48"), pelea(S::nivel49, "nivel49"),
+    pelea(S::nivel50, "nivel50"), pelea(S::nivel51, "nivel51"), pelea(S::nivel52, "nivel52"),
+    pelea(S::nivel53, "nivel53"), pelea(S::nivel54, "nivel54"), pelea(S::nivel55, "nivel55"),
+    pelea(S::nivel56, "nivel56"), pelea(S::nivel57, "nivel57"), pelea(S::nivel58, "nivel58"),
+    pelea(S::nivel59, "nivel59"), pelea(S::nivel60, "nivel60"), pelea(S::nivel61, "nivel61"),
+    pelea(S::nivel62, "nivel62"), pelea(S::nivel63, "nivel63"), pelea(S::nivel64, "nivel64"),
+    pelea(S::nivel65, "nivel65"), pelea(S::nivel66, "nivel66"), pelea(S::nivel67, "nivel67"),
+    pelea(S::nivel68, "nivel68"), pelea(S::nivel69, "nivel69"), pelea(S::nivel70, "nivel70"),
+    pelea(S::nivel71, "nivel71"), pelea(S::nivel72, "nivel72"), pelea(S::nivel73, "nivel73"),
+    pelea(S::nivel74, "nivel74"), pelea(S::nivel75, "nivel75"),
     {S::nivel_editor, "nivel_editor", C::pantalla, S::nivel_principio, T::a_sala, S::nivel_principio},
     // the editor's back key leaves for the slot list, or ends a test play
     {S::editor, "editor", C::pantalla, S::nivel_editor, T::propia, S::nivel_editor, true},

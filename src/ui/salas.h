@@ -21,6 +21,11 @@ enum class Sala {
     nivel_final,       ///< the match verdict: a walk-through room
     nivel_principio2,  ///< behind the play door: a walk-through room
     nivel_principio_2, ///< the classic mode's room; a fight room, despite its name
+    // the fight rooms of the level table beyond the sequence's forty
+    nivel41, nivel42, nivel43, nivel44, nivel45, nivel46, nivel47, nivel48, nivel49, nivel50,
+    nivel51, nivel52, nivel53, nivel54, nivel55, nivel56, nivel57, nivel58, nivel59, nivel60,
+    nivel61, nivel62, nivel63, nivel64, nivel65, nivel66, nivel67, nivel68, nivel69, nivel70,
+    nivel71, nivel72, nivel73, nivel74, nivel75,
     nivel_editor,      ///< the editor's slot list
     editor,            ///< the editor, edit and play mode
     comunidad,         ///< the shared-levels browser

@@ -30,14 +30,18 @@ std::string read_file(const std::string& path) {
 TEST(CoinOnDisk, APlayersCoinIsInTheSettingsFileWhenTheGameIsKilledRightAfter) {
     TempDir dir, work;
     work.write("comandos.ini", "[extra]\nmonedas=6\n[nombre]\nvar_nombre=\"Ana\"\n");
-    // the player's fighter stands at the first marker, (360, 576), from frame 2, under a ledge at 480;
-    // the coin is made between the two and falls on its head
-    dir.write("coin.txt", "61 create moneda 360 560\n");
+    // A floor and two markers far apart: the player's fighter stands at (216, 630) from frame 2, and
+    // the coin is made over its head after the countdown.
+    std::string level = "[";
+    for (int x = 0; x <= 1248; x += 48) level += "0," + std::to_string(x) + ",672,";
+    level += "48,216,624,48,1032,624]";
+    dir.write("level.txt", level);
+    dir.write("coin.txt", "61 create moneda 216 560\n");
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        std::string script = dir.file("coin.txt");
-        execl(KORBO_BINARY, KORBO_BINARY, "--headless", "--room", "nivel1", "--seed", "2", "--frames", "100000000",
+        std::string script = dir.file("coin.txt"), nivel = dir.file("level.txt");
+        execl(KORBO_BINARY, KORBO_BINARY, "--headless", "--level", nivel.c_str(), "--seed", "2", "--frames", "100000000",
               "--workdir", work.path().c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -1,5 +1,5 @@
-// The two showcase arenas: most of the arena's kinds, free spawns, and nobody killed by standing still
-// through the first 60 frames after the countdown.
+// The two showcase arenas, the foundry (nivel43) and the laser hall (nivel61): most of the arena's kinds,
+// free spawns, and nobody killed by standing still through the first 60 frames after the countdown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +45,7 @@ TEST_P(Muestra, HoldsMostArenaKindsSpawnsFreeAndSparesFightersStandingStill) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arenas, Muestra, ::testing::Values("nivel2", "nivel3"),
+INSTANTIATE_TEST_SUITE_P(Arenas, Muestra, ::testing::Values("nivel43", "nivel61"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -13,22 +13,6 @@ using namespace korbo_test;
 
 namespace {
 
-// Stand-ins for the balls of the moving hazards, not built yet: a heavy round body under their codes.
-template <level::Kind K>
-struct pelota_de_prueba : engine::Instance {
-    static constexpr int code_of = level::code(K);
-    void on_create() override {
-        engine::BodySpec b;
-        b.type = engine::BodySpec::Type::circle;
-        b.radius = 20;
-        b.density = 5;
-        body = room->physics().create_body(*this, b);
-    }
-};
-using pelota_gigante = pelota_de_prueba<level::Kind::pelota_gigante_izq>;
-using pelota_grande = pelota_de_prueba<level::Kind::pelota_grande_der>;
-using pelota_chica = pelota_de_prueba<level::Kind::pelota_chica>;
-
 struct Romper : MundoArena {};
 
 struct Vida {
@@ -180,13 +164,12 @@ TEST_F(Romper, TheBigBallsBreakBothBlocksAndTheSmallOneOnlyTheCrumblingOne) {
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(casos[k].caso);
         World m;
-        m.game().kinds().add<pelota_gigante>("pelota_gigante_izq");
-        m.game().kinds().add<pelota_grande>("pelota_grande_der");
-        m.game().kinds().add<pelota_chica>("pelota_chica");
         m.start_layout("arena", {floor_row(suelo)});
         const engine::Handle armas = m.room().create<bloque_romper_armas>(240, 480)->handle;
         const engine::Handle romper = m.room().create<bloque_romper>(720, 480)->handle;
-        const int code = k == 0 ? pelota_gigante::code_of : k == 1 ? pelota_grande::code_of : pelota_chica::code_of;
+        const int code = level::code(k == 0   ? level::Kind::pelota_gigante_izq
+                                     : k == 1 ? level::Kind::pelota_grande_der
+                                              : level::Kind::pelota_chica);
         m.room().create(code, 264, 400);
         m.room().create(code, 744, 400);
         m.step(30);

@@ -68,8 +68,10 @@ TEST(Kinds, EachKindShowsTheSpriteItNamesOnCreation) {
 TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
     World w;
     w.start("nivel1");
+    // Every kind the room lacks, far below it: beyond every turret's reach and every ball's path, so that the
+    // fighters live through the 22 styles.
     for (const engine::KindInfo& k : w.game().kinds().all())
-        if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 100);
+        if (!w.room().count(k.code) && k.code != personaje::code_of) w.room().create(k.code, 600, 3000);
     w.step(70);  // countdown over, fighters spawned
     ASSERT_GE(w.room().count<personaje>(), 2);
     const int luchadores = w.room().count<personaje>();
@@ -108,10 +110,12 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
 
 // Every registered piece under a fighter: the lethal ones kill it on contact, the others carry it.
 // Play is held, as in a countdown: the hazards that kill from their own side (beams, flames,
-// explosives) then wait, and only the fighter's own contact handling can kill.
+// explosives, turrets) then wait, all but two: the saw on a rail kills whatever overlaps it in any
+// state, and a touch sets the falling trap off, countdown or not.
 TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
     World probe;
     int checked = 0;
+    const std::set<std::string> matan_siempre = {"cierra2", "trampa_cae"};
     for (const engine::KindInfo& k : probe.game().kinds().all()) {
         if (!k.stored_in_levels) continue;
         World w;
@@ -124,7 +128,7 @@ TEST(Kinds, OnlyTheKindsThatSayLethalKillOnContact) {
         otro->num = 1;
         auto ref = engine::Room::ref(p);
         w.step(30);
-        EXPECT_EQ(!w.room().exists(ref), k.traits.lethal_on_contact) << k.name;
+        EXPECT_EQ(!w.room().exists(ref), k.traits.lethal_on_contact || matan_siempre.count(k.name)) << k.name;
         ++checked;
     }
     EXPECT_GE(checked, 4);

@@ -17,7 +17,7 @@ using namespace korbo_test;
 
 namespace {
 
-// "Adding a kind", for a piece whose code the list holds but that is not built yet: the saw on a rail.
+// "Adding a kind", for a piece whose code the list holds, in a game whose table lacks it: the saw on a rail.
 struct cierra2 : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::cierra2);
     static constexpr auto rasgos = engine::KindTraits("bloque_normal").in_palette({24, "Rail saw", "bloque_normal"});
@@ -27,10 +27,23 @@ struct cierra2 : engine::Instance {
     void fields(engine::FieldVisitor& v) override { v.field("dientes", dientes); }
 };
 
+/// The game with every kind of its table but one.
+class GameWithout : public EngineWorld {
+public:
+    explicit GameWithout(int code)
+        : EngineWorld(WorldOptions{}, [code](engine::Game& g) {
+              preparar_juego_con_tipos(g, [code](engine::KindRegistry& k) {
+                  engine::KindRegistry todos;
+                  registrar_tipos(todos);
+                  for (const engine::KindInfo& i : todos.all())
+                      if (i.code != code) k.add(i);
+              });
+          }) {}
+};
+
 TEST(Recipes, AddingAKindShowsItInTheRegistryTheDumpTheLevelLoaderAndTheContactSheet) {
-    World w;
-    ASSERT_EQ(w.game().kinds().by_code(cierra2::code_of), nullptr)
-        << "cierra2 is built now: give this test another code the list holds and nobody built";
+    GameWithout w(level::code(level::Kind::cierra2));
+    ASSERT_EQ(w.game().kinds().by_code(cierra2::code_of), nullptr);
     const std::string nivel = pieces({{48, 360, 576}, {42, 96, 624}, {48, 936, 576}});
     std::string error;
     std::vector<std::string> avisos;

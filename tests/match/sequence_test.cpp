@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -45,8 +45,14 @@ TEST(LevelTable, HoldsSeventyFiveEntriesOfArenasThatExist) {
         ASSERT_TRUE(w.game().room_exists(s)) << "'" << s << "' is not a room";
         ++veces[s];
     }
-    // Today's build holds three arenas, which stand in for all 75 in turn.
-    EXPECT_EQ(veces, (std::map<std::string, int>{{"nivel1", 25}, {"nivel2", 25}, {"nivel3", 25}}));
+    // Every entry is an arena, and every arena built has its entry.
+    for (const auto& [sala, n] : veces) EXPECT_TRUE(sala_de(sala) && es_arena(*sala_de(sala))) << sala;
+    for (int i = 0; i < cantidad_salas; ++i) {
+        Sala s = static_cast<Sala>(i);
+        if (es_arena(s) && existe(w.game(), s)) {
+            EXPECT_GE(veces[std::string(nombre_sala(s))], 1) << nombre_sala(s);
+        }
+    }
 }
 
 TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
@@ -56,23 +62,29 @@ TEST(LevelTable, EveryArenaOnceWhileTheBuiltOnesStandInForTheRest) {
     std::map<std::string, int> veces;
     for (int k = 0; k < entradas_level; ++k) ++veces[w.g().level[k]];
     for (int i = 1; i <= 40; ++i) EXPECT_EQ(w.g().level[i - 1], "nivel" + std::to_string(i)) << "entry " << i - 1;
-    // the 35 arenas not built are taken in turn by the 40 that are: each once more at most
+    // each arena built has its own entry; those not built yet are taken in turn by the built ones
+    size_t hechas = 0;
+    for (int i = 0; i < cantidad_salas; ++i) hechas += es_arena(static_cast<Sala>(i)) && existe(w.game(), static_cast<Sala>(i));
     int total = 0;
     for (const auto& [sala, n] : veces) {
         EXPECT_TRUE(n == 1 || n == 2) << sala << " " << n;
+        if (hechas == 75) {
+            EXPECT_EQ(n, 1) << sala << ": with every arena built, each comes once";
+        }
         total += n;
     }
     EXPECT_EQ(total, 75);
-    EXPECT_EQ(veces.size(), 40u);
+    EXPECT_EQ(veces.size(), hechas);
 }
 
 TEST(LevelTable, IsRebuiltOnEveryTitleEntry) {
     World w;
     w.start("menu");
+    auto antes = w.g().level;
     for (std::string& s : w.g().level) s = "borrada";
     w.game().goto_room("menu");
     w.step(1);
-    EXPECT_EQ(w.g().level[74], "nivel3") << "the last entry, the 72nd stand-in, is the third arena";
+    for (int k = 0; k < entradas_level; ++k) EXPECT_EQ(w.g().level[k], antes[k]) << "entry " << k;
 }
 
 struct MoveOnCase {
@@ -120,13 +132,13 @@ TEST(Sequence, WithOnlyTheArenasBuiltTodayBothPassesAndTheFinalRoomStillCome) {
     World w;
     w.start("menu");
     w.g().modo_niveles = 1;
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel1"), "nivel2");
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel2"), "nivel3");
-    EXPECT_EQ(w.g().pasada_nivel, 1);
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel3"), "nivel2") << "nivel3 closes the first pass and opens the second";
+    std::vector<Sala> sec = secuencia(w.game());
+    ASSERT_FALSE(sec.empty());
+    std::string ultima(nombre_sala(sec.back()));
+    std::string segunda(nombre_sala(sec.size() > 1 ? sec[1] : sec[0]));
+    EXPECT_EQ(sala_siguiente(w.game(), ultima), segunda) << "the last arena built closes the first pass";
     EXPECT_EQ(w.g().pasada_nivel, 2);
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel2"), "nivel3");
-    EXPECT_EQ(sala_siguiente(w.game(), "nivel3"), "nivel_final");
+    EXPECT_EQ(sala_siguiente(w.game(), ultima), "nivel_final");
 }
 
 // The whole match in mode 1: bouts that time out move on by themselves, 79 of them, to the final room.
@@ -188,7 +200,8 @@ TEST(RandomMode, DrawsFromTheLevelTableAndMayDrawTheSameArenaTwiceInARow) {
         vistas.insert(*s);
         antes = *s;
     }
-    EXPECT_EQ(vistas.size(), 40u);
+    std::set<std::string> en_la_tabla(std::begin(w.g().level), std::end(w.g().level));
+    EXPECT_EQ(vistas, en_la_tabla) << "every arena of the table comes up in 400 draws";
     EXPECT_GT(repetidas, 0) << "the same arena can come twice in a row";
     EXPECT_EQ(w.g().pasada_nivel, 1);
 }

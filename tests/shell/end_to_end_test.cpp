@@ -1,7 +1,9 @@
 // From the title through the hub and the mode screen into a bout of each mode, by touches and keys only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "fighters/personaje.h"
@@ -97,7 +99,8 @@ TEST(EndToEnd, FromTheTitleIntoABoutOfEachMode) {
     p.wait(3);
     p.tap(640, 390);
     EXPECT_EQ(w.g().modo_niveles, 2);
-    EXPECT_EQ(w.room().name(), w.g().level[0]) << "an arena of the level table";
+    EXPECT_NE(std::find(std::begin(w.g().level), std::end(w.g().level), w.room().name()), std::end(w.g().level))
+        << w.room().name() << " is not an arena of the level table";
     p.wait(3);
     EXPECT_EQ(w.room().count<personaje>(), 4);
 

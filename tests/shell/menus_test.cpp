@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <set>
 #include <string>
@@ -148,7 +149,8 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
         if (std::string(sala) == "nivel_principio2") {
             EXPECT_EQ(w.room().count<normal>(), 1);
             EXPECT_EQ(w.room().count<boton_random>(), 1);
-            EXPECT_EQ(botones, 2) << "the classic mode's room is not built yet";
+            EXPECT_EQ(botones, existe(w.game(), Sala::nivel_principio_2) ? 3 : 2)
+                << "the classic mode's button only once its room is built";
         }
         w.room().each<play>([&](play&) { EXPECT_TRUE(existe(w.game(), Sala::nivel_principio2)); });
     }

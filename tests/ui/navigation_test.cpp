@@ -29,7 +29,7 @@ TEST(Navigation, OneRowPerRoomInTheListsOrderUnderItsOwnName) {
     EXPECT_TRUE(es_sala(sala_nivel_archivo, Sala::nivel_archivo)) << "the level file's room is a room of the list";
     EXPECT_EQ(nombre_sala(Sala::nivel40), "nivel40");
     EXPECT_EQ(static_cast<int>(Sala::nivel40) - static_cast<int>(Sala::nivel1), 39) << "the sequence runs in order";
-    EXPECT_FALSE(sala_de("nivel41").has_value());
+    EXPECT_FALSE(sala_de("nivel76").has_value());
 }
 
 struct PasoCase {
@@ -40,8 +40,12 @@ struct PasoCase {
 TEST(Navigation, TheArenasAreTheRoomsOfTheSequenceAndTheOthersOfTheLevelTable) {
     int arenas = 0;
     for (int i = 0; i < cantidad_salas; ++i) arenas += es_arena(static_cast<Sala>(i));
-    EXPECT_GE(arenas, 40) << "nivel1 .. nivel40 at least";
-    EXPECT_LE(arenas, 75) << "the level table holds 75";
+    EXPECT_EQ(arenas, 75) << "the level table holds 75, each once";
+    for (int i = 1; i <= 75; ++i) {
+        auto s = sala_de("nivel" + std::to_string(i));
+        ASSERT_TRUE(s.has_value()) << "nivel" << i;
+        EXPECT_TRUE(es_arena(*s)) << "nivel" << i;
+    }
     EXPECT_TRUE(es_arena(Sala::nivel1));
     EXPECT_TRUE(es_arena(Sala::nivel40));
     EXPECT_FALSE(es_arena(Sala::nivel_principio_2)) << "a fight room, but not one of the level table";

@@ -1,0 +1,154 @@
+// Every fight arena: its room layout made from its grid, the rules its grid keeps, and its first
+// seconds of play with four fighters who do not move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "art/art.h"
+#include "fighters/personaje.h"
+#include "level/arena_grid.h"
+#include "level/kind_codes.h"
+#include "match/contr_pos_jugadores.h"
+#include "support/world.h"
+#include "ui/salas.h"
+
+using namespace korbo_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path data_dir() {
+    const char* d = std::getenv("KORBO_DATA");
+    return d ? fs::path(d) : fs::path("data");
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> read_lines(const fs::path& p) {
+    std::vector<std::string> out;
+    std::ifstream in(p);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+/// The fight rooms built from grids: the level table's 75 and the classic mode's room.
+std::vector<std::string> fight_rooms() {
+    std::vector<std::string> out;
+    for (int i = 0; i < cantidad_salas; ++i)
+        if (es_arena(static_cast<Sala>(i))) out.emplace_back(nombre_sala(static_cast<Sala>(i)));
+    out.emplace_back(nombre_sala(Sala::nivel_principio_2));
+    return out;
+}
+
+std::optional<level::ArenaGrid> grid_of(const std::string& name, std::string& error) {
+    fs::path p = data_dir() / "arenas" / (name + ".txt");
+    if (!fs::exists(p)) {
+        error = p.string() + " is missing";
+        return std::nullopt;
+    }
+    return level::parse_arena(read_file(p), error);
+}
+
+TEST(Arenas, EveryFightRoomHasAGridAListedRoomAndTheLayoutMadeFromTheGrid) {
+    World w;
+    const std::vector<std::string>& order = w.game().room_order();
+    for (const std::string& name : fight_rooms()) {
+        std::string error;
+        auto grid = grid_of(name, error);
+        ASSERT_TRUE(grid) << name << ": " << error;
+        EXPECT_EQ(read_lines(data_dir() / "rooms" / (name + ".txt")), level::arena_layout(name, *grid))
+            << name << ": the room layout is not the one made from its grid; run tools/arenas write";
+        EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name << " is not in rooms.txt";
+    }
+    std::vector<std::string> rooms = fight_rooms();
+    for (const auto& e : fs::directory_iterator(data_dir() / "arenas"))
+        EXPECT_NE(std::find(rooms.begin(), rooms.end(), e.path().stem().string()), rooms.end())
+            << e.path() << " is the grid of no fight room";
+}
+
+TEST(Arenas, EveryGridKeepsTheRules) {
+    for (const std::string& name : fight_rooms()) {
+        std::string error;
+        auto grid = grid_of(name, error);
+        ASSERT_TRUE(grid) << name << ": " << error;
+        for (const std::string& p : level::check_arena(*grid)) ADD_FAILURE() << name << ": " << p;
+    }
+}
+
+TEST(Arenas, ThePadAndTheButtonAreWhereTheGridsKeepThemClear) {
+    World w;
+    w.start("nivel1");
+    w.step(1);
+    const engine::Instance* pad = w.room().nth(level::code(level::Kind::palanca_mov), 0);
+    const engine::Instance* button = w.room().nth(level::code(level::Kind::palanca_golpes), 0);
+    ASSERT_TRUE(pad && button);
+    auto half_width = [](const engine::Instance* i) { return art::sprites()[static_cast<size_t>(i->sprite_index)].width / 2.0; };
+    EXPECT_EQ(pad->x, level::pad_circle.x);
+    EXPECT_EQ(pad->y, level::pad_circle.y);
+    EXPECT_EQ(half_width(pad), level::pad_circle.r);
+    EXPECT_EQ(button->x, level::button_circle.x);
+    EXPECT_EQ(button->y, level::button_circle.y);
+    EXPECT_EQ(half_width(button), level::button_circle.r);
+}
+
+class ArenaStart : public ::testing::TestWithParam<std::string> {};
+
+// Four fighters on the markers, nobody touching the pad: each lands on the ground under its marker,
+// clear of every piece, and all four are alive a second after the countdown.
+TEST_P(ArenaStart, FourFightersLandOnFreeGroundAndLiveThroughTheFirstSecond) {
+    const std::string& name = GetParam();
+    World w;
+    w.g().cant_enemigos = 4;
+    ASSERT_TRUE(w.game().room_exists(name)) << name << " is not in rooms.txt";
+    w.start(name);
+    std::vector<const engine::Instance*> markers;
+    for (int i = 0; i < w.room().count<contr_pos_jugadores>(); ++i)
+        markers.push_back(w.room().nth(contr_pos_jugadores::code_of, i));
+    ASSERT_GE(markers.size(), 4u);
+    for (const engine::Instance* m : markers) {
+        engine::Shape body = engine::Shape::rectangle(m->x - level::fighter_half_width, m->y - level::fighter_height / 2,
+                                                      m->x + level::fighter_half_width, m->y + level::fighter_height / 2);
+        for (const engine::Instance* i : w.room().instances()) {
+            // Trees are scenery that fighters pass through; everything else with a shape is in the way or deadly.
+            if (i->code == contr_pos_jugadores::code_of || i->code == level::code(level::Kind::arbol_chico) ||
+                i->code == level::code(level::Kind::arbol_grande))
+                continue;
+            auto s = i->shape();
+            EXPECT_FALSE(s && engine::overlaps(*s, body))
+                << name << ": the marker at (" << m->x << ", " << m->y << ") is inside a " << w.game().kinds().name_of(i->code)
+                << " at (" << i->x << ", " << i->y << ")";
+        }
+    }
+    w.step(2);
+    // Nobody moves, as the player's fighter does not without input: the computer's would fight.
+    w.room().each<personaje>([](personaje& p) { p.jugador = 1; });
+    w.step(28);
+    for (int slot = 0; slot < 4; ++slot) {
+        personaje* p = w.room().get(w.g().jugador[slot]);
+        ASSERT_NE(p, nullptr) << name << ": the fighter of slot " << slot << " died before the countdown ended";
+        const engine::Instance* m = markers[static_cast<size_t>(slot)];
+        double ground = m->y + level::grid_cell;
+        EXPECT_NEAR(p->y + level::fighter_height / 2, ground, 3) << name << ": slot " << slot << " did not land on the ground under its marker";
+        EXPECT_NEAR(p->x, m->x, 3) << name << ": slot " << slot << " slid off its marker";
+    }
+    w.step(90);  // to a second after the countdown
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_TRUE(w.room().exists(w.g().jugador[slot])) << name << ": slot " << slot << " died standing still";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, ArenaStart, ::testing::ValuesIn(fight_rooms()),
+                         [](const auto& i) { return i.param; });
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Computer-only bouts, played headless frame by frame, and the cause of every death seen in them.
+#include "bouts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "arena/laser.h"
+#include "engine/game.h"
+#include "engine/geometry.h"
+#include "fighters/personaje.h"
+#include "game/korbo.h"
+#include "match/contr_juego.h"
+#include "state/globales.h"
+
+namespace bouts {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A working directory of its own for every bout, so that nothing a bout writes reaches another.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "korbo-bouts-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Kinds that kill from their own side, or are the deadly part of a piece, beside those lethal on contact.
+const std::set<std::string> killers = {"explosion", "llama_obstaculo", "llama_arma", "bala_normal",
+                                       "flecha",    "misil",           "cierra2",    "trampa_cae"};
+
+struct Danger {
+    std::string name;
+    engine::Shape shape;
+    engine::Handle id;
+    double x = 0, y = 0;     ///< where it was
+    double vx = 0, vy = 0;   ///< how far it moved in the frame before, to follow it into the next
+};
+
+struct Beam {
+    std::string name;
+    double x1, y1, x2, y2;
+};
+
+struct Fighter {
+    bool alive = false;
+    double x = 0, y = 0, vida = 0;
+    std::optional<engine::Shape> shape;
+};
+
+struct Snapshot {
+    Fighter fighters[4];
+    std::vector<Danger> dangers;
+    std::vector<Beam> beams;
+};
+
+Snapshot take(engine::Game& game, const Snapshot* older = nullptr) {
+    Snapshot s;
+    engine::Room& room = game.room();
+    Globales& gl = globales(game);
+    for (int i = 0; i < 4; ++i)
+        if (personaje* p = room.get(gl.jugador[i])) s.fighters[i] = {true, p->x, p->y, p->vida, p->shape()};
+    for (engine::Instance* i : room.instances()) {
+        if (i->destroyed) continue;
+        std::string name(game.kinds().name_of(i->code));
+        if (game.kinds().lethal(i->code) || killers.count(name))
+            if (auto sh = i->shape()) {
+                Danger d{name, *sh, i->handle, i->x, i->y};
+                if (older)
+                    for (const Danger& o : older->dangers)
+                        if (o.id == d.id) {
+                            d.vx = d.x - o.x;
+                            d.vy = d.y - o.y;
+                        }
+                s.dangers.push_back(d);
+            }
+    }
+    room.each<laser_fijo>([&](laser_fijo& l) {
+        if (auto* end = room.get(l.inst_laser)) s.beams.push_back({"laser_fijo", l.tx, l.ty, end->x, end->y});
+    });
+    room.each<laser_mov>([&](laser_mov& l) {
+        if (auto* end = room.get(l.inst_laser)) s.beams.push_back({"laser_mov", l.x, l.y, end->x, end->y});
+    });
+    room.each<personaje>([&](personaje& p) {
+        if (auto* end = room.get(p.inst_laser)) s.beams.push_back({"beam", p.lx, p.ly, end->x, end->y});
+    });
+    return s;
+}
+
+bool segment_meets(const Beam& b, const engine::Rect& r) {
+    double len = std::hypot(b.x2 - b.x1, b.y2 - b.y1);
+    int steps = std::max(1, static_cast<int>(len / 4));
+    for (int k = 0; k <= steps; ++k) {
+        double t = static_cast<double>(k) / steps;
+        double x = b.x1 + (b.x2 - b.x1) * t, y = b.y1 + (b.y2 - b.y1) * t;
+        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return true;
+    }
+    return false;
+}
+
+/// What killed a fighter that was there before the frame and is gone after it.
+std::string cause(const Fighter& f, const Snapshot& before, const Snapshot& after, const engine::Room& room) {
+    if (f.y > room.height() || f.x < 0 || f.x > room.width()) return "fall";
+    if (f.vida <= 0) return "blows";
+    if (!f.shape) return "unknown";
+    const engine::Rect& b = f.shape->bounds;
+    constexpr double reach = 6;
+    engine::Rect grown{b.left - reach, b.top - reach, b.right + reach, b.bottom + reach};
+    engine::Shape near = engine::Shape::rectangle(grown.left, grown.top, grown.right, grown.bottom);
+    for (const Danger& d : after.dangers)
+        if (engine::overlaps(d.shape, near)) return d.name;
+    // A fast shot removed on the hit was last seen a frame's flight short of its victim: follow it on.
+    for (const Danger& d : before.dangers)
+        for (int k = 0; k <= 4; ++k) {
+            double t = k / 4.0;
+            engine::Rect m{grown.left - d.vx * t, grown.top - d.vy * t, grown.right - d.vx * t, grown.bottom - d.vy * t};
+            if (engine::overlaps(d.shape, engine::Shape::rectangle(m.left, m.top, m.right, m.bottom))) return d.name;
+        }
+    for (const Snapshot* s : {&before, &after})
+        for (const Beam& beam : s->beams)
+            if (segment_meets(beam, grown)) return beam.name;
+    return "unknown";
+}
+
+}  // namespace
+
+namespace {
+
+Bout run(const std::string& room_name, const std::vector<std::string>* layout, uint64_t seed, int max_frames,
+         bool idle = false) {
+    Bout out;
+    TempDir work;
+    engine::GameConfig config;
+    config.workdir = work.path.string();
+    config.seed = seed;
+    engine::Game game(config, engine::Services{});
+    preparar_juego(game);
+    if (layout) game.add_room(room_name, *layout);
+    if (!game.start(room_name)) return out;
+    Globales& gl = globales(game);
+    gl.cant_enemigos = 4;
+    gl.modo_niveles = 0;
+    game.restart_room();
+    out.played = true;
+
+    double spawn_x[4] = {};
+    bool spawned = false;
+    Snapshot before = take(game);
+    for (int f = 1; f <= max_frames; ++f) {
+        game.frame();
+        if (!spawned) {
+            // The spawn comes one frame after entry: from then on every fighter is the computer's.
+            for (int i = 0; i < 4; ++i)
+                if (personaje* p = game.room().get(gl.jugador[i])) {
+                    p->jugador = idle ? 1 : 0;
+                    spawn_x[i] = p->x;
+                    spawned = true;
+                }
+        }
+        Snapshot after = take(game, &before);
+        for (int i = 0; i < 4; ++i) {
+            if (personaje* p = game.room().get(gl.jugador[i])) {
+                out.attacked[i] |= p->pegar != 0;
+                out.moved[i] |= std::fabs(p->x - spawn_x[i]) >= 48;
+            }
+            if (before.fighters[i].alive && !after.fighters[i].alive) {
+                ++out.deaths[cause(before.fighters[i], before, after, game.room())];
+                out.last_death = f;
+            }
+        }
+        before = std::move(after);
+        auto* contr = game.room().first<contr_juego>();
+        int alive = 0;
+        for (const Fighter& x : before.fighters) alive += x.alive;
+        if (spawned && f <= 100 && alive == 0) out.all_dead_by_100 = true;
+        if (gl.ganador_partida) {
+            out.decided = true;
+            out.winner = *gl.ganador_partida;
+            out.frames = f;
+            break;
+        }
+        if (spawned && alive == 0) {
+            out.emptied = true;
+            out.frames = f;
+            break;
+        }
+        if (contr && contr->contr_ganador_partida == 1) {  // the timer ran out
+            out.frames = f;
+            break;
+        }
+        out.frames = f;
+    }
+    return out;
+}
+
+}  // namespace
+
+Bout play(const std::string& room, uint64_t seed, int max_frames) { return run(room, nullptr, seed, max_frames); }
+
+Bout play_layout(const std::string& name, const std::vector<std::string>& layout, uint64_t seed, int max_frames,
+                 bool idle) {
+    return run(name, &layout, seed, max_frames, idle);
+}
+
+Table play_many(const std::string& room, int count, uint64_t first_seed) {
+    Table t;
+    t.room = room;
+    for (int k = 0; k < count; ++k) {
+        Bout b = play(room, first_seed + static_cast<uint64_t>(k));
+        if (!b.played) break;
+        ++t.bouts;
+        t.decided += b.decided;
+        t.emptied += b.emptied;
+        t.early_wipes += b.all_dead_by_100;
+        t.frames += b.frames;
+        t.slot0_attacked += b.attacked[0];
+        t.anyone_moved += b.moved[0] || b.moved[1] || b.moved[2] || b.moved[3];
+        if (b.winner >= 0 && b.winner < 4) ++t.wins[b.winner];
+        for (const auto& [c, n] : b.deaths) t.deaths[c] += n;
+    }
+    return t;
+}
+
+std::string row(const Table& t) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%-18s %4d %7.0f%% %8.0f %6d %8.0f%% %6d   %3d %3d %3d %3d  ", t.room.c_str(), t.bouts,
+                  100 * t.decided_share(), t.mean_frames(), t.early_wipes,
+                  t.bouts ? 100.0 * t.slot0_attacked / t.bouts : 0.0, t.anyone_moved, t.wins[0], t.wins[1], t.wins[2],
+                  t.wins[3]);
+    std::string out = head;
+    std::vector<std::pair<int, std::string>> by_count;
+    for (const auto& [c, n] : t.deaths) by_count.push_back({-n, c});
+    std::sort(by_count.begin(), by_count.end());
+    for (size_t i = 0; i < by_count.size(); ++i)
+        out += (i ? ", " : "") + by_count[i].second + " " + std::to_string(-by_count[i].first);
+    if (by_count.empty()) out += "-";
+    return out;
+}
+
+}  // namespace bouts
