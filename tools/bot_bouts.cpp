@@ -23,6 +23,7 @@
 #include "match/contr_juego.h"
 #include "match/nivel_archivo.h"
 #include "state/globales.h"
+#include "ui/salas.h"
 
 namespace {
 
@@ -32,15 +33,19 @@ struct Options {
     int bouts = 200;
     uint64_t seed = 1;
     int fighters = 4;
-    std::string room = "nivel1";
-    std::string level;  ///< a level file, played in place of the room
+    std::vector<std::string> rooms;  ///< empty: nivel1
+    std::string level;  ///< a level file, played in place of the rooms
+    bool all = false;   ///< every fight arena of the room list
+    bool summary = false;  ///< one row a room instead of the full tables
     bool quiet = false;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: bot_bouts [--bouts N] [--seed S] [--fighters 2..4] [--room NAME | --level FILE] [--quiet]\n"
-                 "  Plays N bouts of computer fighters, seeds S .. S+N-1, and prints a table.\n");
+                 "usage: bot_bouts [--bouts N] [--seed S] [--fighters 2..4] [--room NAME]... [--all] [--level FILE]\n"
+                 "                 [--summary]\n"
+                 "  Plays N bouts of computer fighters in each room (or the level), seeds S .. S+N-1, and prints\n"
+                 "  their tables; --all takes every fight arena, --summary one row a room.\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -52,15 +57,15 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::string(argv[++i]);
         };
         std::optional<std::string> v;
-        if (a == "--quiet") {
-            o.quiet = true;
+        if (a == "--quiet" || a == "--all" || a == "--summary") {
+            (a == "--quiet" ? o.quiet : a == "--all" ? o.all : o.summary) = true;
             continue;
         }
         if (!(v = value())) return std::nullopt;
         if (a == "--bouts") o.bouts = std::max(1, std::atoi(v->c_str()));
         else if (a == "--seed") o.seed = std::strtoull(v->c_str(), nullptr, 10);
         else if (a == "--fighters") o.fighters = std::clamp(std::atoi(v->c_str()), 2, 4);
-        else if (a == "--room") o.room = *v;
+        else if (a == "--room") o.rooms.push_back(*v);
         else if (a == "--level") o.level = *v;
         else return std::nullopt;
     }
@@ -142,7 +147,8 @@ struct Seguimiento {
 constexpr int frames_atasco = 300;
 
 /// One bout; its numbers go into t.
-void jugar(const Options& o, const std::string& texto_nivel, uint64_t seed, const fs::path& dir, Totales& t) {
+void jugar(const Options& o, std::string sala, const std::string& texto_nivel, uint64_t seed, const fs::path& dir,
+           Totales& t) {
     engine::GameConfig config;
     config.workdir = dir.string();
     config.seed = seed;
@@ -150,7 +156,6 @@ void jugar(const Options& o, const std::string& texto_nivel, uint64_t seed, cons
     preparar_juego(game);
     Globales& gl = globales(game);
     gl.cant_enemigos = o.fighters;
-    std::string sala = o.room;
     if (!texto_nivel.empty()) {
         std::string error;
         if (!preparar_nivel_archivo(game, texto_nivel, error)) {
@@ -262,33 +267,48 @@ double p_chi2_3(double x) {
 
 double pct(double a, double b) { return b > 0 ? 100.0 * a / b : 0; }
 
-}  // namespace
+double chi_cuadrado(const Options& o, const Totales& t) {
+    double esperado = t.decididos / static_cast<double>(o.fighters), chi = 0;
+    for (int s = 0; s < o.fighters; ++s)
+        if (esperado > 0) chi += (t.victorias[s] - esperado) * (t.victorias[s] - esperado) / esperado;
+    return chi;
+}
 
-int main(int argc, char** argv) {
-    std::optional<Options> parsed = parse(argc, argv);
-    if (!parsed) {
-        usage();
-        return 2;
+void sumar(Totales& a, const Totales& b) {
+    a.bouts += b.bouts, a.decididos += b.decididos, a.tiempo += b.tiempo, a.vacios += b.vacios, a.frames += b.frames;
+    a.largos.insert(a.largos.end(), b.largos.begin(), b.largos.end());
+    for (int s = 0; s < 4; ++s) a.victorias[s] += b.victorias[s];
+    a.sin_atacar += b.sin_atacar, a.sin_atacar_vivo += b.sin_atacar_vivo, a.luchadores += b.luchadores;
+    a.luchadores_vivos += b.luchadores_vivos, a.vivos_sin_atacar += b.vivos_sin_atacar;
+    a.atascados += b.atascados, a.quietos += b.quietos, a.peor_pared = std::max(a.peor_pared, b.peor_pared);
+    for (int c = 0; c < causas; ++c) a.muertes[c] += b.muertes[c];
+    for (int e = 0; e < estilos_cantidad; ++e) {
+        a.estilo[e].frames += b.estilo[e].frames, a.estilo[e].ataques += b.estilo[e].ataques;
+        a.estilo[e].muertes += b.estilo[e].muertes, a.estilo[e].bajas += b.estilo[e].bajas;
+        a.estilo[e].victorias += b.estilo[e].victorias;
     }
-    const Options& o = *parsed;
-    std::string texto;
-    if (!o.level.empty()) {
-        std::string error;
-        auto t = leer_archivo_nivel(o.level, error);
-        if (!t) {
-            std::fprintf(stderr, "bot_bouts: %s\n", error.c_str());
-            return 2;
-        }
-        texto = *t;
-    }
-    fs::path dir = fs::temp_directory_path() / ("korbo-bots-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+}
 
-    Totales t;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < o.bouts; ++i) jugar(o, texto, o.seed + static_cast<uint64_t>(i), dir, t);
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    fs::remove_all(dir);
+/// One row of the summary: a room's bouts at a glance.
+void fila(const std::string& sala, const Options& o, const Totales& t, double secs) {
+    double media = 0;
+    for (int v : t.largos) media += v;
+    media /= std::max<size_t>(1, t.largos.size());
+    std::string wins;
+    for (int s = 0; s < o.fighters; ++s) wins += (s ? " " : "") + std::to_string(t.victorias[s]);
+    long todas = 0;
+    for (long m : t.muertes) todas += m;
+    std::printf("| %s | %.0f%% | %.0f%% | %.0f | %s | %.2f | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.1f |\n",
+                sala.c_str(), pct(t.decididos, t.bouts), pct(t.tiempo, t.bouts), media, wins.c_str(),
+                o.fighters == 4 ? p_chi2_3(chi_cuadrado(o, t)) : 1.0, pct(t.vivos_sin_atacar, t.luchadores_vivos),
+                pct(t.quietos, t.bouts), pct(t.muertes[golpe_cuerpo], todas), pct(t.muertes[proyectil], todas),
+                pct(t.muertes[rayo], todas), pct(t.muertes[peligro], todas), pct(t.muertes[caida], todas),
+                t.frames / secs / 1100.0);
+    std::fflush(stdout);
+}
+
+/// The full tables of one room or level.
+void tabla(const std::string& nombre, const Options& o, const Totales& t, double secs) {
 
     std::vector<int> l = t.largos;
     std::sort(l.begin(), l.end());
@@ -298,7 +318,7 @@ int main(int argc, char** argv) {
     auto at = [&](double q) { return l.empty() ? 0 : l[std::min(l.size() - 1, static_cast<size_t>(q * l.size()))]; };
 
     std::printf("%s, %d bouts of %d computer fighters, seeds %llu..%llu\n",
-                o.level.empty() ? ("room " + o.room).c_str() : ("level " + o.level).c_str(), t.bouts, o.fighters,
+                nombre.c_str(), t.bouts, o.fighters,
                 static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.seed + t.bouts - 1));
     std::printf("\n| measure | value |\n|---|---|\n");
     std::printf("| bout length, frames from entry (mean / median / p90 / max) | %.0f / %d / %d / %d |\n", media, at(0.5),
@@ -339,5 +359,56 @@ int main(int argc, char** argv) {
     }
     std::printf("\nspeed: %.1f bouts/s on one core (%.0f frames/s, as %.1f full bouts of 1100 frames/s)\n",
                 t.bouts / secs, t.frames / secs, t.frames / secs / 1100.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Options> parsed = parse(argc, argv);
+    if (!parsed) {
+        usage();
+        return 2;
+    }
+    const Options& o = *parsed;
+    std::string texto;
+    if (!o.level.empty()) {
+        std::string error;
+        auto t = leer_archivo_nivel(o.level, error);
+        if (!t) {
+            std::fprintf(stderr, "bot_bouts: %s\n", error.c_str());
+            return 2;
+        }
+        texto = *t;
+    }
+    fs::path dir = fs::temp_directory_path() / ("korbo-bots-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+
+    std::vector<std::string> salas = o.rooms;
+    if (o.all)
+        for (int i = 0; i < cantidad_salas; ++i)
+            if (es_arena(static_cast<Sala>(i))) salas.emplace_back(nombre_sala(static_cast<Sala>(i)));
+    if (salas.empty()) salas.push_back("nivel1");
+    if (!o.level.empty()) salas = {o.level};
+    if (o.summary) {
+        std::printf("%d bouts of %d computer fighters a room, seeds %llu..%llu\n\n", o.bouts, o.fighters,
+                    static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.seed + o.bouts - 1));
+        std::printf("| room | decided | timed out | mean length | wins by slot | fairness p | idle fighters | "
+                    "standing 300 frames | strike | projectile | beam | hazard | fall | full bouts/s |\n"
+                    "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    }
+    Totales todo;
+    double todo_secs = 0;
+    for (const std::string& sala : salas) {
+        Totales t;
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < o.bouts; ++i) jugar(o, o.level.empty() ? sala : "", texto, o.seed + static_cast<uint64_t>(i), dir, t);
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (o.summary) fila(sala, o, t, secs);
+        else tabla((o.level.empty() ? "room " : "level ") + sala, o, t, secs);
+        sumar(todo, t);
+        todo_secs += secs;
+    }
+    if (o.summary && salas.size() > 1) fila("all", o, todo, todo_secs);
+    fs::remove_all(dir);
     return 0;
 }
