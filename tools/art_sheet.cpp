@@ -153,6 +153,28 @@ void other_sheets(const fs::path& dir) {
         }
     }
     ui.save(dir / "ui.png");
+    // the items that fall, at twice the size, over a strip of each background: two rows of twelve a theme
+    {
+        const char* items[] = {"cuchillo",      "arma",          "metralleta",   "lanzallamas",   "escopeta",
+                               "espada",        "magnum",        "ametralladora", "lanzamisil",   "lanzalaser",
+                               "machete_skin1", "daga_skin2",    "flechas_skin3", "espada_skin4", "bola_skin5",
+                               "bola_skin6",    "guantes_skin7", "bola_skin8",   "icono_skin9",   "espada_skin10",
+                               "casco_skin11",  "bola_vida",     "bola_velocidad", "moneda"};
+        int fondo = art::sprite_id("fondo");
+        Sheet pk(12 * 100, 5 * 200, 0xff000000);
+        for (int th = 0; th < 5; ++th) {
+            art::Image sky = art::draw_sprite_frame(fondo, th);
+            for (int j = 0; j < 200; ++j)
+                for (int i = 0; i < 1200; ++i)
+                    pk.px[static_cast<size_t>(th * 200 + j) * 1200 + i] =
+                        sky.rgba[static_cast<size_t>(260 + j) * sky.w + 40 + i] | 0xff000000;
+            for (int k = 0; k < 24; ++k) {
+                art::Image big = scaled(art::draw_sprite_frame(art::sprite_id(items[k]), 0), 2);
+                pk.put(big, (k % 12) * 100 + 50 - big.w / 2, th * 200 + (k / 12) * 100 + 50 - big.h / 2);
+            }
+        }
+        pk.save(dir / "pickups.png");
+    }
     // the line-up: every style standing and striking, at twice the size
     Sheet lu(11 * 200, 4 * 200, 0xff59606c);
     for (int st = 0; st < 22; ++st) {

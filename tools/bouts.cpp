@@ -137,7 +137,8 @@ std::string cause(const Fighter& f, const Snapshot& before, const Snapshot& afte
 
 namespace {
 
-Bout run(const std::string& room_name, const std::vector<std::string>* layout, uint64_t seed, int max_frames) {
+Bout run(const std::string& room_name, const std::vector<std::string>* layout, uint64_t seed, int max_frames,
+         bool idle = false) {
     Bout out;
     TempDir work;
     engine::GameConfig config;
@@ -162,7 +163,7 @@ Bout run(const std::string& room_name, const std::vector<std::string>* layout, u
             // The spawn comes one frame after entry: from then on every fighter is the computer's.
             for (int i = 0; i < 4; ++i)
                 if (personaje* p = game.room().get(gl.jugador[i])) {
-                    p->jugador = 0;
+                    p->jugador = idle ? 1 : 0;
                     spawn_x[i] = p->x;
                     spawned = true;
                 }
@@ -207,8 +208,9 @@ Bout run(const std::string& room_name, const std::vector<std::string>* layout, u
 
 Bout play(const std::string& room, uint64_t seed, int max_frames) { return run(room, nullptr, seed, max_frames); }
 
-Bout play_layout(const std::string& name, const std::vector<std::string>& layout, uint64_t seed, int max_frames) {
-    return run(name, &layout, seed, max_frames);
+Bout play_layout(const std::string& name, const std::vector<std::string>& layout, uint64_t seed, int max_frames,
+                 bool idle) {
+    return run(name, &layout, seed, max_frames, idle);
 }
 
 Table play_many(const std::string& room, int count, uint64_t first_seed) {

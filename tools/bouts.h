@@ -28,9 +28,10 @@ struct Bout {
 /// given. It ends when the bout is decided, the arena is empty or the timer runs out, or after
 /// `max_frames`.
 Bout play(const std::string& room, uint64_t seed, int max_frames = 1100);
-/// The same in a room built from layout lines (level strings), under a name of its own.
+/// The same in a room built from layout lines (level strings), under a name of its own. `idle`
+/// leaves every fighter standing where it lands, as the player's does without input.
 Bout play_layout(const std::string& name, const std::vector<std::string>& layout, uint64_t seed,
-                 int max_frames = 1100);
+                 int max_frames = 1100, bool idle = false);
 
 /// Several bouts of one room, seeds `first_seed` onwards, and their sums.
 struct Table {

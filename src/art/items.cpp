@@ -221,4 +221,28 @@ void draw_item(Canvas& c, Item item, const Joints& j, const Pose& pose, bool thr
     }
 }
 
+void draw_item_free(Canvas& c, Item item, const Xform& x) {
+    Pen p{c, x};
+    switch (item) {
+        case Item::None: break;
+        case Item::Knife: blade(p, 5, 3, 13, 2.2f, kSteel, kGunDark, kGunMid); break;
+        case Item::Pistol: pistol(p); break;
+        case Item::Smg: smg(p); break;
+        case Item::Flamer: flamer(p); break;
+        case Item::Shotgun: shotgun(p); break;
+        case Item::Sword: blade(p, 6, 5.5f, 31, 2.6f, kSteel, kGunDark, kGunMid); break;
+        case Item::Magnum: magnum(p); break;
+        case Item::HeavyGun: heavy_gun(p); break;
+        case Item::Launcher: launcher(p); break;
+        case Item::LaserGun: laser_gun(p); break;
+        case Item::Machete: machete(p); break;
+        case Item::Dagger: blade(p, 4, 3.5f, 13, 2.3f, rgb(0xd4d9df), rgb(0x4a2c4f), kGold); break;
+        case Item::Bow: bow(p, c, x, {}, 0); break;
+        case Item::BigSword: blade(p, 10, 7.5f, 38, 3.6f, rgb(0xd0d6de), rgb(0x5a2a1e), kGold); break;
+        case Item::Star: star(p); break;
+        case Item::LightSword: light_sword(p); break;
+        case Item::WristRocket: wrist_rocket(p); break;
+    }
+}
+
 }  // namespace art

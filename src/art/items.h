@@ -37,4 +37,7 @@ Xform item_xform_at(Vec2 hand, float deg);
 /// has already left the hand (a thrown star).
 void draw_item(Canvas& c, Item item, const Joints& j, const Pose& pose, bool thrown);
 
+/// Draws the item on its own through x, as it lies when dropped: the bow unstrung, the star whole.
+void draw_item_free(Canvas& c, Item item, const Xform& x);
+
 }  // namespace art

@@ -6,6 +6,7 @@
 #include "art/fighter_art.h"
 #include "art/hazard_art.h"
 #include "art/menu_art.h"
+#include "art/pickups_art.h"
 #include "art/ui_art.h"
 #include "art/trap_art.h"
 #include "art/weapons_art.h"
@@ -195,6 +196,10 @@ std::vector<Entry> build() {
     out.push_back({centred("corona", 1, 48, 36), [](int) { return draw_crown(); }});
     out.push_back({info("contr_pos_jugadores", 1, 48, 48, 24, 0, 0, 0, 48, 48), [](int) { return draw_spawn_marker(); }});
     out.push_back({centred("moneda", 1, 32, 32), [](int) { return draw_coin(); }});
+    // the dropped items; the coin above is one of them
+    for (int i = 0; i < kPickups; ++i)
+        out.push_back({centred(std::string(pickup_name(i)), 1, kPickupSize, kPickupSize),
+                       [i](int) { return draw_pickup(i); }});
     // the title, the menus and the weather
     out.push_back({info("portada", 1, 1280, 720, 0, 0, 0, 0, 1280, 720), [](int) { return draw_title_art(); }});
     out.push_back({centred("logo", 1, 640, 240), [](int) { return draw_logo(); }});

@@ -9,6 +9,7 @@
 #include "fighters/constantes_personaje.h"
 #include "fighters/control_jugador.h"
 #include "fighters/estilos.h"
+#include "fighters/ia_enemigo.h"
 #include "fighters/particulas.h"
 #include "fighters/personaje_comun.h"
 #include "state/globales.h"
@@ -20,11 +21,16 @@ namespace {
 namespace k = constantes_personaje;
 namespace alarma = alarma_personaje;
 
-// The body: a bevelled box 30 x 84 pixels around the origin, so it slides over the seams between
-// blocks instead of catching on them.
+// The body: a bevelled box around the origin, so it slides over the seams between blocks instead of
+// catching on them. It is a quarter pixel larger on every side than the fighter's box (30 x 84, the
+// sprite's), so that the box the game's queries see stands clear of the floor and the walls the body
+// rests against, past the physics' slop and rounding: on flat ground no obstacle is felt beside the
+// fighter, and pressed to a wall in the air it is still in the air.
+constexpr double holgura = 0.25;
 engine::BodySpec cuerpo_personaje() {
     engine::BodySpec b;
-    b.points = {{-11, -42}, {11, -42}, {15, -38}, {15, 36}, {11, 42}, {-11, 42}, {-15, 36}, {-15, -38}};
+    const double w = 15 + holgura, h = 42 + holgura;
+    b.points = {{-11, -h}, {11, -h}, {w, -38}, {w, 36}, {11, h}, {-11, h}, {-w, 36}, {-w, -38}};
     b.mass = k::masa;
     b.friction = k::friccion;
     b.restitution = 0;
@@ -36,8 +42,14 @@ engine::BodySpec cuerpo_personaje() {
 
 }  // namespace
 
-void recibir_golpe(personaje& p, double danio, double direccion) {
+void herir(personaje& p, double danio, const engine::Instance* de) {
     p.vida -= danio;
+    if (de) p.golpeado_por = de->code;
+    if (const auto& aviso = globales(*p.game).al_recibir_golpe) aviso(p, danio, de);
+}
+
+void recibir_golpe(personaje& p, double danio, double direccion, const engine::Instance* de) {
+    herir(p, danio, de);
     p.dir_recibe_golpe = static_cast<int>(std::floor(direccion));
     p.contr_impulso_golpe = 1;
     p.apply_impulse(p.x, p.y, engine::lengthdir_x(k::impulso_golpe, direccion),
@@ -190,18 +202,21 @@ void rayos(personaje& p) {
     if (p.tipo_lucha != 10 && p.tipo_lucha != 15 && p.tipo_lucha != 19) r.destroy(p.inst_laser);
     if (p.laser != 1 && p.laser != 3) return;
     if (engine::Instance* fin = r.get(p.inst_laser)) {
-        if (engine::Instance* victima = r.collision_line(p.lx, p.ly, fin->x, fin->y, personaje::code_of, &p))
+        if (engine::Instance* victima = r.collision_line(p.lx, p.ly, fin->x, fin->y, personaje::code_of, &p)) {
+            auto* v = static_cast<personaje*>(victima);
+            v->causa_muerte = Muerte::rayo;
+            v->muerto_por = p.handle;
             victima->destroy();
+        }
     }
 }
 
-// 10. Control: the player's by the pad and the button while input is on; the computer's waits for
-// its own steering and meanwhile only tidies up after an attack.
+// 10. Control: the player's by the pad and the button while input is on; the computer's by its AI.
 void controlar(personaje& p) {
     if (p.jugador == 1) {
         if (globales(*p.game).jugabilidad == 1) controlar_jugador(p);
-    } else if (p.pegar == 0) {
-        terminar_ataque(p, false);
+    } else {
+        controlar_enemigo(p);
     }
 }
 
@@ -209,6 +224,7 @@ void controlar(personaje& p) {
 void prueba_de_muerte(personaje& p) {
     if (p.vida > 0) return;
     p.room->destroy(p.golpes);
+    p.causa_muerte = Muerte::golpe;
     p.destroy();
 }
 
@@ -232,11 +248,22 @@ void personaje::on_step() {
 }
 
 void personaje::on_contact(engine::Instance& other) {
-    if (game->kinds().lethal(other.code)) destroy();
+    if (destroyed || !game->kinds().lethal(other.code)) return;
+    causa_muerte = Muerte::contacto;
+    golpeado_por = other.code;
+    destroy();
+}
+
+void personaje::on_outside_room() {
+    if (destroyed) return;
+    causa_muerte = Muerte::fuera;
+    destroy();
 }
 
 void personaje::on_destroy() {
     engine::Room& r = *room;
+    if (const auto& aviso = globales(*game).al_morir_personaje)
+        aviso(*this, r.get(engine::Ref<personaje>(muerto_por)));
     r.destroy(golpes);
     r.destroy(espada);
     r.destroy(inst_laser);

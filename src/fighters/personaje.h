@@ -11,6 +11,15 @@
 #include "engine/kinds.h"
 #include "level/kind_codes.h"
 
+/// How a fighter died, for whoever keeps count (the bot bouts): not part of the game's state.
+enum class Muerte {
+    ninguna,
+    golpe,     ///< its health ran out; `golpeado_por` says what hit it last
+    contacto,  ///< it touched something deadly, whose code is in `golpeado_por`
+    rayo,      ///< a beam went through it
+    fuera,     ///< it left the room
+};
+
 struct personaje : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::personaje);
     static constexpr engine::KindTraits rasgos{"pers_parado"};
@@ -54,13 +63,18 @@ struct personaje : engine::Instance {
     /// registered; none in a bare runtime, where attacking does nothing.
     const Ataques* ataques = nullptr;
 
+    // Kept for counting deaths by cause; the game never reads them and the dump leaves them out.
+    int golpeado_por = -1;  ///< the kind code of what hurt it last
+    Muerte causa_muerte = Muerte::ninguna;
+    engine::Handle muerto_por;  ///< the fighter whose beam killed it
+
     void on_create() override;
     void on_step() override;
     void on_timer(int n) override;
     void on_contact(engine::Instance& other) override;
     void on_draw() override;
     void on_destroy() override;
-    void on_outside_room() override { destroy(); }
+    void on_outside_room() override;
     bool wants_outside_event() const override { return true; }
     bool wants_contacts() const override { return true; }
     void fields(engine::FieldVisitor& v) override;
@@ -71,5 +85,8 @@ struct personaje : engine::Instance {
 };
 
 /// A blow: lowers `vida`, turns the knock-back towards `direccion` (degrees) and pushes the fighter
-/// with the blow's impulse along it.
-void recibir_golpe(personaje& p, double danio, double direccion);
+/// with the blow's impulse along it. `de` is what hits, when known.
+void recibir_golpe(personaje& p, double danio, double direccion, const engine::Instance* de = nullptr);
+
+/// A hurt without a push (a projectile's): lowers `vida`; `de` is what hurts, when known.
+void herir(personaje& p, double danio, const engine::Instance* de = nullptr);

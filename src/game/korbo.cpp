@@ -41,6 +41,7 @@
 #include "weapons/mask_golpes.h"
 #include "weapons/proyectiles.h"
 #include "ui/boton_volver.h"
+#include "weapons/objetos.h"
 
 void registrar_tipos(engine::KindRegistry& k) {
     TablaTipos t(k);
@@ -112,6 +113,31 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<misil_ironman>();
     t.add<contr_laser_arma>();
     t.add<efecto_anillo>();
+    // the items that fall into a bout
+    t.add<cuchillo>();
+    t.add<arma>();
+    t.add<metralleta>();
+    t.add<lanzallamas>();
+    t.add<escopeta>();
+    t.add<espada>();
+    t.add<magnum>();
+    t.add<ametralladora>();
+    t.add<lanzamisil>();
+    t.add<lanzalaser>();
+    t.add<machete_skin1>();
+    t.add<daga_skin2>();
+    t.add<flechas_skin3>();
+    t.add<espada_skin4>();
+    t.add<bola_skin5>();
+    t.add<bola_skin6>();
+    t.add<guantes_skin7>();
+    t.add<bola_skin8>();
+    t.add<icono_skin9>();
+    t.add<espada_skin10>();
+    t.add<casco_skin11>();
+    t.add<bola_vida>();
+    t.add<bola_velocidad>();
+    t.add<moneda>();
     // controllers and buttons
     t.add<contr_juego>();
     t.add<boton_volver>();

@@ -9,6 +9,7 @@
 #include "match/colores.h"
 #include "match/contr_pos_jugadores.h"
 #include "match/hud.h"
+#include "match/nombres.h"
 #include "match/secuencia.h"
 #include "state/globales.h"
 #include "ui/boton_volver.h"
@@ -16,12 +17,23 @@
 
 namespace {
 
-// Kinds that are not built yet are in these lists too; dropping one of them creates nothing.
 constexpr auto armas = level::drop_list<level::Drop::weapon>();
 constexpr auto otros = level::drop_list<level::Drop::extra>();
 static_assert(armas.size() == 10 && otros.size() == 14, "the drop lists hold 10 weapons and 14 extras");
+static_assert(otros.back() == level::code(level::Kind::moneda), "the coin closes the second list");
 
 }  // namespace
+
+int soltar_objeto(engine::Room& room, engine::Rng& rng, bool con_moneda) {
+    // Four in five a weapon; else one of the others, the coin last among them and left out on request.
+    const int64_t extras = static_cast<int64_t>(otros.size()) - (con_moneda ? 0 : 1);
+    int tirada = static_cast<int>(rng.irandom_range(1, 5));
+    int tipo = tirada <= 4 ? armas[static_cast<size_t>(rng.irandom_range(0, static_cast<int64_t>(armas.size()) - 1))]
+                           : otros[static_cast<size_t>(rng.irandom_range(0, extras - 1))];
+    double px = static_cast<double>(rng.irandom_range(32, static_cast<int64_t>(room.width()) - 32));
+    room.create(tipo, px, -32);
+    return tipo;
+}
 
 bool contr_juego::sala_de_pelea() const { return !es_sala_de_paso(room->name()); }
 
@@ -172,18 +184,12 @@ void contr_juego::on_timer(int n) {
             pasar_de_sala(g);
             break;
         case 2: {
-            int tirada = static_cast<int>(g.rng.irandom_range(1, 5));
-            int tipo = tirada <= 4 ? armas[static_cast<size_t>(g.rng.irandom_range(0, static_cast<int64_t>(armas.size()) - 1))]
-                                   : otros[static_cast<size_t>(g.rng.irandom_range(0, static_cast<int64_t>(otros.size()) - 1))];
-            double px = static_cast<double>(g.rng.irandom_range(32, static_cast<int64_t>(room->width()) - 32));
-            room->create(tipo, px, -32);  // kinds not built yet are simply not dropped
+            soltar_objeto(*room, g.rng, true);
             bool vivo = room->exists(gl.jugador[0]);
             set_timer(2, static_cast<double>(g.rng.irandom_range(50, vivo ? 250 : 300)));
             break;
         }
-        case 5:
-            // The computer fighters' nicknames come from the name pool.
-            break;
+        case 5: repartir_nombres(g, name); break;
         case 6:
             if (gl.jugabilidad == 0) {
                 set_timer(6, 20);

@@ -1,6 +1,9 @@
 // The bout controller: background, countdown, spawn, drops, the bout timer and the decision.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/instance.h"
 #include "engine/ref.h"
 #include "level/kind_codes.h"
@@ -17,6 +20,7 @@ struct contr_juego : engine::Instance {
     int contr_ningun_personaje = 1;
     int contr_ganador = 0;
     engine::Ref<clima> efecto_clima;  ///< the room's rain or snow
+    std::vector<std::string> name;    ///< the nickname pool, filled when the names are handed out
 
     void on_create() override;
     void on_room_start() override;
@@ -28,3 +32,13 @@ struct contr_juego : engine::Instance {
 
     bool sala_de_pelea() const;
 };
+
+namespace engine {
+class Rng;
+}
+
+/// A drop: four times in five one of the ten weapon pickups, else one of the skin weapons and
+/// power-ups, at a random x from 32 to the room's width less 32, just above the top edge. The bout
+/// controller drops the coin too; the edited and shared levels' controllers leave it out. Returns
+/// the kind code dropped.
+int soltar_objeto(engine::Room& room, engine::Rng& rng, bool con_moneda);

@@ -42,6 +42,29 @@ std::vector<std::string> split_lines(std::string_view s) {
     return lines;
 }
 
+// The text without the invisible format characters (zero width spaces and joiners, the word joiner,
+// the zero width no-break space U+FEFF), which the font would otherwise show as a missing-glyph box.
+std::string without_invisibles(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        // the three-byte UTF-8 forms of U+200B..U+200D, U+2060 and U+FEFF
+        if (i + 2 < s.size()) {
+            const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]),
+                       b2 = static_cast<unsigned char>(s[i + 2]);
+            const bool zw = b0 == 0xE2 && b1 == 0x80 && b2 >= 0x8B && b2 <= 0x8D;
+            const bool wj = b0 == 0xE2 && b1 == 0x81 && b2 == 0xA0;
+            const bool bom = b0 == 0xEF && b1 == 0xBB && b2 == 0xBF;
+            if (zw || wj || bom) {
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(s[i++]);
+    }
+    return out;
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* r) : renderer_(r) {
@@ -77,7 +100,7 @@ TextCache::Block TextCache::render(engine::Font font, std::string_view utf8) {
     Block b;
     b.line_skip = TTF_FontLineSkip(f);
     const int font_h = TTF_FontHeight(f);
-    for (const std::string& text : split_lines(utf8)) {
+    for (const std::string& text : split_lines(without_invisibles(utf8))) {
         Line line;
         line.h = font_h;
         if (!text.empty()) {

@@ -30,6 +30,7 @@ void Globales::fields(engine::FieldVisitor& v) {
     v.field("ganador_partida", ganador_partida);
     v.field("tipo_lucha", tipo_lucha);
     v.field("direccion", direccion);
+    v.field("mezcla", mezcla);  // lista_nombre is empty between frames, so the dump leaves it out
     v.field("zoom", zoom);
     v.field("recibe_name", recibe_name);
     v.field("enviar_id", enviar_id);

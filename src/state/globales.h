@@ -1,14 +1,17 @@
 // The game's globals under their own names, held by the runtime for the whole run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ref.h"
 #include "engine/state.h"
 
 namespace engine {
 class Game;
+struct Instance;
 }
 
 struct personaje;
@@ -48,6 +51,8 @@ struct Globales final : engine::GameState {
     std::optional<int> ganador_partida;
     int tipo_lucha = 0;
     std::optional<int> direccion;
+    int mezcla = 0;                         ///< how many times the name pool was last shuffled
+    std::vector<std::string> lista_nombre;  ///< the pool while the names are handed out, else empty
 
     // editor
     double zoom = 1;
@@ -59,6 +64,13 @@ struct Globales final : engine::GameState {
     int enviar_jugado = -1;      ///< the latest play count
     int enviar_puntuacion = -1;  ///< the latest rating
     std::string level_original;  ///< the downloaded level text; empty = none
+
+    // Told of every blow and every death as they happen, when set: for tools that keep count (the
+    // bot bouts). Not part of the game's state; the game never sets them.
+    /// A fighter is hurt by `de` (a strike volume, a flame, a projectile), when known.
+    std::function<void(const personaje& victima, double danio, const engine::Instance* de)> al_recibir_golpe;
+    /// A fighter dies; `por` is the fighter whose beam went through it, for a beam kill.
+    std::function<void(const personaje& muerto, const personaje* por)> al_morir_personaje;
 
     void fields(engine::FieldVisitor& v) override;
     bool sound_on() const override { return musica == 1; }

@@ -13,23 +13,14 @@
 #include "weapons/danio.h"
 #include "weapons/llama.h"
 #include "weapons/mask_golpes.h"
+#include "weapons/pegar_comun.h"
 #include "weapons/proyectiles.h"
 
 namespace {
 
 namespace alarma = alarma_personaje;
 
-using Asa = engine::SoundHandle personaje::*;
-
-// ---- what every routine shares ----
-
-/// The attack sound, once per attack or per shot: `contr_sonido_atacar` says whether it started.
-void sonido_de_ataque(personaje& p, std::string_view nombre, bool bucle = false, Asa asa = nullptr) {
-    if (p.contr_sonido_atacar != 0) return;
-    p.contr_sonido_atacar = 1;
-    engine::SoundHandle h = p.game->play_sound(nombre, bucle);
-    if (asa) p.*asa = h;
-}
+// ---- what every routine shares (beside weapons/pegar_comun.h) ----
 
 /// One attack keeps one strike variant: a new one only when the fighter asks for it.
 void elegir_variante(personaje& p) {
@@ -60,13 +51,6 @@ engine::Vec2 delante(const personaje& p, double dx, double dy) { return {p.x + d
 
 /// The direction straight ahead: 0 facing right, 180 facing left.
 int adelante(const personaje& p) { return p.facing() > 0 ? 0 : 180; }
-
-/// The instance a field names when it is of kind T, else null.
-template <typename T>
-T* de_tipo(engine::Room& r, engine::Handle h) {
-    engine::Instance* i = r.get(h);
-    return i && i->code == T::code_of ? static_cast<T*>(i) : nullptr;
-}
 
 // ---- fists ----
 

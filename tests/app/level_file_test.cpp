@@ -124,7 +124,8 @@ TEST(LevelFile, PiecesAndFightersStandWhereTheLevelPutsThem) {
 TEST(LevelFile, TheBoutCountsDownDecidesAndTheSameLevelStartsAgain) {
     TempDir d;
     d.write("level.txt", small_level);
-    d.write("play.txt", "70 set global temp 1\n");
+    // the computer's fighter stands still, as the player's does without input, so that the timer decides
+    d.write("play.txt", "2 set personaje#1 jugador 1\n70 set global temp 1\n");
     Outcome r = korbo("--headless --frames 201 --dump-at 30,70,200 --workdir " + d.path() + " --level " +
                       d.file("level.txt") + " --script " + d.file("play.txt"));
     ASSERT_EQ(r.status, 0) << r.err;

@@ -177,7 +177,10 @@ void ArenaStart::start_one(const std::string& name, uint64_t seed) {
                 << " at (" << i->x << ", " << i->y << ")";
         }
     }
-    w.step(30);
+    w.step(2);
+    // Nobody moves, as the player's fighter does not without input: the computer's would fight.
+    w.room().each<personaje>([](personaje& p) { p.jugador = 1; });
+    w.step(28);
     for (int slot = 0; slot < 4; ++slot) {
         personaje* p = w.room().get(w.g().jugador[slot]);
         ASSERT_NE(p, nullptr) << name << ": the fighter of slot " << slot << " died before the countdown ended";

@@ -50,7 +50,9 @@ class DeathCause : public ::testing::TestWithParam<CauseCase> {};
 
 TEST_P(DeathCause, IsNamedInTheBoutsDeaths) {
     const CauseCase& c = GetParam();
-    bouts::Bout b = bouts::play_layout("prueba", layout_of(c.rows), 1, 200);
+    // The fighters stand where they land, as the player's does without input: each cause is met by
+    // standing on it, and the computer's would go their own way.
+    bouts::Bout b = bouts::play_layout("prueba", layout_of(c.rows), 1, 200, true);
     ASSERT_TRUE(b.played);
     EXPECT_EQ(b.deaths, (std::map<std::string, int>{{c.cause, 1}})) << "one death, by " << c.cause;
     EXPECT_GE(b.last_death, 1);
@@ -61,7 +63,8 @@ TEST_P(DeathCause, IsNamedInTheBoutsDeaths) {
 INSTANTIATE_TEST_SUITE_P(Causes, DeathCause, ::testing::ValuesIn(kCauses), [](const auto& i) { return i.param.name; });
 
 TEST(Bouts, AnIdleBoutRunsToTheTimerAndIsNotDecided) {
-    bouts::Bout b = bouts::play_layout("prueba", layout_of({".....1................234..", "###########################"}), 1);
+    bouts::Bout b =
+        bouts::play_layout("prueba", layout_of({".....1................234..", "###########################"}), 1, 1100, true);
     ASSERT_TRUE(b.played);
     EXPECT_FALSE(b.decided);
     EXPECT_FALSE(b.emptied);

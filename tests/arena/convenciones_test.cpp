@@ -187,10 +187,13 @@ TEST_F(Convenciones, HazardsMadeOverAFighterAtRestKillIt) {
         SCOPED_TRACE(c.nombre);
         World m;
         m.start_layout("arena", {floor_row(suelo)});
+        // Both stand still, as the player's fighter does without input.
         personaje* p = m.room().create<personaje>(624, de_pie);
         p->num = 0;
+        p->jugador = 1;
         personaje* otro = m.room().create<personaje>(200, de_pie);
         otro->num = 1;
+        otro->jugador = 1;
         const engine::Handle otro_vive = otro->handle;
         m.step(200);  // long enough for any body to fall asleep
         ASSERT_EQ(p->phy_speed_x(), 0);

@@ -27,6 +27,8 @@ TEST_P(Escaparate, HoldsTurretsAndMovingHazardsSpawnsFreeAndSparesFightersStandi
         EXPECT_GE(presentes, 5) << "a showcase is built around turrets and moving hazards";
         w.step(2);
         ASSERT_EQ(w.room().count<personaje>(), 4) << "four fighters spawned";
+        // They stand still, as the player's fighter does without input: the computer's would fight.
+        w.room().each<personaje>([](personaje& p) { p.jugador = 1; });
         w.room().each<personaje>([&](personaje& p) {
             EXPECT_TRUE(w.room().place_free(p, p.x, p.y)) << "fighter " << *p.num << " spawned inside a piece";
         });

@@ -26,6 +26,8 @@ TEST_P(Muestra, HoldsMostArenaKindsSpawnsFreeAndSparesFightersStandingStill) {
         EXPECT_GE(presentes, 9) << "a showcase holds most of the arena's kinds";
         w.step(2);
         ASSERT_EQ(w.room().count<personaje>(), 4) << "four fighters spawned";
+        // They stand still, as the player's fighter does without input: the computer's would fight.
+        w.room().each<personaje>([](personaje& p) { p.jugador = 1; });
         w.room().each<personaje>([&](personaje& p) {
             EXPECT_TRUE(w.room().place_free(p, p.x, p.y)) << "fighter " << *p.num << " spawned inside a piece";
         });

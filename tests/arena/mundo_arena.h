@@ -21,9 +21,12 @@ struct MundoArena : ::testing::Test {
     World w;
     void SetUp() override { w.start_layout("arena", {floor_row(suelo)}); }
 
+    /// A fighter that stands where it is put, as the player's fighter does without input: a
+    /// computer fighter would go its own way.
     personaje* luchador(double x, double y, int num = 0) {
         personaje* p = w.room().create<personaje>(x, y);
         p->num = num;
+        p->jugador = 1;
         w.g().jugador[num] = engine::Room::ref(p);
         recordar(p);
         return p;

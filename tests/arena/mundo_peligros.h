@@ -24,9 +24,12 @@ struct MundoPeligros : ::testing::Test {
         w.start_layout(nombre, {floor_row(suelo_peligros), level::write_pieces(piezas)});
         w.audio().clear();
     }
+    /// A fighter that stands where it is put, as the player's fighter does without input: a
+    /// computer fighter would go its own way.
     personaje* luchador(double x, double y, int num = 0) {
         personaje* p = w.room().create<personaje>(x, y);
         p->num = num;
+        p->jugador = 1;
         w.g().jugador[num] = engine::Room::ref(p);
         return p;
     }

@@ -185,6 +185,33 @@ TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:step", "b:step"})) << "each timer fired once";
 }
 
+// An instance whose timer's action starts another of its own timers (an attack's end starting its
+// pause): the new timer lasts its full count, whether its number comes after the first one's or before.
+struct chain : engine::Instance {
+    static constexpr int code_of = 906;
+    int first = 3, second = 4, frames = 30;
+    long fired_at = -1;
+    void on_timer(int n) override {
+        if (n == first) set_timer(second, frames);
+        if (n == second) fired_at = game->frame_count();
+    }
+};
+
+TEST_F(Runtime, ATimerStartedByAnotherOfTheSameInstanceLastsItsFullCount) {
+    w.game().kinds().add<chain>("chain");
+    for (auto [first, second] : {std::pair{3, 4}, std::pair{4, 3}, std::pair{0, 11}}) {
+        chain* c = w.room().create<chain>(0, 0);
+        c->first = first;
+        c->second = second;
+        c->set_timer(first, 1);
+        long start = w.game().frame_count();
+        w.step(1);  // the first timer acts and starts the second at 30
+        w.step(40);
+        EXPECT_EQ(c->fired_at - start, 30) << "timer " << second << " started by timer " << first;
+        c->destroy();
+    }
+}
+
 // A timer that fills the room: the room's per-instance records grow while the timer pass holds one.
 struct spawner : engine::Instance {
     static constexpr int code_of = 905;

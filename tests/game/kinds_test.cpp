@@ -75,6 +75,9 @@ TEST(Kinds, ABoutInEveryStyleUsesOnlySpritesAndSoundsThatExist) {
     w.step(70);  // countdown over, fighters spawned
     ASSERT_GE(w.room().count<personaje>(), 2);
     const int luchadores = w.room().count<personaje>();
+    // The computer fighters fight all the while; health enough for the whole run keeps someone to
+    // set the styles on (only a hazard can still kill).
+    w.room().each<personaje>([](personaje& p) { p.vida = 1e6; });
     for (int estilo = 0; estilo < 22; ++estilo) {
         w.input("set personaje#0 tipo_lucha " + std::to_string(estilo));
         w.input("touch 4 down " + std::string(estilo % 2 ? "240 510" : "40 510"));  // up and aside: walk and jump

@@ -111,7 +111,10 @@ TEST_F(Bout, KillingTheOpponentGivesSlotZeroABoutWinAndTimerOneFiresAHundredFram
 
 TEST_F(Bout, NobodyWinsWhenTheTimerRunsOut) {
     w.start("nivel1");
-    w.step(999);
+    w.step(2);
+    // The fighters stand still, as the player's does without input: the computer's would fight it out.
+    w.room().each<personaje>([](personaje& p) { p.jugador = 1; });
+    w.step(997);
     EXPECT_EQ(controller()->contr_ganador_partida, 0);
     w.step(1);
     EXPECT_EQ(controller()->contr_ganador_partida, 1);

@@ -26,6 +26,12 @@ std::vector<std::string> arena() {
     return {pieces({{contr, 0, 0}}), floor_row(672), pieces({{marca, 240, 576}, {marca, 1040, 576}})};
 }
 
+// The fighters of a bout stand still, as the player's fighter does without input, so that the
+// bout runs to its time-out: the computer fighters would otherwise fight it out.
+void de_pie(World& w) {
+    w.room().each<personaje>([](personaje& p) { p.jugador = 1; });
+}
+
 // A game holding all forty rooms of the sequence, as it will once every arena is built.
 void add_all_forty(World& w) {
     for (int i = 2; i <= 40; ++i) w.game().add_room("nivel" + std::to_string(i), arena());
@@ -210,6 +216,7 @@ TEST(RandomMode, AnEndlessRunOfBouts) {
     int entradas = 0;
     for (int f = 0; f < 3 * 1101 + 10; ++f) {
         w.step(1);
+        de_pie(w);
         if (w.g().temp == 1000) ++entradas;  // a fresh bout
     }
     // Bouts time out, or end sooner where the arena's hazards kill.
@@ -224,7 +231,10 @@ TEST(ClassicMode, TheDecidedBoutStaysOnScreen) {
     w.settings("[jugadores]\ncant_jugadores=2\n");
     w.start("menu");
     w.game().goto_room("nivel1");
-    w.step(1200);
+    for (int f = 0; f < 1200; ++f) {
+        w.step(1);
+        de_pie(w);
+    }
     EXPECT_EQ(w.room().name(), "nivel1");
     EXPECT_EQ(w.g().temp, 0) << "timed out and left as it is";
 }
@@ -265,7 +275,9 @@ TEST(TimeOut, DecidesTheBoutSoALoneFighterAfterItScoresNothing) {
     World w;
     w.settings("[jugadores]\ncant_jugadores=2\n");
     w.start_layout("arena_tiempo", arena());
-    w.step(1000);
+    w.step(2);
+    de_pie(w);
+    w.step(998);
     ASSERT_EQ(w.g().temp, 0);
     ASSERT_EQ(w.room().count<personaje>(), 2);
     w.room().get(w.g().jugador[1])->vida = 0;
@@ -280,7 +292,9 @@ TEST(TimeOut, AWinBeforeItStillScores) {
     World w;
     w.settings("[jugadores]\ncant_jugadores=2\n");
     w.start_layout("arena_tiempo", arena());
-    w.step(997);
+    w.step(2);
+    de_pie(w);
+    w.step(995);
     w.room().get(w.g().jugador[1])->vida = 0;  // it dies in frame 998, the survivor scores in 999
     w.step(3);
     EXPECT_EQ(w.g().ganador_partida, 0);

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include <SDL_ttf.h>
+
+#include "match/nombres.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -30,6 +33,14 @@ protected:
         canvas->text(f, h, v, s, x, y, xs, ys, angle, c, 1);
         Box box;
         EXPECT_TRUE(lit_box(0, 0, 1280, 720, box.l, box.t, box.r, box.b)) << "\"" << s << "\" drew nothing";
+        return box;
+    }
+    /// A name in the names' font near the corner, looked for only there: quicker for many names.
+    Box draw_small(std::string_view s) {
+        canvas->begin_frame();
+        canvas->text(Font::extra_small, HAlign::left, VAlign::top, s, 10, 10, 1, 1, 0, engine::c_white, 1);
+        Box box;
+        EXPECT_TRUE(lit_box(0, 0, 260, 60, box.l, box.t, box.r, box.b)) << "\"" << s << "\" drew nothing";
         return box;
     }
 };
@@ -162,6 +173,40 @@ TEST_F(TextTest, EmptyAndInvisibleTextDrawNothing) {
 TEST_F(TextTest, CyrillicRenders) {
     const Box box = draw("Привет", HAlign::left, VAlign::top, 100, 100);
     EXPECT_GT(box.w(), 80) << "DejaVu covers Cyrillic: six letters are wide";
+}
+
+// The computer fighters' nicknames, drawn over their heads: the font has every letter of every one
+// (Cyrillic, accents, the euro sign, the middle dot), and the invisible U+FEFF takes no room at all.
+TEST_F(TextTest, EveryNicknameOfThePoolDrawsWholeAndTheZeroWidthSpaceStaysInvisible) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* f = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 18);
+    ASSERT_NE(f, nullptr);
+    int con_bom = 0;
+    for (std::string_view n : nombres_lista) {
+        std::string visible;
+        for (size_t i = 0; i < n.size();) {
+            auto b = static_cast<unsigned char>(n[i]);
+            int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            Uint32 c = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+            for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(n[i + k]) & 0x3F);
+            if (c != 0xFEFF) {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(f, c)) << "no glyph for U+" << std::hex << c << " in " << n;
+                visible.append(n.substr(i, static_cast<size_t>(len)));
+            }
+            i += static_cast<size_t>(len);
+        }
+        const Box drawn = draw_small(n);
+        if (visible.size() == n.size()) continue;
+        ++con_bom;
+        const Box bare = draw_small(visible);
+        EXPECT_EQ(drawn.l, bare.l) << n;
+        EXPECT_EQ(drawn.r, bare.r) << n << ": U+FEFF must take no room and show no box";
+        EXPECT_EQ(drawn.t, bare.t) << n;
+        EXPECT_EQ(drawn.b, bare.b) << n;
+    }
+    EXPECT_EQ(con_bom, 8);
+    TTF_CloseFont(f);
+    TTF_Quit();
 }
 
 }  // namespace

@@ -25,12 +25,14 @@ struct Pelea : ::testing::Test {
         w.step(5);
     }
 
-    /// A fighter standing at x (or at y when given); `jugador` 1 makes it the player's.
+    /// A fighter standing at x (or at y when given); `jugador` 1 makes it the player's. A computer
+    /// fighter placed here sees nobody, so its AI leaves it standing where the test put it.
     personaje* luchador(double x, int num, double y = suelo, int jugador = 0) {
         auto* p = w.room().create<personaje>(x, y);
         p->num = num;
         p->jugador = jugador;
         if (jugador == 1) w.g().jugador[0] = engine::Room::ref(p);
+        else p->q = -1e9;
         return p;
     }
 

@@ -202,7 +202,8 @@ TEST_F(Disparando, AFighterStandingInTheFlameLosesThreeAFrameOrOneWithTheRedBeam
         int estilo;
         double perdida;
     };
-    tirador->pegar = 1;
+    tirador->pegar = 1;     // its attack, which nothing ends here:
+    w.g().jugabilidad = 0;  // its AI, which would end it on seeing nobody, waits for input to open
     for (Caso c : {Caso{0, 12}, {14, 8}, {21, 6}, {19, 4}}) {
         personaje* v = luchador(400, 1);
         v->tipo_lucha = c.estilo;
@@ -225,7 +226,8 @@ TEST_F(Disparando, AFighterStandingInTheFlameLosesThreeAFrameOrOneWithTheRedBeam
 }
 
 TEST_F(Disparando, TheFlameGoesWhenItsFightersAttackEndsOrItsFighterIsGone) {
-    tirador->pegar = 1;
+    tirador->pegar = 1;     // its attack, which nothing ends here:
+    w.g().jugabilidad = 0;  // its AI, which would end it on seeing nobody, waits for input to open
     auto* l = w.room().create<llama>(300, 600);
     l->id_creador = tirador->handle;
     engine::Handle h = l->handle;

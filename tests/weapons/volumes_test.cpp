@@ -21,7 +21,8 @@ struct Golpeando : Pelea {
     void SetUp() override {
         Pelea::SetUp();
         atacante = luchador(1000, 0);
-        atacante->pegar = 1;  // a computer fighter's attack, which nothing ends here
+        atacante->pegar = 1;  // a computer fighter's attack, which nothing ends here:
+        w.g().jugabilidad = 0;  // its AI, which would end it on seeing nobody, waits for input to open
     }
 
     /// Keeps a fighter where it stands in spite of the blows' knock-back, as if pressed to a wall.

@@ -1,0 +1,49 @@
+// The computer's fighters: they go for falling weapons, choose a target, chase it, jump at
+// obstacles and attack in bursts when close enough.
+#pragma once
+
+#include "level/kind_codes.h"
+
+struct personaje;
+
+/// How the computer uses a style: when it attacks, how far it sees and how long an attack lasts.
+/// A range lo..hi is a uniform whole number, drawn every frame for the distance and once per
+/// attack for the length; lo = hi is a fixed value.
+struct UsoEstilo {
+    int atacar_min, atacar_max;  ///< attack distance, pixels
+    int vista;                   ///< sight distance before `q`, pixels
+    double largo_min, largo_max;  ///< attack length (timer 3), frames
+};
+
+/// The computer's table by style code 0..21; style 0's for a code outside it.
+const UsoEstilo& uso_estilo(int tipo_lucha);
+
+/// The pickup kinds the computer goes for, in priority order: the ten weapons, then the eleven skin weapons.
+/// The life ball, the speed ball and the coin are never sought.
+inline constexpr level::Kind prioridad_armas[] = {
+    level::Kind::cuchillo,      level::Kind::arma,          level::Kind::metralleta,    level::Kind::lanzallamas,
+    level::Kind::escopeta,      level::Kind::espada,        level::Kind::magnum,        level::Kind::ametralladora,
+    level::Kind::lanzamisil,    level::Kind::lanzalaser,    level::Kind::machete_skin1, level::Kind::daga_skin2,
+    level::Kind::flechas_skin3, level::Kind::espada_skin4,  level::Kind::bola_skin5,    level::Kind::bola_skin6,
+    level::Kind::guantes_skin7, level::Kind::bola_skin8,    level::Kind::icono_skin9,   level::Kind::espada_skin10,
+    level::Kind::casco_skin11};
+
+/// A pickup this close or closer keeps the fighter from choosing a target (pixels).
+inline constexpr double umbral_arma_ignora_objetivo = 200;
+/// A pickup closer than this is walked to (pixels).
+inline constexpr double umbral_arma_camina = 400;
+/// How much the sight grows in every frame in which no target is in sight (pixels).
+inline constexpr double crecimiento_vista = 5;
+/// The chase and pickup speed before the walking factor, pixels per frame.
+inline constexpr double vel_persecucion = 5;
+/// How far to each side the fighter looks for an obstacle to jump over (pixels).
+inline constexpr double tanteo_obstaculo = 5;
+
+/// `buscar_jugador`: from the last created fighter to the first, the first other than `p` whose
+/// distance, rounded down, is below `p.dist_buscar_jug`; none when nobody is in sight.
+personaje* buscar_jugador(personaje& p);
+
+/// The computer's control of a fighter, once per frame in its update: the distances of its style,
+/// and, while input is enabled, the pickup, the target, the chase, the jump, the attack and the
+/// call of its aimed attack routine (or the clean-up when not attacking).
+void controlar_enemigo(personaje& p);
