@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,29 @@ struct MundoPeligros : ::testing::Test {
         p->num = num;
         p->jugador = 1;
         w.g().jugador[num] = engine::Room::ref(p);
-        return p;
+        return recuerda(p);
     }
     template <engine::Kind T>
     T* crear(double x, double y) {
-        return w.room().create<T>(x, y);
+        return recuerda(w.room().create<T>(x, y));
     }
+    /// Whether an instance the test made is still in the room. Its handle was taken when it was made,
+    /// so a gone instance is never read; one the test did not make is asked while it still lives.
     template <engine::Kind T>
     bool vive(T* i) {
-        return w.room().exists(engine::Room::ref(i));
+        auto it = asas_.find(i);
+        return w.room().exists(it != asas_.end() ? it->second : i->handle);
     }
+
+private:
+    std::map<const void*, engine::Handle> asas_;
+    template <typename T>
+    T* recuerda(T* i) {
+        if (i) asas_[i] = i->handle;
+        return i;
+    }
+
+public:
     int cuantos(level::Kind k) { return w.room().count(level::code(k)); }
     /// Steps until `hasta` holds, at most `max` frames; the frames it took, or -1.
     template <typename F>

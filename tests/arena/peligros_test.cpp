@@ -200,8 +200,9 @@ TEST_F(Peligros, TheFallingTrapGoesThirtyFramesAfterItWoke) {
     const int desperto = pasos_hasta([&] { return t->mov == 1; }, 60);
     ASSERT_GT(desperto, 0);
     const double y0 = t->y - 10;
-    EXPECT_EQ(pasos_hasta([&] { return !vive(t); }, 40), 30);
-    EXPECT_EQ(t->y, y0 + 300) << "at most 300 pixels of fall";
+    double y = t->y;  // read only while it lives
+    EXPECT_EQ(pasos_hasta([&] { return !vive(t) || (y = t->y, false); }, 40), 30);
+    EXPECT_EQ(y, y0 + 300) << "at most 300 pixels of fall";
 }
 
 TEST_F(Peligros, AFighterTouchingTheFallingTrapSetsItOffAtOnceEvenInTheCountdown) {
@@ -218,10 +219,11 @@ TEST_F(Peligros, TheFallingTrapThatFallsOnAFighterGoesAsItTouches) {
     luchador(624, 630);
     w.step(5);
     auto* t = crear<trampa_cae>(600, 440);  // right above: the band holds the fighter, the fall meets its head
-    const int frames = pasos_hasta([&] { return !vive(t); }, 40);
+    double y = t->y;  // read only while it lives
+    const int frames = pasos_hasta([&] { return !vive(t) || (y = t->y, false); }, 40);
     EXPECT_GT(frames, 0);
-    EXPECT_GE(t->y + 48, 588) << "it went where it met the fighter";
-    EXPECT_LT(t->y, 588);
+    EXPECT_GE(y + 48 + 10, 588) << "it went where it met the fighter, at most one step short";
+    EXPECT_LT(y, 588);
 }
 
 // --- blades and saws ---

@@ -140,17 +140,20 @@ struct objeto_de_prueba : engine::Instance {
     static constexpr int code_of = level::code(K);
 };
 
+// A stand-in for every code of the list that has no kind of its own.
 template <level::Drop D, size_t... I>
-void registrar_lista(TablaTipos& t, std::index_sequence<I...>) {
+void registrar_lista(engine::KindRegistry& kinds, TablaTipos& t, std::index_sequence<I...>) {
     constexpr auto lista = level::drop_list<D>();
-    (t.add<objeto_de_prueba<static_cast<level::Kind>(lista[I])>>(), ...);
+    ((kinds.by_code(lista[I]) ? void() : t.add<objeto_de_prueba<static_cast<level::Kind>(lista[I])>>()), ...);
 }
 
 TEST(Drops, TheControllerDropsFromBothListsAboveTheTopEdge) {
     World w;
     TablaTipos t(w.game().kinds());
-    registrar_lista<level::Drop::weapon>(t, std::make_index_sequence<level::drop_count(level::Drop::weapon)>{});
-    registrar_lista<level::Drop::extra>(t, std::make_index_sequence<level::drop_count(level::Drop::extra)>{});
+    registrar_lista<level::Drop::weapon>(w.game().kinds(), t,
+                                         std::make_index_sequence<level::drop_count(level::Drop::weapon)>{});
+    registrar_lista<level::Drop::extra>(w.game().kinds(), t,
+                                        std::make_index_sequence<level::drop_count(level::Drop::extra)>{});
 
     w.start("nivel1");
     std::set<int64_t> seen;
@@ -160,8 +163,8 @@ TEST(Drops, TheControllerDropsFromBothListsAboveTheTopEdge) {
         for (engine::Instance* i : w.room().instances()) {
             const engine::KindInfo* k = w.game().kinds().by_code(i->code);
             if (!k || k->drop_list == 0 || !seen.insert(i->id).second) continue;
-            EXPECT_EQ(i->y, -32) << k->name;
-            EXPECT_TRUE(i->x >= 32 && i->x <= 1248) << k->name << " at " << i->x;
+            EXPECT_EQ(i->ystart, -32) << k->name << ": made above the top edge";
+            EXPECT_TRUE(i->xstart >= 32 && i->xstart <= 1248) << k->name << " at " << i->xstart;
             (k->drop_list == static_cast<int>(level::Drop::weapon) ? armas : extras) += 1;
         }
     }
