@@ -150,6 +150,21 @@ ArenaReach::ArenaReach(const ArenaGrid& grid, ReachRules rules) : grid_(grid), r
             while (rr >= 0 && open(c, rr)) beam_[static_cast<size_t>(rr-- * grid_columns + c)] = 1;
             if (rr < 0) beam_to_sky_[static_cast<size_t>(c)] = 1;
         }
+    // A spinning piece closes every cell whose middle, as wide as a fighter, comes within its reach.
+    swept_.assign(grid_columns * grid_rows, 0);
+    for (int r = 0; r < grid_rows; ++r)
+        for (int c = 0; c < grid_columns; ++c) {
+            const GridSymbol* s = grid_symbol(grid.at(c, r));
+            if (!s || s->reach <= 0) continue;
+            const double cx = cell_x(c) + grid_cell / 2.0, cy = cell_y(r) + grid_cell / 2.0;
+            for (int rr = std::max(0, r - 2); rr <= std::min(grid_rows - 1, r + 2); ++rr)
+                for (int cc = std::max(0, c - 2); cc <= std::min(grid_columns - 1, c + 2); ++cc) {
+                    const double mid = cell_x(cc) + grid_cell / 2.0;
+                    double nx = std::clamp(cx, mid - fighter_half_width, mid + fighter_half_width);
+                    double ny = std::clamp(cy, cell_y(rr), cell_y(rr) + grid_cell);
+                    if (std::hypot(cx - nx, cy - ny) < s->reach) swept_[static_cast<size_t>(rr * grid_columns + cc)] = 1;
+                }
+        }
     for (int r = 0; r < grid_rows; ++r)
         for (int c = 0; c < grid_columns; ++c)
             if (standable(c, r)) spots_.push_back({c, r});
@@ -175,7 +190,8 @@ ArenaReach::ArenaReach(const ArenaGrid& grid, ReachRules rules) : grid_(grid), r
 bool ArenaReach::passable(int col, int row) const {
     if (col < 0 || col >= grid_columns || row >= grid_rows) return false;  // out of the room: a fall
     if (row < 0) return !beam_to_sky_[static_cast<size_t>(col)];         // above it: open sky
-    if (beam_[static_cast<size_t>(row * grid_columns + col)]) return false;
+    size_t i = static_cast<size_t>(row * grid_columns + col);
+    if (beam_[i] || swept_[i]) return false;
     return open(col, row);
 }
 
@@ -188,6 +204,7 @@ bool ArenaReach::open(int col, int row) const {
 
 bool ArenaReach::lethal(int col, int row) const {
     if (col < 0 || col >= grid_columns || row < 0 || row >= grid_rows) return false;
+    if (swept_[static_cast<size_t>(row * grid_columns + col)]) return true;
     const GridSymbol* s = grid_symbol(grid_.at(col, row));
     return s && s->lethal;
 }

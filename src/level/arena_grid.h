@@ -24,6 +24,7 @@ struct GridSymbol {
     bool solid;        ///< a fighter cannot pass through the cell
     bool ground;       ///< a fighter may stand on the cell's top
     bool lethal;       ///< touching what the cell holds kills at once
+    int reach = 0;     ///< for a spinning piece bigger than its cell: the radius it kills within, in pixels
 };
 
 /// The legend. Spawn markers are the digits 1 to 4, in the order the bout takes them (1 is the player's).
@@ -55,9 +56,9 @@ inline constexpr GridSymbol grid_symbols[] = {
     {'Y', 34, true, false, false},   // ballesta
     {'M', 36, true, false, false},   // arma_misil
     {'v', 38, true, false, true},    // trampa_cae: drops on whoever passes below
-    {'k', 39, true, false, true},    // cuchilla
-    {'K', 40, true, false, true},    // cuchilla2
-    {'s', 41, true, false, true},    // cierra
+    {'k', 39, true, false, true, 40},  // cuchilla: spins 80 pixels across
+    {'K', 40, true, false, true, 64},  // cuchilla2: a bar 128 pixels long, spinning
+    {'s', 41, true, false, true, 48},  // cierra: 96 pixels across
     {'S', 42, false, false, false},  // cierra2: runs 100 pixels up and down its rail, crossed by timing
 };
 
@@ -159,6 +160,7 @@ private:
     std::vector<std::optional<Spot>> markers_;
     std::vector<std::vector<int>> next_, prev_;  // by spot index: the spots one move away
     std::vector<char> beam_;                     // by cell: a fixed laser's beam passes through it
+    std::vector<char> swept_;                    // by cell: a spinning piece reaches a fighter in it
     std::vector<char> beam_to_sky_;              // by column: a beam goes on up out of the room
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,40 @@ TEST(Arenas, EveryGridKeepsTheRules) {
     }
 }
 
+// The sequence eases the player in: blocks and spikes first, then every other kind of piece alone in the
+// first arena that holds it, and only later together with others; by the last arena each has come.
+TEST(Arenas, TheSequenceIntroducesEveryKindAloneBeforeCombiningIt) {
+    auto basic = [](int code) {
+        return code == level::code(level::Kind::bloque_normal) || code == level::code(level::Kind::bloque_normal2) ||
+               code == level::code(level::Kind::bloque_pinche) || code == level::code(level::Kind::pinche2) ||
+               code == level::code(level::Kind::contr_pos_jugadores);
+    };
+    std::set<int> met;
+    for (int i = 1; i <= 40; ++i) {
+        std::string name = "nivel" + std::to_string(i), error;
+        auto grid = grid_of(name, error);
+        ASSERT_TRUE(grid) << name << ": " << error;
+        std::set<int> kinds;
+        for (const level::Piece& p : level::arena_pieces(*grid))
+            if (!basic(p.code)) kinds.insert(p.code);
+        std::set<int> fresh;
+        for (int k : kinds)
+            if (!met.count(k)) fresh.insert(k);
+        if (i <= 8) {
+            EXPECT_TRUE(kinds.empty()) << name << ": the first arenas hold blocks and spikes only";
+        }
+        if (!fresh.empty()) {
+            EXPECT_EQ(kinds.size(), 1u) << name << " brings " << level::find_code(*fresh.begin())->name
+                                        << " in with other kinds: a kind comes alone first";
+        }
+        met.insert(kinds.begin(), kinds.end());
+    }
+    for (const level::KindCode& k : level::kind_codes)
+        if (k.stored && !basic(level::code(k.kind)) && k.kind != level::Kind::bloque_laser) {
+            EXPECT_TRUE(met.count(level::code(k.kind))) << k.name << " never comes in nivel1 .. nivel40";
+        }
+}
+
 TEST(Arenas, ThePadAndTheButtonAreWhereTheGridsKeepThemClear) {
     World w;
     w.start("nivel1");
@@ -103,13 +138,24 @@ TEST(Arenas, ThePadAndTheButtonAreWhereTheGridsKeepThemClear) {
     EXPECT_EQ(half_width(button), level::button_circle.r);
 }
 
-class ArenaStart : public ::testing::TestWithParam<std::string> {};
+class ArenaStart : public ::testing::TestWithParam<std::string> {
+protected:
+    void start_one(const std::string& name, uint64_t seed);
+};
 
 // Four fighters on the markers, nobody touching the pad: each lands on the ground under its marker,
 // clear of every piece, and all four are alive a second after the countdown.
 TEST_P(ArenaStart, FourFightersLandOnFreeGroundAndLiveThroughTheFirstSecond) {
-    const std::string& name = GetParam();
-    World w;
+    // The background, the fire traps' spells and the turrets' delays are drawn at random: three seeds.
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        start_one(GetParam(), seed);
+        if (HasFatalFailure()) return;
+    }
+}
+
+void ArenaStart::start_one(const std::string& name, uint64_t seed) {
+    World w(seed);
     w.g().cant_enemigos = 4;
     ASSERT_TRUE(w.game().room_exists(name)) << name << " is not in rooms.txt";
     w.start(name);

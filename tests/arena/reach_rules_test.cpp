@@ -184,4 +184,23 @@ TEST_P(Jump, TheRulesAndTheFighterAgree) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, Jump, ::testing::ValuesIn(kCases), [](const auto& i) { return i.param.name; });
 
+// A spinning saw is twice as wide as its cell: the rules close the cells beside it, and a fighter standing
+// in one dies there, while one a column further off lives.
+TEST(Rules, ASawClosesTheCellsBesideItAndNoFurther) {
+    std::string text;
+    for (const std::string& r : with_sky({"....1s.3..............24...", "###########################"})) text += r + "\n";
+    std::string error;
+    auto grid = level::parse_arena(text, error);
+    ASSERT_TRUE(grid) << error;
+    level::ArenaReach reach(*grid);
+    EXPECT_FALSE(reach.passable(4, 13)) << "the cell beside the saw is closed";
+    EXPECT_TRUE(reach.passable(7, 13)) << "two columns off, the cell is open";
+    World w;
+    w.g().cant_enemigos = 4;
+    w.start_layout("prueba", layout_of(*grid));
+    w.step(90);
+    EXPECT_FALSE(w.room().exists(w.g().jugador[0])) << "the fighter beside the saw lives";
+    EXPECT_TRUE(w.room().exists(w.g().jugador[2])) << "the fighter two columns off the saw died";
+}
+
 }  // namespace
