@@ -94,7 +94,7 @@ class ArenaBouts : public ::testing::TestWithParam<std::string> {};
 // Arenas that failed these bouts when the computer fighters first fought in them, and wait to be
 // mended: their bouts are skipped, by name, so that the skip shows in every run until they pass.
 bool waits_for_mending(const std::string& room) {
-    static const char* const rooms[] = {"nivel5", "nivel14", "nivel24", "nivel31", "nivel44", "nivel52", "nivel62"};
+    static const char* const rooms[] = {"nivel14", "nivel31", "nivel44", "nivel52", "nivel62"};
     for (const char* r : rooms)
         if (room == r) return true;
     return false;
