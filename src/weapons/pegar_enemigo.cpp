@@ -94,17 +94,8 @@ Hoja* corte_apuntado(personaje& p, int estilo_, Sector s, const DesviosPorSector
     sonido_de_ataque(p, sonido);
     // Down-left pushes as down-right mirrored, as the fists do: the computer leans into every blow alike.
     empujar(p, s);
-    engine::Room& r = *p.room;
-    engine::Vec2 at = en(p, desvio[indice(s)]);
-    Hoja* h = de_tipo<Hoja>(r, p.espada);
-    if (!h) {
-        if (!(h = r.create<Hoja>(at.x, at.y))) return nullptr;
-        h->id_creador = p.handle;
-        h->tipo = tipo;
-        p.espada = h->handle;
-    } else {
-        h->move_to(at.x, at.y);
-    }
+    Hoja* h = mantenido<Hoja>(p, &personaje::espada, en(p, desvio[indice(s)]), [&](Hoja& n) { n.tipo = tipo; });
+    if (!h) return nullptr;
     h->set_rotation(angulos[indice(s)]);
     mirar(p, s);
     return h;
@@ -252,15 +243,8 @@ void pegar_lanzallama_enemigo(personaje& p) {
     }
     pose_apuntada(p, 4, *s);
     sonido_de_ataque(p, "disparar_lanzallama", true, &personaje::son_lanzallama);
-    engine::Vec2 at = en(p, desvios::llama[indice(*s)]);
-    llama* l = de_tipo<llama>(r, p.llama);
-    if (!l) {
-        if (!(l = r.create<llama>(at.x, at.y))) return;
-        l->id_creador = p.handle;
-        p.llama = l->handle;
-    } else {
-        l->move_to(at.x, at.y);
-    }
+    llama* l = mantenido<llama>(p, &personaje::llama, en(p, desvios::llama[indice(*s)]), [](llama&) {});
+    if (!l) return;
     l->set_rotation(datos(*s).angulo);
     mirar(p, *s);
 }

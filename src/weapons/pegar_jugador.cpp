@@ -58,16 +58,8 @@ void golpe(personaje& p, int estilo_, int tipo) {
     sonido_de_ataque(p, "golpear");
     elegir_variante(p);
     pose_de_variante(p, estilo_);
-    engine::Room& r = *p.room;
-    mask_golpes* v = de_tipo<mask_golpes>(r, p.golpes);
-    if (!v) {
-        if (!(v = r.create<mask_golpes>(p.x, p.y))) return;
-        v->id_creador = p.handle;
-        v->tipo = tipo;
-        p.golpes = v->handle;
-    } else {
-        v->move_to(p.x, p.y);
-    }
+    mask_golpes* v = mantenido<mask_golpes>(p, &personaje::golpes, {p.x, p.y}, [&](mask_golpes& m) { m.tipo = tipo; });
+    if (!v) return;
     v->image_index = p.index;
     v->image_xscale = p.facing();
     v->dir = adelante(p);
@@ -78,17 +70,8 @@ void golpe(personaje& p, int estilo_, int tipo) {
 
 template <typename Hoja>
 Hoja* hoja_en(personaje& p, Colocacion c, int tipo) {
-    engine::Room& r = *p.room;
-    engine::Vec2 at = delante(p, c.dx, c.dy);
-    Hoja* h = de_tipo<Hoja>(r, p.espada);
-    if (!h) {
-        if (!(h = r.create<Hoja>(at.x, at.y))) return nullptr;
-        h->id_creador = p.handle;
-        h->tipo = tipo;
-        p.espada = h->handle;
-    } else {
-        h->move_to(at.x, at.y);
-    }
+    Hoja* h = mantenido<Hoja>(p, &personaje::espada, delante(p, c.dx, c.dy), [&](Hoja& n) { n.tipo = tipo; });
+    if (!h) return nullptr;
     h->set_rotation(angulo_mirando(c.angulo, p.facing()));
     return h;
 }
@@ -225,16 +208,8 @@ void pegar_tela_arana(personaje& p) {
 void pegar_lanzallamas(personaje& p) {
     sonido_de_ataque(p, "disparar_lanzallama", true, &personaje::son_lanzallama);
     pose_de_ataque(p, 4);
-    engine::Room& r = *p.room;
-    engine::Vec2 at = delante(p, 67, -18);
-    llama* l = de_tipo<llama>(r, p.llama);
-    if (!l) {
-        if (!(l = r.create<llama>(at.x, at.y))) return;
-        l->id_creador = p.handle;
-        p.llama = l->handle;
-    } else {
-        l->move_to(at.x, at.y);
-    }
+    llama* l = mantenido<llama>(p, &personaje::llama, delante(p, 67, -18), [](llama&) {});
+    if (!l) return;
     l->set_rotation(adelante(p));
 }
 
