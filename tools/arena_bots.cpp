@@ -1,7 +1,7 @@
 // arena_bots: the bot table. Seeded bouts of four computer fighters in every fight arena (or those named),
 // and for each arena the share decided before the timer, the mean bout length, the bouts where everyone
 // was dead by frame 100, how often the player's slot attacked, the bouts where anyone moved, the wins by
-// slot and the deaths by cause.
+// slot with how far they are from even, the bouts with a death in the first second, and the deaths by cause.
 //
 //   arena_bots [--bouts N] [--seed S] [ROOM...]
 #include <chrono>
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
             if (es_arena(static_cast<Sala>(i))) rooms.emplace_back(nombre_sala(static_cast<Sala>(i)));
         rooms.emplace_back(nombre_sala(Sala::nivel_principio_2));
     }
-    std::printf("%-18s %4s %8s %8s %6s %9s %6s   %s  %s\n", "arena", "n", "decided", "frames", "wipes",
-                "p1 hits", "moved", "wins by slot", "deaths by cause");
+    std::printf("%s\n", bouts::header().c_str());
     auto t0 = std::chrono::steady_clock::now();
     long bouts = 0, frames = 0;
     bouts::Table all;
@@ -44,15 +43,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         bouts += t.bouts;
         frames += t.frames;
-        all.bouts += t.bouts;
-        all.decided += t.decided;
-        all.emptied += t.emptied;
-        all.early_wipes += t.early_wipes;
-        all.frames += t.frames;
-        all.slot0_attacked += t.slot0_attacked;
-        all.anyone_moved += t.anyone_moved;
-        for (int k = 0; k < 4; ++k) all.wins[k] += t.wins[k];
-        for (const auto& [c, n] : t.deaths) all.deaths[c] += n;
+        all.add(t);
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s\n", bouts::row(all).c_str());

@@ -109,7 +109,27 @@ bool segment_meets(const Beam& b, const engine::Rect& r) {
     return false;
 }
 
-/// What killed a fighter that was there before the frame and is gone after it.
+/// What the game itself recorded as a fighter's death, or empty where it recorded none: the arena's
+/// lasers, fire and the like destroy their victims from outside, and those are told by what was near.
+std::string recorded_cause(const engine::Game& game, const personaje& m) {
+    std::string by = m.golpeado_por >= 0 ? std::string(game.kinds().name_of(m.golpeado_por)) : "";
+    switch (m.causa_muerte) {
+        case Muerte::fuera: return "fall";
+        case Muerte::rayo: return "beam";
+        case Muerte::contacto: return by;
+        case Muerte::golpe:
+            // A fighter's strike, shot or flame is "blows"; what else ran a fighter's health out is a hazard.
+            if (!m.muerto_por.none() || by.empty() || by == "mask_golpes" || by.rfind("contr_espada", 0) == 0 || by == "bala" ||
+                by == "misil_arma" || by == "daga" || by == "flecha_arma" || by == "batarang" || by == "tela_arana" ||
+                by == "misil_ironman" || by == "llama")
+                return "blows";
+            return by;
+        case Muerte::ninguna: return "";
+    }
+    return "";
+}
+
+/// What killed a fighter that was there before the frame and is gone after it, judged by what was near.
 std::string cause(const Fighter& f, const Snapshot& before, const Snapshot& after, const engine::Room& room) {
     if (f.y > room.height() || f.x < 0 || f.x > room.width()) return "fall";
     if (f.vida <= 0) return "blows";
@@ -154,8 +174,15 @@ Bout run(const std::string& room_name, const std::vector<std::string>* layout, u
     game.restart_room();
     out.played = true;
 
+    // What the game recorded of each death, by slot, as the fighter goes.
+    std::string recorded[4];
+    gl.al_morir_personaje = [&](const personaje& m, const personaje*) {
+        if (m.num && *m.num >= 0 && *m.num < 4) recorded[*m.num] = recorded_cause(game, m);
+    };
+
     double spawn_x[4] = {};
     bool spawned = false;
+    int fight_start = -1;  // the first frame with input open, after the countdown
     Snapshot before = take(game);
     for (int f = 1; f <= max_frames; ++f) {
         game.frame();
@@ -168,6 +195,7 @@ Bout run(const std::string& room_name, const std::vector<std::string>* layout, u
                     spawned = true;
                 }
         }
+        if (fight_start < 0 && spawned && gl.jugabilidad == 1) fight_start = f;
         Snapshot after = take(game, &before);
         for (int i = 0; i < 4; ++i) {
             if (personaje* p = game.room().get(gl.jugador[i])) {
@@ -175,8 +203,10 @@ Bout run(const std::string& room_name, const std::vector<std::string>* layout, u
                 out.moved[i] |= std::fabs(p->x - spawn_x[i]) >= 48;
             }
             if (before.fighters[i].alive && !after.fighters[i].alive) {
-                ++out.deaths[cause(before.fighters[i], before, after, game.room())];
+                std::string c = recorded[i].empty() ? cause(before.fighters[i], before, after, game.room()) : recorded[i];
+                ++out.deaths[c];
                 out.last_death = f;
+                if (out.first_death < 0) out.first_death = fight_start >= 0 ? f - fight_start : 0;
             }
         }
         before = std::move(after);
@@ -223,6 +253,7 @@ Table play_many(const std::string& room, int count, uint64_t first_seed) {
         t.decided += b.decided;
         t.emptied += b.emptied;
         t.early_wipes += b.all_dead_by_100;
+        t.quick_deaths += b.first_death >= 0 && b.first_death < quick_death_frames;
         t.frames += b.frames;
         t.slot0_attacked += b.attacked[0];
         t.anyone_moved += b.moved[0] || b.moved[1] || b.moved[2] || b.moved[3];
@@ -232,12 +263,40 @@ Table play_many(const std::string& room, int count, uint64_t first_seed) {
     return t;
 }
 
+std::string header() {
+    char h[200];
+    std::snprintf(h, sizeof h, "%-18s %4s %8s %8s %6s %6s %9s %6s   %-15s %7s  %s", "arena", "n", "decided", "frames",
+                  "wipes", "quick", "p1 hits", "moved", "wins by slot", "skew", "deaths by cause");
+    return h;
+}
+
+double Table::slot_skew() const {
+    int n = wins[0] + wins[1] + wins[2] + wins[3];
+    if (!n) return 0;
+    double e = n / 4.0, chi = 0;
+    for (int w : wins) chi += (w - e) * (w - e) / e;
+    return chi;
+}
+
+void Table::add(const Table& o) {
+    bouts += o.bouts;
+    decided += o.decided;
+    emptied += o.emptied;
+    early_wipes += o.early_wipes;
+    quick_deaths += o.quick_deaths;
+    frames += o.frames;
+    slot0_attacked += o.slot0_attacked;
+    anyone_moved += o.anyone_moved;
+    for (int k = 0; k < 4; ++k) wins[k] += o.wins[k];
+    for (const auto& [c, n] : o.deaths) deaths[c] += n;
+}
+
 std::string row(const Table& t) {
-    char head[160];
-    std::snprintf(head, sizeof head, "%-18s %4d %7.0f%% %8.0f %6d %8.0f%% %6d   %3d %3d %3d %3d  ", t.room.c_str(), t.bouts,
-                  100 * t.decided_share(), t.mean_frames(), t.early_wipes,
+    char head[200];
+    std::snprintf(head, sizeof head, "%-18s %4d %7.0f%% %8.0f %6d %6d %8.0f%% %6d   %3d %3d %3d %3d %6.1f%s  ",
+                  t.room.c_str(), t.bouts, 100 * t.decided_share(), t.mean_frames(), t.early_wipes, t.quick_deaths,
                   t.bouts ? 100.0 * t.slot0_attacked / t.bouts : 0.0, t.anyone_moved, t.wins[0], t.wins[1], t.wins[2],
-                  t.wins[3]);
+                  t.wins[3], t.slot_skew(), t.slots_unfair() ? "!" : " ");
     std::string out = head;
     std::vector<std::pair<int, std::string>> by_count;
     for (const auto& [c, n] : t.deaths) by_count.push_back({-n, c});

@@ -17,6 +17,7 @@ struct Bout {
     int frames = 0;           ///< frames from entry to the decision, the empty arena or the time-out
     int winner = -1;          ///< the winning slot, or -1
     int last_death = -1;      ///< the frame of the last death, -1 for none
+    int first_death = -1;     ///< frames from the end of the countdown to the first death, -1 for none
     bool all_dead_by_100 = false;  ///< every fighter was dead by frame 100 of the bout
     bool attacked[4] = {};    ///< whether each slot's fighter ever attacked
     bool moved[4] = {};       ///< whether each slot's fighter ever moved off its spawn by a cell or more
@@ -40,6 +41,7 @@ struct Table {
     int decided = 0;
     int emptied = 0;
     int early_wipes = 0;      ///< bouts where every fighter was dead by frame 100
+    int quick_deaths = 0;     ///< bouts where someone died in the first second of the fight
     long frames = 0;          ///< summed bout lengths
     int slot0_attacked = 0;   ///< bouts where the player's slot attacked
     int anyone_moved = 0;     ///< bouts where some fighter moved off its spawn
@@ -48,9 +50,20 @@ struct Table {
 
     double decided_share() const { return bouts ? static_cast<double>(decided) / bouts : 0; }
     double mean_frames() const { return bouts ? static_cast<double>(frames) / bouts : 0; }
+    /// How far the wins by slot are from even: Pearson's chi-square against a quarter each (3 degrees
+    /// of freedom). Above 16.27 a spread that uneven comes by chance once in a thousand tables.
+    double slot_skew() const;
+    bool slots_unfair() const { return slot_skew() > 16.27; }
+    /// Adds another table's bouts to this one's.
+    void add(const Table& other);
 };
+
+/// A fighter killed within this many frames of the countdown's end was given no chance: its spawn is unfair.
+constexpr int quick_death_frames = 30;
 Table play_many(const std::string& room, int count, uint64_t first_seed = 1);
 
+/// The column heads of `row`.
+std::string header();
 /// The table as one line of text: decided share, mean length, wipes, the player's attacks and deaths.
 std::string row(const Table& t);
 
