@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "bouts.h"
 #include "engine/game.h"
 #include "fighters/estilos.h"
 #include "fighters/personaje.h"
@@ -83,11 +84,12 @@ Causa causa_de(const engine::Game& g, const personaje& p) {
         case Muerte::fuera: return caida;
         case Muerte::contacto: return peligro;
         case Muerte::golpe:
-            if (n == "mask_golpes" || n == "contr_espada" || n == "contr_espada2") return golpe_cuerpo;
-            if (n == "bala" || n == "misil_arma" || n == "daga" || n == "flecha_arma" || n == "batarang" ||
-                n == "tela_arana" || n == "misil_ironman" || n == "llama")
-                return proyectil;
-            return n.empty() ? otra : peligro;  // the hurt of a hazard
+            switch (bouts::fighter_blow(n)) {
+                case bouts::FighterBlow::strike: return golpe_cuerpo;
+                case bouts::FighterBlow::shot: return proyectil;
+                case bouts::FighterBlow::none: return n.empty() ? otra : peligro;  // the hurt of a hazard
+            }
+            return otra;
         case Muerte::ninguna:
             // Destroyed from outside its own update and contacts: the arena's lasers, fire and the
             // like kill that way.
@@ -260,19 +262,7 @@ void jugar(const Options& o, std::string sala, const std::string& texto_nivel, u
     gl.al_morir_personaje = nullptr;
 }
 
-/// The chance of a chi-square of at least x with 3 degrees of freedom.
-double p_chi2_3(double x) {
-    return std::erfc(std::sqrt(x / 2)) + std::sqrt(2 * x / 3.14159265358979) * std::exp(-x / 2);
-}
-
 double pct(double a, double b) { return b > 0 ? 100.0 * a / b : 0; }
-
-double chi_cuadrado(const Options& o, const Totales& t) {
-    double esperado = t.decididos / static_cast<double>(o.fighters), chi = 0;
-    for (int s = 0; s < o.fighters; ++s)
-        if (esperado > 0) chi += (t.victorias[s] - esperado) * (t.victorias[s] - esperado) / esperado;
-    return chi;
-}
 
 void sumar(Totales& a, const Totales& b) {
     a.bouts += b.bouts, a.decididos += b.decididos, a.tiempo += b.tiempo, a.vacios += b.vacios, a.frames += b.frames;
@@ -300,7 +290,7 @@ void fila(const std::string& sala, const Options& o, const Totales& t, double se
     for (long m : t.muertes) todas += m;
     std::printf("| %s | %.0f%% | %.0f%% | %.0f | %s | %.2f | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.1f |\n",
                 sala.c_str(), pct(t.decididos, t.bouts), pct(t.tiempo, t.bouts), media, wins.c_str(),
-                o.fighters == 4 ? p_chi2_3(chi_cuadrado(o, t)) : 1.0, pct(t.vivos_sin_atacar, t.luchadores_vivos),
+                o.fighters == 4 ? bouts::chance_of_skew(bouts::slot_skew(t.victorias, o.fighters)) : 1.0, pct(t.vivos_sin_atacar, t.luchadores_vivos),
                 pct(t.quietos, t.bouts), pct(t.muertes[golpe_cuerpo], todas), pct(t.muertes[proyectil], todas),
                 pct(t.muertes[rayo], todas), pct(t.muertes[peligro], todas), pct(t.muertes[caida], todas),
                 t.frames / secs / 1100.0);
@@ -326,14 +316,11 @@ void tabla(const std::string& nombre, const Options& o, const Totales& t, double
     std::printf("| decided before the timer | %.1f%% (%d) |\n", pct(t.decididos, t.bouts), t.decididos);
     std::printf("| timer ran out | %.1f%% (%d) |\n", pct(t.tiempo, t.bouts), t.tiempo);
     std::printf("| nobody left | %.1f%% (%d) |\n", pct(t.vacios, t.bouts), t.vacios);
-    double esperado = t.decididos / static_cast<double>(o.fighters), chi = 0;
+    double chi = bouts::slot_skew(t.victorias, o.fighters);
     std::string wins;
-    for (int s = 0; s < o.fighters; ++s) {
-        if (esperado > 0) chi += (t.victorias[s] - esperado) * (t.victorias[s] - esperado) / esperado;
-        wins += (s ? ", " : "") + std::to_string(t.victorias[s]);
-    }
+    for (int s = 0; s < o.fighters; ++s) wins += (s ? ", " : "") + std::to_string(t.victorias[s]);
     std::printf("| wins by slot 0..%d | %s |\n", o.fighters - 1, wins.c_str());
-    if (o.fighters == 4) std::printf("| slot fairness, chi-square (3 df) / p | %.2f / %.3f |\n", chi, p_chi2_3(chi));
+    if (o.fighters == 4) std::printf("| slot fairness, chi-square (3 df) / p | %.2f / %.3f |\n", chi, bouts::chance_of_skew(chi));
     std::printf("| bouts where some fighter never attacked | %.1f%% (%d) |\n", pct(t.sin_atacar, t.bouts), t.sin_atacar);
     std::printf("| ... where one that lived %d frames past the countdown never attacked | %.1f%% (%d) |\n", frames_atasco,
                 pct(t.sin_atacar_vivo, t.bouts), t.sin_atacar_vivo);

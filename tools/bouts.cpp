@@ -119,10 +119,7 @@ std::string recorded_cause(const engine::Game& game, const personaje& m) {
         case Muerte::contacto: return by;
         case Muerte::golpe:
             // A fighter's strike, shot or flame is "blows"; what else ran a fighter's health out is a hazard.
-            if (!m.muerto_por.none() || by.empty() || by == "mask_golpes" || by.rfind("contr_espada", 0) == 0 || by == "bala" ||
-                by == "misil_arma" || by == "daga" || by == "flecha_arma" || by == "batarang" || by == "tela_arana" ||
-                by == "misil_ironman" || by == "llama")
-                return "blows";
+            if (!m.muerto_por.none() || by.empty() || fighter_blow(by) != FighterBlow::none) return "blows";
             return by;
         case Muerte::ninguna: return "";
     }
@@ -263,6 +260,14 @@ Table play_many(const std::string& room, int count, uint64_t first_seed) {
     return t;
 }
 
+FighterBlow fighter_blow(std::string_view n) {
+    if (n == "mask_golpes" || n == "contr_espada" || n == "contr_espada2") return FighterBlow::strike;
+    if (n == "bala" || n == "misil_arma" || n == "daga" || n == "flecha_arma" || n == "batarang" || n == "tela_arana" ||
+        n == "misil_ironman" || n == "llama")
+        return FighterBlow::shot;
+    return FighterBlow::none;
+}
+
 std::string header() {
     char h[200];
     std::snprintf(h, sizeof h, "%-18s %4s %8s %8s %6s %6s %9s %6s   %-15s %7s  %s", "arena", "n", "decided", "frames",
@@ -270,12 +275,17 @@ std::string header() {
     return h;
 }
 
-double Table::slot_skew() const {
-    int n = wins[0] + wins[1] + wins[2] + wins[3];
+double slot_skew(const int* wins, int slots) {
+    int n = 0;
+    for (int s = 0; s < slots; ++s) n += wins[s];
     if (!n) return 0;
-    double e = n / 4.0, chi = 0;
-    for (int w : wins) chi += (w - e) * (w - e) / e;
+    double e = static_cast<double>(n) / slots, chi = 0;
+    for (int s = 0; s < slots; ++s) chi += (wins[s] - e) * (wins[s] - e) / e;
     return chi;
+}
+
+double chance_of_skew(double chi) {
+    return std::erfc(std::sqrt(chi / 2)) + std::sqrt(2 * chi / 3.14159265358979) * std::exp(-chi / 2);
 }
 
 void Table::add(const Table& o) {

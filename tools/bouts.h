@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bouts {
@@ -23,6 +24,17 @@ struct Bout {
     bool moved[4] = {};       ///< whether each slot's fighter ever moved off its spawn by a cell or more
     std::map<std::string, int> deaths;  ///< by cause: "fall", "blows", a hazard kind's name, "beam", "unknown"
 };
+
+/// What a fighter's own attack makes, by the kind's name: a strike volume, a shot (bullets, blades,
+/// arrows, missiles, webs, flames), or nothing a fighter makes.
+enum class FighterBlow { none, strike, shot };
+FighterBlow fighter_blow(std::string_view kind);
+
+/// How far wins by slot are from even: Pearson's chi-square against an equal share for each of the
+/// `slots` slots (0 when nobody won).
+double slot_skew(const int* wins, int slots);
+/// The chance of a chi-square of at least `chi` with 3 degrees of freedom (four slots).
+double chance_of_skew(double chi);
 
 /// Plays a bout of four fighters, every one of them steered by the computer (the player's slot too,
 /// as a fighter that is not the player's is), in classic mode so that the room stays, with the seed
@@ -52,7 +64,7 @@ struct Table {
     double mean_frames() const { return bouts ? static_cast<double>(frames) / bouts : 0; }
     /// How far the wins by slot are from even: Pearson's chi-square against a quarter each (3 degrees
     /// of freedom). Above 16.27 a spread that uneven comes by chance once in a thousand tables.
-    double slot_skew() const;
+    double slot_skew() const { return bouts::slot_skew(wins, 4); }
     bool slots_unfair() const { return slot_skew() > 16.27; }
     /// Adds another table's bouts to this one's.
     void add(const Table& other);
