@@ -105,7 +105,7 @@ void bala_torreta<K>::on_step() {
 template <level::Kind K>
 void bala_torreta<K>::on_contact(engine::Instance& other) {
     if (other.code != personaje::code_of) return;
-    if constexpr (!datos.explota) matar(other);  // the missile's explosion does the killing
+    if constexpr (!datos.explota) matar(other, *this);  // the missile's explosion does the killing
     impacto(false);
 }
 

@@ -98,7 +98,7 @@ void cierra2::on_timer(int n) {
 
 void cierra2::on_step() {
     if (!editando(*this)) image_angle = girado(image_angle, -25);  // clockwise
-    if (auto* p = room->instance_place(*this, x, y, personaje::code_of)) matar(*p);
+    if (auto* p = room->instance_place(*this, x, y, personaje::code_of)) matar(*p, *this);
     if (editando(*this)) return;
     if (mov == 1) {
         if (y > y_start - cierra2_recorrido) move_to(x, y - cierra2_paso);

@@ -12,7 +12,7 @@ constexpr const char* sonido_llama = "disparar_lanzallama";
 
 /// One fighter the flame overlaps dies.
 void quemar(engine::Instance& llama) {
-    if (engine::Instance* p = llama.room->instance_place(llama, llama.x, llama.y, personaje::code_of)) matar(*p);
+    if (engine::Instance* p = llama.room->instance_place(llama, llama.x, llama.y, personaje::code_of)) matar(*p, llama);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void dibujar_rayo(engine::Game& g, double x1, double y1, double x2, double y2, e
 /// One fighter on the segment dies: the nearest to its start.
 void matar_en_rayo(engine::Instance& emisor, double x1, double y1, double x2, double y2) {
     if (!en_juego(emisor) || !hay_personajes(emisor)) return;
-    if (engine::Instance* p = emisor.room->collision_line(x1, y1, x2, y2, personaje::code_of)) matar(*p);
+    if (engine::Instance* p = emisor.room->collision_line(x1, y1, x2, y2, personaje::code_of)) matar(*p, emisor);
 }
 
 void chispear(engine::Instance& marca, Chispas& chispas, engine::Color color) {

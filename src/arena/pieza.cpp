@@ -51,7 +51,14 @@ void cambiar_escala(engine::Instance& pieza, double escala) {
     pieza.room->moved(pieza);  // a static body's box is kept in the room's grid
 }
 
-void matar(engine::Instance& p) { p.destroy(); }
+void matar(engine::Instance& p, const engine::Instance& por) {
+    if (p.code == personaje::code_of && !p.destroyed) {
+        auto& victima = static_cast<personaje&>(p);
+        victima.causa_muerte = Muerte::contacto;
+        victima.golpeado_por = por.code;
+    }
+    p.destroy();
+}
 
 bool hay_personajes(const engine::Instance& pieza) { return pieza.room->count<personaje>() > 0; }
 

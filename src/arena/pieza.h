@@ -48,8 +48,9 @@ engine::BodySpec cuerpo_del_sprite(const engine::Instance& pieza);
 /// Sets the drawing scale on both axes; the collision box follows it (the room is told).
 void cambiar_escala(engine::Instance& pieza, double escala);
 
-/// Destroys a fighter: its death handling runs (the burst, the death sound).
-void matar(engine::Instance& personaje);
+/// Destroys a fighter, killed by the piece `por`: its death handling runs (the burst, the death sound)
+/// and the fighter keeps what killed it.
+void matar(engine::Instance& personaje, const engine::Instance& por);
 
 /// Whether a fighter is in the room, as the hazards that act only then ask.
 bool hay_personajes(const engine::Instance& pieza);
