@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -152,83 +153,112 @@ std::string cause(const Fighter& f, const Snapshot& before, const Snapshot& afte
 
 }  // namespace
 
-namespace {
-
-Bout run(const std::string& room_name, const std::vector<std::string>* layout, uint64_t seed, int max_frames,
-         bool idle = false) {
-    Bout out;
+struct Session::State {
     TempDir work;
+    std::unique_ptr<engine::Game> game;
+    Bout out;
+    bool idle = false;
+    bool over = false;
+    int frame = 0;
+    std::string recorded[4];  // what the game recorded of each death, by slot, as the fighter goes
+    double spawn_x[4] = {};
+    bool spawned = false;
+    int fight_start = -1;  // the first frame with input open, after the countdown
+    Snapshot before;
+};
+
+Session::Session(const std::string& room_name, uint64_t seed, const std::vector<std::string>* layout, bool idle)
+    : s_(std::make_unique<State>()) {
+    s_->idle = idle;
     engine::GameConfig config;
-    config.workdir = work.path.string();
+    config.workdir = s_->work.path.string();
     config.seed = seed;
-    engine::Game game(config, engine::Services{});
+    s_->game = std::make_unique<engine::Game>(config, engine::Services{});
+    engine::Game& game = *s_->game;
     preparar_juego(game);
     if (layout) game.add_room(room_name, *layout);
-    if (!game.start(room_name)) return out;
+    if (!game.start(room_name)) {
+        s_->over = true;
+        return;
+    }
     Globales& gl = globales(game);
     gl.cant_enemigos = 4;
     gl.modo_niveles = 0;
     game.restart_room();
-    out.played = true;
-
-    // What the game recorded of each death, by slot, as the fighter goes.
-    std::string recorded[4];
-    gl.al_morir_personaje = [&](const personaje& m, const personaje*) {
-        if (m.num && *m.num >= 0 && *m.num < 4) recorded[*m.num] = recorded_cause(game, m);
+    s_->out.played = true;
+    gl.al_morir_personaje = [st = s_.get()](const personaje& m, const personaje*) {
+        if (m.num && *m.num >= 0 && *m.num < 4) st->recorded[*m.num] = recorded_cause(*st->game, m);
     };
+    s_->before = take(game);
+}
 
-    double spawn_x[4] = {};
-    bool spawned = false;
-    int fight_start = -1;  // the first frame with input open, after the countdown
-    Snapshot before = take(game);
-    for (int f = 1; f <= max_frames; ++f) {
-        game.frame();
-        if (!spawned) {
-            // The spawn comes one frame after entry: from then on every fighter is the computer's.
-            for (int i = 0; i < 4; ++i)
-                if (personaje* p = game.room().get(gl.jugador[i])) {
-                    p->jugador = idle ? 1 : 0;
-                    spawn_x[i] = p->x;
-                    spawned = true;
-                }
-        }
-        if (fight_start < 0 && spawned && gl.jugabilidad == 1) fight_start = f;
-        Snapshot after = take(game, &before);
-        for (int i = 0; i < 4; ++i) {
+Session::~Session() = default;
+
+bool Session::started() const { return s_->out.played; }
+engine::Game& Session::game() { return *s_->game; }
+const Bout& Session::bout() const { return s_->out; }
+
+bool Session::record() {
+    State& st = *s_;
+    if (st.over) return false;
+    engine::Game& game = *st.game;
+    Globales& gl = globales(game);
+    Bout& out = st.out;
+    const int f = ++st.frame;
+    if (!st.spawned) {
+        // The spawn comes one frame after entry: from then on every fighter is the computer's.
+        for (int i = 0; i < 4; ++i)
             if (personaje* p = game.room().get(gl.jugador[i])) {
-                out.attacked[i] |= p->pegar != 0;
-                out.moved[i] |= std::fabs(p->x - spawn_x[i]) >= 48;
+                p->jugador = st.idle ? 1 : 0;
+                st.spawn_x[i] = p->x;
+                st.spawned = true;
             }
-            if (before.fighters[i].alive && !after.fighters[i].alive) {
-                std::string c = recorded[i].empty() ? cause(before.fighters[i], before, after, game.room()) : recorded[i];
-                ++out.deaths[c];
-                out.last_death = f;
-                if (out.first_death < 0) out.first_death = fight_start >= 0 ? f - fight_start : 0;
-            }
-        }
-        before = std::move(after);
-        auto* contr = game.room().first<contr_juego>();
-        int alive = 0;
-        for (const Fighter& x : before.fighters) alive += x.alive;
-        if (spawned && f <= 100 && alive == 0) out.all_dead_by_100 = true;
-        if (gl.ganador_partida) {
-            out.decided = true;
-            out.winner = *gl.ganador_partida;
-            out.frames = f;
-            break;
-        }
-        if (spawned && alive == 0) {
-            out.emptied = true;
-            out.frames = f;
-            break;
-        }
-        if (contr && contr->contr_ganador_partida == 1) {  // the timer ran out
-            out.frames = f;
-            break;
-        }
-        out.frames = f;
     }
-    return out;
+    if (st.fight_start < 0 && st.spawned && gl.jugabilidad == 1) st.fight_start = f;
+    Snapshot after = take(game, &st.before);
+    for (int i = 0; i < 4; ++i) {
+        if (personaje* p = game.room().get(gl.jugador[i])) {
+            out.attacked[i] |= p->pegar != 0;
+            out.moved[i] |= std::fabs(p->x - st.spawn_x[i]) >= 48;
+        }
+        if (st.before.fighters[i].alive && !after.fighters[i].alive) {
+            std::string c =
+                st.recorded[i].empty() ? cause(st.before.fighters[i], st.before, after, game.room()) : st.recorded[i];
+            ++out.deaths[c];
+            out.last_death = f;
+            if (out.first_death < 0) out.first_death = st.fight_start >= 0 ? f - st.fight_start : 0;
+        }
+    }
+    st.before = std::move(after);
+    out.frames = f;
+    auto* contr = game.room().first<contr_juego>();
+    int alive = 0;
+    for (const Fighter& x : st.before.fighters) alive += x.alive;
+    if (st.spawned && f <= 100 && alive == 0) out.all_dead_by_100 = true;
+    if (gl.ganador_partida) {
+        out.decided = true;
+        out.winner = *gl.ganador_partida;
+        st.over = true;
+    } else if (st.spawned && alive == 0) {
+        out.emptied = true;
+        st.over = true;
+    } else if (contr && contr->contr_ganador_partida == 1) {  // the timer ran out
+        st.over = true;
+    }
+    return !st.over;
+}
+
+namespace {
+
+Bout run(const std::string& room_name, const std::vector<std::string>* layout, uint64_t seed, int max_frames,
+         bool idle = false) {
+    Session s(room_name, seed, layout, idle);
+    if (!s.started()) return s.bout();
+    for (int f = 1; f <= max_frames; ++f) {
+        s.game().frame();
+        if (!s.record()) break;
+    }
+    return s.bout();
 }
 
 }  // namespace

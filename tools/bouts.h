@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Game;
+}
 
 namespace bouts {
 
@@ -45,6 +50,28 @@ Bout play(const std::string& room, uint64_t seed, int max_frames = 1100);
 /// leaves every fighter standing where it lands, as the player's does without input.
 Bout play_layout(const std::string& name, const std::vector<std::string>& layout, uint64_t seed,
                  int max_frames = 1100, bool idle = false);
+
+/// A computer-only bout played frame by frame, set up as `play` sets it up, for a caller that does
+/// something around each frame (a benchmark timing it, a canvas drawing it): run `game().frame()`,
+/// then `record()` reads what that frame did.
+class Session {
+public:
+    Session(const std::string& room, uint64_t seed, const std::vector<std::string>* layout = nullptr,
+            bool idle = false);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool started() const;  ///< false when the room does not exist
+    engine::Game& game();
+    /// Reads the frame just played; false once the bout is over (decided, emptied or timed out).
+    bool record();
+    const Bout& bout() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 /// Several bouts of one room, seeds `first_seed` onwards, and their sums.
 struct Table {
