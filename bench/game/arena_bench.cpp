@@ -5,7 +5,8 @@
 //
 // Printed for each arena: the frames played (the bout ends at its decision, an empty arena or the
 // timer), the simulated frame's mean and 99th percentile, the rendered frame's likewise (the
-// frame's logic and its drawing); then the same over all arenas' frames, and the slowest arena.
+// frame's logic and its drawing) and how often the still layer under the moving things was made
+// again; then the same over all arenas' frames, and the slowest arena.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%-18s %7s %10s %10s %10s %10s\n", "arena", "frames", "sim ms", "sim p99", "drawn ms", "drawn p99");
+    std::printf("%-18s %7s %10s %10s %10s %10s %9s\n", "arena", "frames", "sim ms", "sim p99", "drawn ms", "drawn p99",
+                "rebuilds");
     Times all_sim, all_drawn;
     std::string slowest;
     double slowest_p99 = -1;
@@ -94,9 +96,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_arenas: there is no room %s\n", room.c_str());
             continue;
         }
+        const long rebuilt_before = canvas ? canvas->layer_stats().rebuilds : 0;
         Times drawn = render ? play(room, seed, frames, canvas.get()) : Times{};
-        std::printf("%-18s %7zu %10.3f %10.3f %10.3f %10.3f\n", room.c_str(), sim.ms.size(), sim.mean(), sim.p99(),
-                    drawn.mean(), drawn.p99());
+        const long rebuilds = canvas ? canvas->layer_stats().rebuilds - rebuilt_before : 0;
+        std::printf("%-18s %7zu %10.3f %10.3f %10.3f %10.3f %9ld\n", room.c_str(), sim.ms.size(), sim.mean(), sim.p99(),
+                    drawn.mean(), drawn.p99(), rebuilds);
         std::fflush(stdout);
         all_sim.ms.insert(all_sim.ms.end(), sim.ms.begin(), sim.ms.end());
         all_drawn.ms.insert(all_drawn.ms.end(), drawn.ms.begin(), drawn.ms.end());
