@@ -1,4 +1,4 @@
-// Computer-only bouts, played headless frame by frame, and the cause of every death seen in them.
+// Computer-only bouts, played headless frame by frame, and the cause the game recorded for every death in them.
 #include "bouts.h"
 
 #include <algorithm>
@@ -7,12 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <set>
 
-#include "arena/laser.h"
 #include "engine/game.h"
-#include "engine/geometry.h"
 #include "fighters/personaje.h"
 #include "game/korbo.h"
 #include "match/contr_juego.h"
@@ -37,81 +33,21 @@ struct TempDir {
     }
 };
 
-// Kinds that kill from their own side, or are the deadly part of a piece, beside those lethal on contact.
-const std::set<std::string> killers = {"explosion", "llama_obstaculo", "llama_arma", "bala_normal",
-                                       "flecha",    "misil",           "cierra2",    "trampa_cae"};
-
-struct Danger {
-    std::string name;
-    engine::Shape shape;
-    engine::Handle id;
-    double x = 0, y = 0;     ///< where it was
-    double vx = 0, vy = 0;   ///< how far it moved in the frame before, to follow it into the next
+/// Which of the four slots' fighters are alive.
+struct Alive {
+    bool slot[4] = {};
+    int count() const { return slot[0] + slot[1] + slot[2] + slot[3]; }
 };
 
-struct Beam {
-    std::string name;
-    double x1, y1, x2, y2;
-};
-
-struct Fighter {
-    bool alive = false;
-    double x = 0, y = 0, vida = 0;
-    std::optional<engine::Shape> shape;
-};
-
-struct Snapshot {
-    Fighter fighters[4];
-    std::vector<Danger> dangers;
-    std::vector<Beam> beams;
-};
-
-Snapshot take(engine::Game& game, const Snapshot* older = nullptr) {
-    Snapshot s;
-    engine::Room& room = game.room();
+Alive take(engine::Game& game) {
+    Alive s;
     Globales& gl = globales(game);
-    for (int i = 0; i < 4; ++i)
-        if (personaje* p = room.get(gl.jugador[i])) s.fighters[i] = {true, p->x, p->y, p->vida, p->shape()};
-    for (engine::Instance* i : room.instances()) {
-        if (i->destroyed) continue;
-        std::string name(game.kinds().name_of(i->code));
-        if (game.kinds().lethal(i->code) || killers.count(name))
-            if (auto sh = i->shape()) {
-                Danger d{name, *sh, i->handle, i->x, i->y};
-                if (older)
-                    for (const Danger& o : older->dangers)
-                        if (o.id == d.id) {
-                            d.vx = d.x - o.x;
-                            d.vy = d.y - o.y;
-                        }
-                s.dangers.push_back(d);
-            }
-    }
-    room.each<laser_fijo>([&](laser_fijo& l) {
-        if (auto* end = room.get(l.inst_laser)) s.beams.push_back({"laser_fijo", l.tx, l.ty, end->x, end->y});
-    });
-    room.each<laser_mov>([&](laser_mov& l) {
-        if (auto* end = room.get(l.inst_laser)) s.beams.push_back({"laser_mov", l.x, l.y, end->x, end->y});
-    });
-    room.each<personaje>([&](personaje& p) {
-        if (auto* end = room.get(p.inst_laser)) s.beams.push_back({"beam", p.lx, p.ly, end->x, end->y});
-    });
+    for (int i = 0; i < 4; ++i) s.slot[i] = game.room().get(gl.jugador[i]) != nullptr;
     return s;
 }
 
-bool segment_meets(const Beam& b, const engine::Rect& r) {
-    double len = std::hypot(b.x2 - b.x1, b.y2 - b.y1);
-    int steps = std::max(1, static_cast<int>(len / 4));
-    for (int k = 0; k <= steps; ++k) {
-        double t = static_cast<double>(k) / steps;
-        double x = b.x1 + (b.x2 - b.x1) * t, y = b.y1 + (b.y2 - b.y1) * t;
-        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return true;
-    }
-    return false;
-}
-
-/// What the game itself recorded as a fighter's death, or empty where it recorded none: the arena's
-/// lasers, fire and the like destroy their victims from outside, and those are told by what was near.
+/// What the game itself recorded as a fighter's death: a fall out of the room, a beam, a blow, or the kind
+/// of the hazard it met; "unknown" where nothing was recorded.
 std::string recorded_cause(const engine::Game& game, const personaje& m) {
     std::string by = m.golpeado_por >= 0 ? std::string(game.kinds().name_of(m.golpeado_por)) : "";
     switch (m.causa_muerte) {
@@ -122,32 +58,8 @@ std::string recorded_cause(const engine::Game& game, const personaje& m) {
             // A fighter's strike, shot or flame is "blows"; what else ran a fighter's health out is a hazard.
             if (!m.muerto_por.none() || by.empty() || fighter_blow(by) != FighterBlow::none) return "blows";
             return by;
-        case Muerte::ninguna: return "";
+        case Muerte::ninguna: return "unknown";
     }
-    return "";
-}
-
-/// What killed a fighter that was there before the frame and is gone after it, judged by what was near.
-std::string cause(const Fighter& f, const Snapshot& before, const Snapshot& after, const engine::Room& room) {
-    if (f.y > room.height() || f.x < 0 || f.x > room.width()) return "fall";
-    if (f.vida <= 0) return "blows";
-    if (!f.shape) return "unknown";
-    const engine::Rect& b = f.shape->bounds;
-    constexpr double reach = 6;
-    engine::Rect grown{b.left - reach, b.top - reach, b.right + reach, b.bottom + reach};
-    engine::Shape near = engine::Shape::rectangle(grown.left, grown.top, grown.right, grown.bottom);
-    for (const Danger& d : after.dangers)
-        if (engine::overlaps(d.shape, near)) return d.name;
-    // A fast shot removed on the hit was last seen a frame's flight short of its victim: follow it on.
-    for (const Danger& d : before.dangers)
-        for (int k = 0; k <= 4; ++k) {
-            double t = k / 4.0;
-            engine::Rect m{grown.left - d.vx * t, grown.top - d.vy * t, grown.right - d.vx * t, grown.bottom - d.vy * t};
-            if (engine::overlaps(d.shape, engine::Shape::rectangle(m.left, m.top, m.right, m.bottom))) return d.name;
-        }
-    for (const Snapshot* s : {&before, &after})
-        for (const Beam& beam : s->beams)
-            if (segment_meets(beam, grown)) return beam.name;
     return "unknown";
 }
 
@@ -164,7 +76,7 @@ struct Session::State {
     double spawn_x[4] = {};
     bool spawned = false;
     int fight_start = -1;  // the first frame with input open, after the countdown
-    Snapshot before;
+    Alive before;
 };
 
 Session::Session(const std::string& room_name, uint64_t seed, const std::vector<std::string>* layout, bool idle)
@@ -215,25 +127,22 @@ bool Session::record() {
             }
     }
     if (st.fight_start < 0 && st.spawned && gl.jugabilidad == 1) st.fight_start = f;
-    Snapshot after = take(game, &st.before);
+    Alive after = take(game);
     for (int i = 0; i < 4; ++i) {
         if (personaje* p = game.room().get(gl.jugador[i])) {
             out.attacked[i] |= p->pegar != 0;
             out.moved[i] |= std::fabs(p->x - st.spawn_x[i]) >= 48;
         }
-        if (st.before.fighters[i].alive && !after.fighters[i].alive) {
-            std::string c =
-                st.recorded[i].empty() ? cause(st.before.fighters[i], st.before, after, game.room()) : st.recorded[i];
-            ++out.deaths[c];
+        if (st.before.slot[i] && !after.slot[i]) {
+            ++out.deaths[st.recorded[i].empty() ? "unknown" : st.recorded[i]];
             out.last_death = f;
             if (out.first_death < 0) out.first_death = st.fight_start >= 0 ? f - st.fight_start : 0;
         }
     }
-    st.before = std::move(after);
+    st.before = after;
     out.frames = f;
     auto* contr = game.room().first<contr_juego>();
-    int alive = 0;
-    for (const Fighter& x : st.before.fighters) alive += x.alive;
+    const int alive = after.count();
     if (st.spawned && f <= 100 && alive == 0) out.all_dead_by_100 = true;
     if (gl.ganador_partida) {
         out.decided = true;
