@@ -203,4 +203,35 @@ TEST(Rules, ASawClosesTheCellsBesideItAndNoFurther) {
     EXPECT_TRUE(w.room().exists(w.g().jugador[2])) << "the fighter two columns off the saw died";
 }
 
+// Explosive blocks are bodies that fall: one over thin air is a problem the checker names, and in play
+// it drops out of the room before anyone comes near; one on the ground is still there to be set off.
+TEST(Rules, AFallingPieceMustRestOnSomething) {
+    std::string text;
+    for (const std::string& r : with_sky({"1.X...X.................234",
+                                          "#...X######################",
+                                          "#...#######################"}))
+        text += r + "\n";
+    std::string error;
+    auto grid = level::parse_arena(text, error);
+    ASSERT_TRUE(grid) << error;
+    const std::vector<std::string> problems = level::check_arena(*grid);
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [](const std::string& p) { return p.find("has nothing under it and falls") != std::string::npos; }),
+              1)
+        << "only the block over the hole at column 2 hangs in the air";
+
+    World w;
+    w.g().cant_enemigos = 4;
+    w.start_layout("prueba", layout_of(*grid));
+    w.step(60);  // the countdown: nobody moves, nothing is set off
+    int fell = 0, stayed = 0;
+    for (const engine::Instance* i : w.room().instances())
+        if (!i->destroyed && i->code == level::code(level::Kind::bloque_explosivos)) {
+            if (i->y > w.room().height()) ++fell;
+            else if (std::fabs(i->y - level::cell_y(i->x < 200 ? 13 : 12)) < 1) ++stayed;  // column 4 lies in the floor
+        }
+    EXPECT_EQ(fell, 1) << "the block over the hole drops out of the room";
+    EXPECT_EQ(stayed, 2) << "the blocks resting on stone stay where they were laid";
+}
+
 }  // namespace
