@@ -72,15 +72,6 @@ TEST(Bouts, AnIdleBoutRunsToTheTimerAndIsNotDecided) {
     EXPECT_TRUE(b.deaths.empty());
 }
 
-// Whether computer fighters steer themselves yet: a bout in the first arena where someone leaves its spawn.
-bool computers_move() {
-    static const bool moves = [] {
-        bouts::Bout b = bouts::play("nivel1", 1, 400);
-        return b.moved[0] || b.moved[1] || b.moved[2] || b.moved[3];
-    }();
-    return moves;
-}
-
 std::vector<std::string> fight_rooms() {
     std::vector<std::string> out;
     for (int i = 0; i < cantidad_salas; ++i)
@@ -91,25 +82,22 @@ std::vector<std::string> fight_rooms() {
 
 class ArenaBouts : public ::testing::TestWithParam<std::string> {};
 
-// Arenas that failed these bouts when the computer fighters first fought in them, and wait to be
-// mended: their bouts are skipped, by name, so that the skip shows in every run until they pass.
-bool waits_for_mending(const std::string& room) {
-    static const char* const rooms[] = {"nivel14", "nivel31", "nivel44", "nivel52", "nivel62"};
-    for (const char* r : rooms)
-        if (room == r) return true;
-    return false;
-}
-
-// Ten seeded bouts of four computers: most decided before the timer, none where everyone is dead by
-// frame 100, and the player's slot reaches someone to attack.
-TEST_P(ArenaBouts, TenComputerBoutsAreMostlyDecidedAndNoneWipesOutAtOnce) {
-    if (!computers_move()) GTEST_SKIP() << "computer fighters do not steer themselves yet: nothing to measure";
-    if (waits_for_mending(GetParam())) GTEST_SKIP() << GetParam() << " fails these bouts and waits to be mended";
+// Seeded bouts of four computers. Of the first ten: most decided before the timer, none where everyone
+// is dead by frame 100 or where a fighter dies in the first second of the fight (a spawn that gives no
+// chance), and the player's slot reaches someone to attack. Over fifty: the wins by slot no more uneven
+// than chance makes them once in a thousand tables, so that no spawn is better than another.
+TEST_P(ArenaBouts, ComputerBoutsAreFoughtOutAndEverySpawnWinsItsShare) {
     bouts::Table t = bouts::play_many(GetParam(), 10, 1);
     ASSERT_EQ(t.bouts, 10);
     EXPECT_GE(t.decided, 6) << bouts::row(t);
     EXPECT_EQ(t.early_wipes, 0) << bouts::row(t);
+    EXPECT_EQ(t.quick_deaths, 0) << "a fighter died within " << bouts::quick_death_frames
+                                 << " frames of the countdown: " << bouts::row(t);
     EXPECT_GE(t.slot0_attacked, 1) << "the player's slot never reached anyone: " << bouts::row(t);
+
+    t.add(bouts::play_many(GetParam(), 40, 11));
+    ASSERT_EQ(t.bouts, 50);
+    EXPECT_FALSE(t.slots_unfair()) << "the wins by slot are uneven: " << bouts::row(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, ArenaBouts, ::testing::ValuesIn(fight_rooms()), [](const auto& i) { return i.param; });
