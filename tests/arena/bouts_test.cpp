@@ -2,6 +2,8 @@
 // certain, and ten seeded bouts in every arena once computer fighters move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,39 @@ TEST(Bouts, AnIdleBoutRunsToTheTimerAndIsNotDecided) {
     EXPECT_FALSE(b.emptied);
     EXPECT_EQ(b.frames, 1001) << "the timer runs out at 1000 frames and the bout is over in the frame after";
     EXPECT_TRUE(b.deaths.empty());
+}
+
+// Two spawns side by side with the room's edge behind them: the inner fighter's first blow throws the
+// outer one out of the room at once, which the bouts count as a death in the first second. Spread
+// over the floor, nobody dies that soon.
+TEST(Bouts, ASpawnWithItsBackToTheEdgeBesideAnotherDiesInTheFirstSecond) {
+    const std::vector<std::string> side_by_side = layout_of({"13" + std::string(23, '.') + "42", "###########################"});
+    const std::vector<std::string> spread = layout_of({"..1....3.........4....2....", "###########################"});
+    for (uint64_t seed : {1, 2, 3}) {
+        bouts::Bout close = bouts::play_layout("prueba", side_by_side, seed, 300);
+        ASSERT_TRUE(close.played);
+        EXPECT_GE(close.first_death, 0) << "seed " << seed;
+        EXPECT_LT(close.first_death, bouts::quick_death_frames) << "seed " << seed;
+        EXPECT_GE(close.deaths["fall"], 1) << "seed " << seed;
+        bouts::Bout apart = bouts::play_layout("prueba", spread, seed, 300);
+        EXPECT_TRUE(apart.first_death < 0 || apart.first_death >= bouts::quick_death_frames) << "seed " << seed;
+    }
+}
+
+// The fairness bar: two spawns that never win (as when they are thrown out at the bell) fail it, an
+// even spread of wins and a mild lean do not.
+TEST(Bouts, WinsByTwoSlotsOnlyAreUnfairAnEvenSpreadIsNot) {
+    struct Case {
+        int wins[4];
+        bool unfair;
+    };
+    for (const Case& c : {Case{{0, 0, 25, 25}, true}, Case{{40, 4, 3, 3}, true}, Case{{13, 12, 13, 12}, false},
+                          Case{{17, 12, 11, 10}, false}}) {
+        bouts::Table t;
+        std::copy(std::begin(c.wins), std::end(c.wins), t.wins);
+        EXPECT_EQ(t.slots_unfair(), c.unfair) << c.wins[0] << " " << c.wins[1] << " " << c.wins[2] << " " << c.wins[3]
+                                              << ": skew " << t.slot_skew();
+    }
 }
 
 std::vector<std::string> fight_rooms() {
