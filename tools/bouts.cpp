@@ -67,7 +67,6 @@ std::string recorded_cause(const engine::Game& game, const personaje& m) {
 
 struct Session::State {
     TempDir work;
-    std::unique_ptr<engine::Game> game;
     Bout out;
     bool idle = false;
     bool over = false;
@@ -77,6 +76,8 @@ struct Session::State {
     bool spawned = false;
     int fight_start = -1;  // the first frame with input open, after the countdown
     Alive before;
+    // Last, so that it goes first: nothing it calls back into outlives what it writes.
+    std::unique_ptr<engine::Game> game;
 };
 
 Session::Session(const std::string& room_name, uint64_t seed, const std::vector<std::string>* layout, bool idle)
