@@ -23,11 +23,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
         else rooms.push_back(a);
     }
-    if (rooms.empty()) {
-        for (int i = 0; i < cantidad_salas; ++i)
-            if (es_arena(static_cast<Sala>(i))) rooms.emplace_back(nombre_sala(static_cast<Sala>(i)));
-        rooms.emplace_back(nombre_sala(Sala::nivel_principio_2));
-    }
+    if (rooms.empty()) rooms = salas_de_lucha();
     std::printf("%s\n", bouts::header().c_str());
     auto t0 = std::chrono::steady_clock::now();
     long bouts = 0, frames = 0;

@@ -21,6 +21,7 @@
 #include "game/korbo.h"
 #include "sdl/sdl_backends.h"
 #include "state/globales.h"
+#include "temp_dir.h"
 #include "ui/salas.h"
 
 namespace {
@@ -30,22 +31,10 @@ namespace fs = std::filesystem;
 constexpr int tile_w = 320, tile_h = 180, label_h = 26, gap = 6;
 constexpr const char* font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "korbo-sheet-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 /// Plays the room to `frame` and renders that frame into `file`. False with `error` on failure.
 bool shoot(const std::string& room, uint64_t seed, int frame, sdl::SdlCanvas& canvas, const fs::path& file,
            std::string& error) {
-    TempDir work;
+    TempDir work{"korbo-sheet"};
     engine::GameConfig config;
     config.workdir = work.path.string();
     config.seed = seed;
@@ -83,11 +72,7 @@ int main(int argc, char** argv) {
         else rooms.push_back(a);
     }
     bool all = rooms.empty();
-    if (all) {
-        for (int i = 0; i < cantidad_salas; ++i)
-            if (es_arena(static_cast<Sala>(i))) rooms.emplace_back(nombre_sala(static_cast<Sala>(i)));
-        rooms.emplace_back(nombre_sala(Sala::nivel_principio_2));
-    }
+    if (all) rooms = salas_de_lucha();
 
     sdl::SdlRuntime runtime;
     std::string error;
@@ -109,7 +94,7 @@ int main(int argc, char** argv) {
     // Which rooms exist: a game that has read the room order knows.
     std::vector<std::string> shown;
     {
-        TempDir work;
+        TempDir work{"korbo-sheet"};
         engine::GameConfig config;
         config.workdir = work.path.string();
         engine::Game probe(config, engine::Services{});
@@ -124,7 +109,7 @@ int main(int argc, char** argv) {
                                                         rows * (tile_h + label_h + gap) + gap, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 34, 38, 46));
 
-    TempDir shots;
+    TempDir shots{"korbo-sheet"};
     int made = 0;
     for (int i = 0; i < n; ++i) {
         const std::string& room = shown[static_cast<size_t>(i)];

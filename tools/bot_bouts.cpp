@@ -372,8 +372,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> salas = o.rooms;
     if (o.all)
-        for (int i = 0; i < cantidad_salas; ++i)
-            if (es_arena(static_cast<Sala>(i))) salas.emplace_back(nombre_sala(static_cast<Sala>(i)));
+        for (const std::string& s : salas_de_lucha()) salas.push_back(s);
     if (salas.empty()) salas.push_back("nivel1");
     if (!o.level.empty()) salas = {o.level};
     if (o.summary) {

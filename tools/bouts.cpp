@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "engine/game.h"
@@ -13,25 +11,11 @@
 #include "game/korbo.h"
 #include "match/contr_juego.h"
 #include "state/globales.h"
+#include "temp_dir.h"
 
 namespace bouts {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-/// A working directory of its own for every bout, so that nothing a bout writes reaches another.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "korbo-bouts-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 /// Which of the four slots' fighters are alive.
 struct Alive {
@@ -66,7 +50,7 @@ std::string recorded_cause(const engine::Game& game, const personaje& m) {
 }  // namespace
 
 struct Session::State {
-    TempDir work;
+    TempDir work{"korbo-bouts"};
     Bout out;
     bool idle = false;
     bool over = false;

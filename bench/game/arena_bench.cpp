@@ -68,11 +68,7 @@ int main(int argc, char** argv) {
             return 2;
         } else rooms.push_back(a);
     }
-    if (rooms.empty()) {
-        for (int i = 0; i < cantidad_salas; ++i)
-            if (es_arena(static_cast<Sala>(i))) rooms.emplace_back(nombre_sala(static_cast<Sala>(i)));
-        rooms.emplace_back(nombre_sala(Sala::nivel_principio_2));
-    }
+    if (rooms.empty()) rooms = salas_de_lucha();
 
     sdl::SdlRuntime runtime;
     std::unique_ptr<sdl::SdlCanvas> canvas;

@@ -16,19 +16,6 @@ constexpr int marker_code = code(Kind::contr_pos_jugadores);
 
 bool is_marker(char ch) { return ch >= '1' && ch <= '4'; }
 
-// The pieces whose bodies fall under gravity in play, by what the checker calls them; null for the rest.
-const char* falling_piece(char ch) {
-    switch (ch) {
-        case 'c': return "box";
-        case 'x': return "barrel";
-        case 'X': return "explosive block";
-        case '|': return "fixed laser";
-        case 'f': return "fire trap";
-        default: return nullptr;
-    }
-}
-bool falls(char ch) { return falling_piece(ch) != nullptr; }
-
 std::string trim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
@@ -348,9 +335,10 @@ std::vector<std::string> check_arena(const ArenaGrid& grid, const ReachRules& ru
                 problems.push_back("the tree at " + where({c, r}) + " does not stand on the ground");
             // Boxes, barrels, explosive blocks, fixed lasers and fire traps are bodies that fall: each must
             // rest on something solid, or on another that does, or it drops out of the room at once.
+            const GridSymbol* here = grid_symbol(ch);
             const GridSymbol* below = r + 1 < grid_rows ? grid_symbol(grid.at(c, r + 1)) : nullptr;
-            if (falls(ch) && !(below && (below->solid || falls(below->ch))))
-                problems.push_back(std::string("the ") + falling_piece(ch) + " at " + where({c, r}) +
+            if (here && here->falls && !(below && (below->solid || below->falls)))
+                problems.push_back("the " + kind_name(here->code) + " at " + where({c, r}) +
                                    " has nothing under it and falls");
         }
     for (const Spot& s : reach.spots()) {

@@ -25,6 +25,7 @@ struct GridSymbol {
     bool ground;       ///< a fighter may stand on the cell's top
     bool lethal;       ///< touching what the cell holds kills at once
     int reach = 0;     ///< for a spinning piece bigger than its cell: the radius it kills within, in pixels
+    bool falls = false;  ///< a body that falls in play: it must rest on something solid
 };
 
 /// The legend. Spawn markers are the digits 1 to 4, in the order the bout takes them (1 is the player's).
@@ -39,17 +40,17 @@ inline constexpr GridSymbol grid_symbols[] = {
     {'~', 7, true, true, false},     // bloque_romper: crumbles under feet
     {'^', 11, true, false, true},    // bloque_pinche
     {'*', 12, true, false, true},    // pinche2
-    {'c', 13, true, true, false},    // cajas: a box, pushed about
+    {'c', 13, true, true, false, 0, true},    // cajas: a box, pushed about
     {'L', 14, true, false, false},   // laser_mov on the base block it makes itself
-    {'|', 16, true, false, false},   // laser_fijo: its beam shines up the column
-    {'f', 17, true, false, false},   // trampa_fuego: its flame blows up the column
+    {'|', 16, true, false, false, 0, true},   // laser_fijo: its beam shines up the column
+    {'f', 17, true, false, false, 0, true},   // trampa_fuego: its flame blows up the column
     {'<', 22, false, false, false},  // pelota_gigante_izq: rolls left
     {'>', 23, false, false, false},  // pelota_grande_der: rolls right
     {'o', 24, false, false, false},  // pelota_chica: rolls left, turns right at a bloque_normal
     {'t', 25, false, false, false},  // arbol_chico, in the cell above the ground it grows from
     {'T', 26, false, false, false},  // arbol_grande, likewise: it grows up out of its cell
-    {'X', 27, true, false, false},   // bloque_explosivos
-    {'x', 28, false, false, false},  // explosivos: the barrel
+    {'X', 27, true, false, false, 0, true},   // bloque_explosivos
+    {'x', 28, false, false, false, 0, true},  // explosivos: the barrel
     {'g', 30, true, false, false},   // arma_disparo
     {'G', 31, true, false, false},   // arma_disparo2
     {'F', 32, true, false, false},   // arma_lanzallamas

@@ -80,6 +80,14 @@ const Navegacion& navegacion_de(Sala s) {
 
 std::string_view nombre_sala(Sala s) { return navegacion_de(s).nombre; }
 
+std::vector<std::string> salas_de_lucha() {
+    std::vector<std::string> out;
+    for (int i = 0; i < cantidad_salas; ++i)
+        if (es_arena(static_cast<Sala>(i))) out.emplace_back(nombre_sala(static_cast<Sala>(i)));
+    out.emplace_back(nombre_sala(Sala::nivel_principio_2));
+    return out;
+}
+
 std::optional<Sala> sala_de(std::string_view nombre) {
     // Asked by every fighter every frame: one look-up, not a walk down the list.
     static const std::unordered_map<std::string_view, Sala> por_nombre = [] {

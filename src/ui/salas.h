@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 namespace engine {
@@ -75,6 +77,9 @@ inline bool es_sala(std::string_view nombre, Sala s) { return nombre == nombre_s
 bool es_sala_de_paso(std::string_view nombre);
 /// The fight arenas: the rooms of the level sequence and the others of the level table.
 inline bool es_arena(Sala s) { return navegacion_de(s).arena; }
+/// The names of every fight room drawn as an arena grid: the fight arenas in room order, then the
+/// classic mode's ring.
+std::vector<std::string> salas_de_lucha();
 
 /// Where the back button leads from a room; rooms outside the list lead to the hub.
 Sala destino_boton_volver(std::string_view nombre);

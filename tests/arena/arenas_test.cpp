@@ -44,14 +44,6 @@ std::vector<std::string> read_lines(const fs::path& p) {
     return out;
 }
 
-/// The fight rooms built from grids: the level table's 75 and the classic mode's room.
-std::vector<std::string> fight_rooms() {
-    std::vector<std::string> out;
-    for (int i = 0; i < cantidad_salas; ++i)
-        if (es_arena(static_cast<Sala>(i))) out.emplace_back(nombre_sala(static_cast<Sala>(i)));
-    out.emplace_back(nombre_sala(Sala::nivel_principio_2));
-    return out;
-}
 
 std::optional<level::ArenaGrid> grid_of(const std::string& name, std::string& error) {
     fs::path p = data_dir() / "arenas" / (name + ".txt");
@@ -65,7 +57,7 @@ std::optional<level::ArenaGrid> grid_of(const std::string& name, std::string& er
 TEST(Arenas, EveryFightRoomHasAGridAListedRoomAndTheLayoutMadeFromTheGrid) {
     World w;
     const std::vector<std::string>& order = w.game().room_order();
-    for (const std::string& name : fight_rooms()) {
+    for (const std::string& name : salas_de_lucha()) {
         std::string error;
         auto grid = grid_of(name, error);
         ASSERT_TRUE(grid) << name << ": " << error;
@@ -73,14 +65,14 @@ TEST(Arenas, EveryFightRoomHasAGridAListedRoomAndTheLayoutMadeFromTheGrid) {
             << name << ": the room layout is not the one made from its grid; run tools/arenas write";
         EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name << " is not in rooms.txt";
     }
-    std::vector<std::string> rooms = fight_rooms();
+    std::vector<std::string> rooms = salas_de_lucha();
     for (const auto& e : fs::directory_iterator(data_dir() / "arenas"))
         EXPECT_NE(std::find(rooms.begin(), rooms.end(), e.path().stem().string()), rooms.end())
             << e.path() << " is the grid of no fight room";
 }
 
 TEST(Arenas, EveryGridKeepsTheRules) {
-    for (const std::string& name : fight_rooms()) {
+    for (const std::string& name : salas_de_lucha()) {
         std::string error;
         auto grid = grid_of(name, error);
         ASSERT_TRUE(grid) << name << ": " << error;
@@ -194,7 +186,7 @@ void ArenaStart::start_one(const std::string& name, uint64_t seed) {
         EXPECT_TRUE(w.room().exists(w.g().jugador[slot])) << name << ": slot " << slot << " died standing still";
 }
 
-INSTANTIATE_TEST_SUITE_P(Arenas, ArenaStart, ::testing::ValuesIn(fight_rooms()),
+INSTANTIATE_TEST_SUITE_P(Arenas, ArenaStart, ::testing::ValuesIn(salas_de_lucha()),
                          [](const auto& i) { return i.param; });
 
 }  // namespace

@@ -107,14 +107,6 @@ TEST(Bouts, WinsByTwoSlotsOnlyAreUnfairAnEvenSpreadIsNot) {
     }
 }
 
-std::vector<std::string> fight_rooms() {
-    std::vector<std::string> out;
-    for (int i = 0; i < cantidad_salas; ++i)
-        if (es_arena(static_cast<Sala>(i))) out.emplace_back(nombre_sala(static_cast<Sala>(i)));
-    out.emplace_back(nombre_sala(Sala::nivel_principio_2));
-    return out;
-}
-
 class ArenaBouts : public ::testing::TestWithParam<std::string> {};
 
 // Seeded bouts of four computers. Of the first ten: most decided before the timer, none where everyone
@@ -135,6 +127,6 @@ TEST_P(ArenaBouts, ComputerBoutsAreFoughtOutAndEverySpawnWinsItsShare) {
     EXPECT_FALSE(t.slots_unfair()) << "the wins by slot are uneven: " << bouts::row(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arenas, ArenaBouts, ::testing::ValuesIn(fight_rooms()), [](const auto& i) { return i.param; });
+INSTANTIATE_TEST_SUITE_P(Arenas, ArenaBouts, ::testing::ValuesIn(salas_de_lucha()), [](const auto& i) { return i.param; });
 
 }  // namespace
