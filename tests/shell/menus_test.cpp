@@ -129,8 +129,7 @@ TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
-                         ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"shared", "comunidad"},
-                                           UnbuiltCase{"editor", "nivel_editor"}),
+                         ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"shared", "comunidad"}),
                          [](const auto& info) { return std::string(info.param.door); });
 
 TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
@@ -144,7 +143,11 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
         if (std::string(sala) == "nivel_principio") {
             EXPECT_EQ(w.room().count<play>(), 1);
             EXPECT_EQ(w.room().count<classic>(), 1);
-            EXPECT_EQ(puertas, 2) << "only the doors whose rooms are built";
+            const int construidas = existe(w.game(), Sala::sel_color) + existe(w.game(), Sala::comunidad) +
+                                    existe(w.game(), Sala::nivel_editor);
+            EXPECT_EQ(puertas, 2 + construidas) << "only the doors whose rooms are built";
+            EXPECT_EQ(w.room().count(code_of(w, "editor_nivel")), existe(w.game(), Sala::nivel_editor) ? 1 : 0)
+                << "the editor's tap button stands in the hub once the slot list is built";
         }
         if (std::string(sala) == "nivel_principio2") {
             EXPECT_EQ(w.room().count<normal>(), 1);
