@@ -131,6 +131,15 @@ TEST(SlotList, TheHubsEditorDoorAndButtonLeadThere) {
     m.tocar(boton->x, boton->y);
     m.w.step(1);
     EXPECT_EQ(m.w.room().name(), "nivel_editor");
+    MundoEditor d;
+    d.w.start("nivel_principio");
+    d.w.step(3);
+    engine::Instance* puerta = d.w.room().nth(codigo(K::editor), 0);
+    engine::Instance* luchador = d.w.room().get(d.w.g().jugador[0].handle);
+    ASSERT_NE(luchador, nullptr);
+    luchador->move_to(puerta->x, puerta->y + 29);
+    d.w.step(52);
+    EXPECT_EQ(d.w.room().name(), "nivel_editor") << "51 frames on the door";
 }
 
 // --- the save ---
