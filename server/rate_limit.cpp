@@ -1,4 +1,4 @@
-// Token buckets keyed by client, the least recently used refilled ones dropped first; and a window of counted acts.
+// Token buckets keyed by client, the fullest dropped first when the table is full; and a window of counted acts.
 #include "rate_limit.h"
 
 #include <arpa/inet.h>
@@ -64,21 +64,20 @@ double RateLimiter::level(const Bucket& b, double now) const {
     return std::min(limit_.burst, b.tokens + (now - b.stamp) * limit_.per_minute / 60.0);
 }
 
-// Drops the buckets that have refilled among the least recently used. A bounded look: the oldest
-// are the likeliest to have refilled, and a full table of limited clients must not cost a scan of
-// all of them at every newcomer.
+double RateLimiter::full_at(const Bucket& b) const {
+    return b.stamp + (limit_.burst - b.tokens) * 60.0 / limit_.per_minute;
+}
+
+// Every bucket refills at the same rate up to the same burst, so the one that is full again soonest
+// is the one holding the most tokens now. It makes room unless even it is empty, in which case
+// every tracked client is being limited.
 bool RateLimiter::make_room(double now) {
-    bool freed = false;
-    auto it = lru_.end();
-    for (int looked = 0; looked < 64 && it != lru_.begin(); ++looked) {
-        --it;
-        if (level(*it, now) >= limit_.burst) {
-            buckets_.erase(it->key);
-            it = lru_.erase(it);
-            freed = true;
-        }
-    }
-    return freed;
+    if (by_full_.empty()) return false;
+    Bucket* fullest = by_full_.begin()->second;
+    if (level(*fullest, now) < 1) return false;
+    by_full_.erase(fullest->full_at);
+    buckets_.erase(std::string(fullest->key));
+    return true;
 }
 
 bool RateLimiter::allow(std::string_view address) {
@@ -87,22 +86,20 @@ bool RateLimiter::allow(std::string_view address) {
     const double now = clock_();
     std::lock_guard lock(mutex_);
     auto found = buckets_.find(key);
-    Lru::iterator it;
     if (found == buckets_.end()) {
         if (buckets_.size() >= max_clients_ && !make_room(now)) return false;
-        lru_.push_front(Bucket{std::move(key), limit_.burst, now});
-        it = lru_.begin();
-        buckets_.emplace(it->key, it);
+        found = buckets_.emplace(std::move(key), Bucket{limit_.burst, now, by_full_.end(), {}}).first;
+        found->second.key = found->first;
     } else {
-        it = found->second;
-        lru_.splice(lru_.begin(), lru_, it);
+        by_full_.erase(found->second.full_at);
     }
-    Bucket& b = *it;
+    Bucket& b = found->second;
     b.tokens = level(b, now);
     b.stamp = now;
-    if (b.tokens < 1) return false;
-    b.tokens -= 1;
-    return true;
+    const bool allowed = b.tokens >= 1;
+    if (allowed) b.tokens -= 1;
+    b.full_at = by_full_.emplace(full_at(b), &b);
+    return allowed;
 }
 
 std::size_t RateLimiter::tracked() const {

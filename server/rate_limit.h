@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,9 +39,10 @@ public:
     explicit RateLimiter(RateLimit limit, Clock clock = {}, std::size_t max_clients = 100000);
 
     /// Takes a token from the client's bucket; false when it is empty. Thread-safe.
-    /// When `max_clients` buckets are held, a newcomer takes the place of the least recently used
-    /// bucket that has refilled (which is the same as no bucket); when none has, every tracked client
-    /// is being limited right now and the newcomer is refused too: dropping a client that is being
+    /// When `max_clients` buckets are held, a newcomer takes the place of the bucket that holds the
+    /// most tokens: a full one is the same as no bucket, and one with a token left belongs to a client
+    /// that is not being limited, which loses at most what it has not spent. Only when every tracked
+    /// client is out of tokens right now is the newcomer refused too: dropping a client that is being
     /// limited would hand it a fresh burst, and a flood of addresses would hand one to all of them.
     bool allow(std::string_view address);
 
@@ -48,21 +50,24 @@ public:
     std::size_t tracked() const;
 
 private:
+    struct Bucket;
+    using ByFull = std::multimap<double, Bucket*>;  // when each bucket is full again, soonest first
     struct Bucket {
-        std::string key;
-        double tokens;
-        double stamp;
+        double tokens = 0;
+        double stamp = 0;
+        ByFull::iterator full_at;
+        std::string_view key;  // the map's own key
     };
-    using Lru = std::list<Bucket>;  // most recently used first
     double level(const Bucket& b, double now) const;
+    double full_at(const Bucket& b) const;
     bool make_room(double now);
 
     RateLimit limit_;
     Clock clock_;
     std::size_t max_clients_;
     mutable std::mutex mutex_;
-    Lru lru_;
-    std::unordered_map<std::string_view, Lru::iterator> buckets_;  // keys view the list's strings
+    std::unordered_map<std::string, Bucket> buckets_;
+    ByFull by_full_;
 };
 
 /// Remembers which client did what (a play of a level) within a window, so that it counts once per

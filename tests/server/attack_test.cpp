@@ -442,8 +442,9 @@ int post_from(int port, const std::string& source, const std::string& path, cons
 }
 
 // Limits are per client address and charged only by good requests. A flood of addresses, with bad
-// requests or good ones, neither spends nor resets another client's limit: when every tracked client
-// is being limited, newcomers wait too.
+// requests or good ones, neither spends nor resets another client's limit. A full table makes room
+// with a client that is not being limited, so newcomers are served; only when every tracked client is
+// out of tokens do they wait.
 TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
     ASSERT_GT(start({"--upload-limit", "1:3", "--rating-limit", "0", "--limit-clients", "1000"}), 0);
     const std::string good = upload_body("Mine", level_text());
@@ -454,12 +455,13 @@ TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
 
     constexpr int flood = 1500;
     std::atomic<int> stored{0}, limited{0}, other{0};
-    auto run = [&](const std::string& body, bool expect_bad) {
+    auto run = [&](int first, int count, const std::string& body, bool expect_bad) {
+        stored = limited = other = 0;
         std::vector<std::thread> threads;
         for (int t = 0; t < 16; ++t)
             threads.emplace_back([&, t] {
-                for (int i = t; i < flood; i += 16) {
-                    int status = post_from(port_, address(i + (expect_bad ? 0 : flood)), upload, body);
+                for (int i = t; i < count; i += 16) {
+                    int status = post_from(port_, address(first + i), upload, body);
                     if (status == 200) ++stored;
                     else if (status == 429) ++limited;
                     else if (!(expect_bad && status == 400)) ++other;
@@ -467,15 +469,44 @@ TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
             });
         for (auto& t : threads) t.join();
     };
-    run(upload_body("Bad;Name", level_text()), true);
+    run(0, flood, upload_body("Bad;Name", level_text()), true);
     EXPECT_EQ(stored + limited + other, 0) << "refused uploads reached the limits";
     EXPECT_EQ(post_from(port_, a, upload, good), 429) << "a flood of refused uploads reset a limit";
-    run(good, false);
+    // Each newcomer spends one of its three tokens and is not limited: the next one may take its place.
+    run(flood, flood, good, false);
     EXPECT_EQ(other.load(), 0);
-    // The table holds a, so 999 newcomers got a bucket each; the rest found every client limited.
-    EXPECT_EQ(stored.load(), 999);
-    EXPECT_EQ(limited.load(), flood - 999);
+    EXPECT_EQ(stored.load(), flood) << "a full table of clients that are not limited refused newcomers";
+    EXPECT_EQ(limited.load(), 0);
     EXPECT_EQ(post_from(port_, a, upload, good), 429) << "a flood of addresses reset a limit";
+
+    // Bursts of one: a client is limited from its first upload, so a table of 1,000 of them is a table
+    // of clients that are all being limited, and a newcomer waits.
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+    ASSERT_GT(start({"--upload-limit", "1:1", "--rating-limit", "0", "--limit-clients", "1000"}), 0);
+    run(3 * flood, 1000, good, false);
+    EXPECT_EQ(stored.load(), 1000);
+    EXPECT_EQ(limited + other, 0);
+    EXPECT_EQ(post_from(port_, address(4 * flood), upload, good), 429)
+        << "a newcomer took the place of a client that is being limited";
+    EXPECT_EQ(post_from(port_, address(3 * flood), upload, good), 429) << "a limited client got a fresh burst";
+}
+
+// The table at its default size of limits: a thousand clients uploading once each, none of them
+// limited, leave room for the next newcomer's first upload.
+TEST_F(Attack, AFullTableOfClientsThatAreNotLimitedServesANewcomer) {
+    ASSERT_GT(start({"--upload-limit", "6:10", "--limit-clients", "1000"}), 0);
+    std::atomic<int> stored{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < 1000; i += 16) stored += post_from(port_, address(i), upload, upload_body("Once", level_text())) == 200;
+        });
+    for (auto& t : threads) t.join();
+    ASSERT_EQ(stored.load(), 1000);
+    for (int n = 0; n < 20; ++n)
+        EXPECT_EQ(post_from(port_, address(2000 + n), upload, upload_body("Newcomer", level_text())), 200)
+            << "newcomer " << n << " was refused by a full table of clients that are not limited";
 }
 
 // One address playing one level over and over counts once in the play window; other addresses count
