@@ -430,6 +430,41 @@ TEST_F(Attack, AmbiguousFramingIsRefusedAndClosesTheConnection) {
     }
 }
 
+// A request refused before its line is read still names a path, and on the game's paths its refusal
+// reads right in the game: four capital O on the upload, "??" first on the download, no ';' on a list.
+TEST_F(Attack, RefusalsAtTheRequestLineReadRightInTheGame) {
+    ASSERT_GT(start({"--header-timeout", "1"}), 0);
+    struct LineCase {
+        const char* name;
+        std::string (*request)(const std::string& path);
+        int status;
+    };
+    const LineCase cases[] = {
+        {"a bare line feed after the request line",
+         [](const std::string& path) { return "POST " + path + " HTTP/1.1\nHost: x\r\nContent-Length: 0\r\n\r\n"; }, 400},
+        {"a request line of 9000 bytes",
+         [](const std::string& path) { return "POST " + path + "?" + std::string(9000, 'q') + " HTTP/1.1\r\n\r\n"; }, 414},
+        {"HTTP/2.0", [](const std::string& path) { return "POST " + path + " HTTP/2.0\r\nContent-Length: 0\r\n\r\n"; }, 505},
+        {"HTTP/1.1 without its line end",
+         [](const std::string& path) { return "POST " + path + " HTTP/1.1"; }, 408},
+    };
+    for (const LineCase& c : cases)
+        for (const std::string& path : {upload, download, newest}) {
+            Raw conn(port_);
+            conn.send_in_background(c.request(path));
+            std::string reply = conn.reply(5000);
+            const std::string body = body_of(reply);
+            EXPECT_EQ(status_of(reply), c.status) << c.name << " on " << path << ": " << reply.substr(0, 200);
+            if (path == upload) {
+                EXPECT_EQ(capital_os(body), 4) << c.name << ": " << body;
+            }
+            if (path == download) {
+                EXPECT_EQ(body.rfind("??", 0), 0u) << c.name << ": " << body;
+            }
+            EXPECT_EQ(body.find(';'), std::string::npos) << c.name << ": " << body;
+        }
+}
+
 // A client address of its own for each n: 127.1.0.1 onwards, all of it this machine.
 std::string address(int n) { return "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250); }
 
@@ -575,6 +610,8 @@ TEST_F(Attack, LevelTextsAreStoredInTheirOneForm) {
         {"zeros after the point", "[0,48.000,96.50" + spawn + "]", "[0,48,96.5" + spawn + "]"},
         {"a code written with a point", "[0.0,48,96" + spawn + "]", "[0,48,96" + spawn + "]"},
         {"a coordinate of 5,000 digits", "[0," + long_number + ",96" + spawn + "]", "[0,48,96" + spawn + "]"},
+        {"a fraction of 5,000 zeros, nearest to 0", "[0,0." + std::string(5000, '0') + "1,96" + spawn + "]", "[0,0,96" + spawn + "]"},
+        {"a negative one", "[0,-0." + std::string(5000, '0') + "1,96" + spawn + "]", "[0,0,96" + spawn + "]"},
         {"one piece in 250,000 bytes", "[0,48." + std::string(250000 - 20, '0') + ",96]", "[0,48,96]"},
         {"unterminated", "[0,48,96" + spawn, ""},
         {"a code in exponent form that is no piece", "[1e2,48,96" + spawn + "]", ""},
@@ -601,6 +638,18 @@ TEST_F(Attack, LevelTextsAreStoredInTheirOneForm) {
         ASSERT_TRUE(pieces) << c.name;
         EXPECT_EQ(level::write_pieces(*pieces), c.stored) << c.name;
         ++next_id;
+    }
+    // A refusal names the value as it was sent, not a rounding of it that would lie inside the room.
+    const std::pair<std::string, std::string> outside[] = {
+        {"[0,1376.00000001,96]", "outside the room at 1376.00000001, 96"},
+        {"[0,48,-96.125]", "outside the room at 48, -96.125"},
+        {"[0,48,816.5]", "outside the room at 48, 816.5"},
+        {"[0,-1e5,96]", "outside the room at -100000, 96"},
+    };
+    for (const auto& [text, reason] : outside) {
+        Answer a = post(upload, upload_body("Odd", text));
+        EXPECT_EQ(a.status, 400) << text;
+        EXPECT_NE(a.body.find(reason), std::string::npos) << text << ": " << a.body;
     }
     // The form survives a restart: it is what the store holds, not a rewrite on the way out.
     client_.reset();
