@@ -107,32 +107,72 @@ std::size_t RateLimiter::tracked() const {
     return buckets_.size();
 }
 
-OncePerWindow::OncePerWindow(double window_seconds, Clock clock, std::size_t max_entries)
-    : window_(window_seconds), clock_(clock ? std::move(clock) : Clock(steady_seconds)), max_entries_(max_entries) {}
+namespace {
 
-bool OncePerWindow::first(std::string_view address, std::int64_t what) {
-    if (window_ <= 0) return true;
-    std::string key = client_key(address) + ' ' + std::to_string(what);
-    const double now = clock_();
-    std::lock_guard lock(mutex_);
-    // Entries go out in the order they came, since every one lasts the same window.
+double wall_seconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+OncePerWindow::OncePerWindow(double window_seconds, Clock clock, std::size_t max_entries)
+    : window_(window_seconds), clock_(clock ? std::move(clock) : Clock(wall_seconds)), max_entries_(std::max<std::size_t>(1, max_entries)) {}
+
+OncePerWindow::Key OncePerWindow::key_of(std::string_view client, std::int64_t level) {
+    return Key{static_cast<std::uint64_t>(std::hash<std::string_view>{}(client)), level};
+}
+
+// Entries go out in the order they came, since every one lasts the same window.
+void OncePerWindow::expire(double now) {
     while (!order_.empty() && order_.front().first + window_ <= now) {
-        // A key forgotten and counted again has a later entry of its own.
         auto it = seen_.find(order_.front().second);
         if (it != seen_.end() && it->second == order_.front().first) seen_.erase(it);
         order_.pop_front();
     }
-    if (auto it = seen_.find(key); it != seen_.end()) return false;
-    if (seen_.size() >= max_entries_) return false;
-    seen_.emplace(key, now);
-    order_.emplace_back(now, std::move(key));
-    return true;
 }
 
-void OncePerWindow::forget(std::string_view address, std::int64_t what) {
+void OncePerWindow::insert(const Key& key, double at) {
+    // Full: the oldest entries make room (stale ones in the queue free nothing and go too).
+    while (seen_.size() >= max_entries_ && !order_.empty()) {
+        auto it = seen_.find(order_.front().second);
+        if (it != seen_.end() && it->second == order_.front().first) seen_.erase(it);
+        order_.pop_front();
+    }
+    seen_[key] = at;
+    order_.emplace_back(at, key);
+    // Forgotten entries leave stale ones in the queue; they never outnumber the live ones for long.
+    if (order_.size() > 2 * max_entries_ + 1024) {
+        std::deque<std::pair<double, Key>> live;
+        for (const auto& e : order_)
+            if (auto it = seen_.find(e.second); it != seen_.end() && it->second == e.first) live.push_back(e);
+        order_.swap(live);
+    }
+}
+
+std::optional<double> OncePerWindow::first(std::string_view client, std::int64_t level) {
+    const double now = clock_();
+    if (window_ <= 0) return now;
+    const Key key = key_of(client, level);
+    std::lock_guard lock(mutex_);
+    expire(now);
+    if (seen_.count(key)) return std::nullopt;
+    insert(key, now);
+    return now;
+}
+
+void OncePerWindow::forget(std::string_view client, std::int64_t level) {
     if (window_ <= 0) return;
     std::lock_guard lock(mutex_);
-    seen_.erase(client_key(address) + ' ' + std::to_string(what));  // its entry in `order_` expires harmlessly
+    seen_.erase(key_of(client, level));  // its entry in `order_` goes out harmlessly
+}
+
+void OncePerWindow::remember(std::string_view client, std::int64_t level, double at) {
+    if (window_ <= 0) return;
+    if (at + window_ <= clock_()) return;
+    const Key key = key_of(client, level);
+    std::lock_guard lock(mutex_);
+    insert(key, at);
 }
 
 std::size_t OncePerWindow::tracked() const {

@@ -70,32 +70,54 @@ private:
     ByFull by_full_;
 };
 
-/// Remembers which client did what (a play of a level) within a window, so that it counts once per
-/// window. Bounded: when `max_entries` are remembered and none has expired, a new one is not counted
-/// either, so that a flood of addresses cannot make room for one client's repeats.
+/// Remembers which client played which level within a window, so that a play counts once per
+/// window. Bounded by `max_entries`: when it is full, the oldest entry is forgotten to make room, so
+/// a new play is always counted, and a flood of addresses only shortens how long the oldest clients
+/// are remembered. An entry holds a hash of the client's key, the level and the time: about 85
+/// bytes with the table and the queue around it (82 MB for a million, measured).
 class OncePerWindow {
 public:
     using Clock = RateLimiter::Clock;
 
-    /// `window_seconds` 0 counts everything.
-    OncePerWindow(double window_seconds, Clock clock = {}, std::size_t max_entries = 200000);
+    /// `window_seconds` 0 counts everything. The clock reads Unix seconds (entries are kept in the
+    /// database across restarts); tests pass their own.
+    OncePerWindow(double window_seconds, Clock clock = {}, std::size_t max_entries = 1000000);
 
-    /// True when `what` by the client at `address` has not been counted within the window; it is
-    /// counted from now. Thread-safe.
-    bool first(std::string_view address, std::int64_t what);
+    /// When `level` played by `client` (a client key) has not been counted within the window: it is
+    /// counted from now, and the time is returned. Nothing for a repeat. Thread-safe.
+    std::optional<double> first(std::string_view client, std::int64_t level);
 
     /// Takes back a `first` whose act did not happen after all (its write failed).
-    void forget(std::string_view address, std::int64_t what);
+    void forget(std::string_view client, std::int64_t level);
+
+    /// Takes in a play counted at `at` (from the database at start), oldest first.
+    void remember(std::string_view client, std::int64_t level, double at);
 
     std::size_t tracked() const;
+    std::size_t capacity() const { return max_entries_; }
+    double window() const { return window_; }
+    bool enabled() const { return window_ > 0; }
 
 private:
+    struct Key {
+        std::uint64_t client;
+        std::int64_t level;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return k.client ^ (static_cast<std::uint64_t>(k.level) * 0x9E3779B97F4A7C15ull); }
+    };
+    static Key key_of(std::string_view client, std::int64_t level);
+    void expire(double now);
+    void insert(const Key& key, double at);
+
     double window_;
     Clock clock_;
     std::size_t max_entries_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, double> seen_;    // key -> when it was counted
-    std::deque<std::pair<double, std::string>> order_;  // oldest first
+    std::unordered_map<Key, double, KeyHash> seen_;  // key -> when it was counted
+    std::deque<std::pair<double, Key>> order_;       // oldest first; an entry whose time no longer
+                                                     // matches `seen_` was forgotten or counted again
 };
 
 }  // namespace level_server

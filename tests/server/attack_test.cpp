@@ -545,26 +545,87 @@ TEST_F(Attack, AFullTableOfClientsThatAreNotLimitedServesANewcomer) {
 }
 
 // One address playing one level over and over counts once in the play window; other addresses count
-// once each. The game is still answered "ok" (or 429 past the plays' rate), so nothing changes for it.
+// once each. "ok" answers the counted play alone; the repeats are told they were not counted (or 429
+// past the plays' rate); the game reads neither.
 TEST_F(Attack, PlayStuffingCountsOncePerAddressAndLevel) {
     ASSERT_GT(start({"--play-limit", "30:60"}), 0);
     ASSERT_EQ(capital_os(post(upload, upload_body("Stuffed", level_text())).body), 1);
     ASSERT_EQ(capital_os(post(upload, upload_body("Honest", level_text())).body), 1);
     client_.reset();
-    int ok = 0, limited = 0;
+    int ok = 0, repeats = 0, limited = 0;
     {
         Client stuffer(port_, "127.0.0.2");
         for (int i = 0; i < 2000; ++i) {
             Answer a = stuffer.post(played, "id=1");
             ok += a.status == 200 && a.body == "ok";
+            repeats += a.status == 200 && a.body.rfind("not counted", 0) == 0;
             limited += a.status == 429;
         }
     }
-    EXPECT_EQ(ok + limited, 2000);
-    EXPECT_GE(ok, 60) << "the burst of plays is answered ok";
+    EXPECT_EQ(ok + repeats + limited, 2000);
+    EXPECT_EQ(ok, 1) << "a play that was not counted was answered as counted";
+    EXPECT_GE(repeats, 59) << "the burst of plays is answered 200";
     for (int n = 0; n < 5; ++n)
         for (int i = 0; i < 10; ++i) EXPECT_EQ(Client(port_, address(n)).post(played, "id=2").status, 200);
     EXPECT_EQ(post(most_played, "cantidad=8&pagina=1").body, "2.2,0:6_Honest;1.2,0:2_Stuffed;");
+}
+
+// The play window holds what the operator sets. Full, it forgets its oldest plays rather than refusing
+// to count new ones: every new client's play is counted and answered "ok", the oldest client may count
+// again, a recent one may not, also after a restart, and the operator sees the figures.
+TEST_F(Attack, AFullPlayWindowForgetsItsOldestAndCountsEveryNewPlay) {
+    const std::vector<std::string> args{"--play-window-clients", "1000", "--trusted-proxy", "127.0.0.1/32"};
+    ASSERT_GT(start(args), 0);
+    ASSERT_EQ(capital_os(post(upload, upload_body("Popular", level_text())).body), 1);
+    client_.reset();
+    // Clients behind the trusted proxy, named by X-Forwarded-For: many of them on a few connections.
+    auto client = [](int n) { return "10.7." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250); };
+    auto play_as = [&](httplib::Client& http, int n) {
+        auto r = http.Post(played.c_str(), httplib::Headers{{"X-Forwarded-For", client(n)}}, "id=1",
+                           "application/x-www-form-urlencoded");
+        return r ? r->body : "failed: " + httplib::to_string(r.error());
+    };
+    constexpr int clients = 1200;
+    std::atomic<int> counted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            httplib::Client http("127.0.0.1", port_);
+            http.set_keep_alive(true);
+            for (int n = t; n < clients; n += 8) counted += play_as(http, n) == "ok";
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(counted.load(), clients) << "a full window refused to count new plays";
+    httplib::Client http("127.0.0.1", port_);
+    auto plays = [&] { return post(most_played, "cantidad=1&pagina=1").body; };
+    EXPECT_EQ(plays(), "1.2,0:" + std::to_string(1 + clients) + "_Popular;");
+    // The threads played in rounds of eight: client 0 is among the oldest, forgotten to make room.
+    EXPECT_EQ(play_as(http, 0), "ok");
+    EXPECT_EQ(play_as(http, clients - 1).rfind("not counted", 0), 0u);
+    EXPECT_EQ(plays(), "1.2,0:" + std::to_string(2 + clients) + "_Popular;");
+
+    client_.reset();
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+    ASSERT_GT(start(args), 0);
+    EXPECT_NE(server_->stderr_text().find("remembers 1000 of at most 1000 plays"), std::string::npos) << server_->stderr_text();
+    httplib::Client again("127.0.0.1", port_);
+    EXPECT_EQ(play_as(again, clients - 2).rfind("not counted", 0), 0u) << "a restart forgot the window";
+    EXPECT_EQ(play_as(again, 0).rfind("not counted", 0), 0u) << "a restart forgot a play counted again";
+    EXPECT_EQ(play_as(again, 1), "ok") << "an old play came back from the database";
+    EXPECT_EQ(plays(), "1.2,0:" + std::to_string(3 + clients) + "_Popular;");
+    client_.reset();
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+
+    ServerProcess stats(dir_, {"admin", "stats", "--db", dir_.file("levels.db")});
+    ASSERT_EQ(stats.wait(), 0);
+    const std::string out = stats.all_stdout();
+    const size_t at = out.find("play window    ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const long remembered = std::atol(out.c_str() + at + 15);
+    EXPECT_GE(remembered, 1000) << out;
+    EXPECT_LE(remembered, 1000 + 1000 / 8 + 64 + 8) << "the database's window outgrew its bound: " << out;
 }
 
 // One rating per address and level, kept across a restart: a burst of five stars from one address is

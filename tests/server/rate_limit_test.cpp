@@ -128,6 +128,36 @@ TEST(RateLimit, AFullTableServesANewcomerUnlessEveryClientIsLimited) {
     EXPECT_FALSE(limiter.allow("heavy")) << "the client that spent most lost its bucket and got a fresh burst";
 }
 
+// The window counts a client's play of a level once until the window has passed; full, it forgets
+// its oldest entry, never a new play; a forgotten write may count again at once.
+TEST(PlayWindow, CountsOncePerWindowAndForgetsTheOldestWhenFull) {
+    FakeClock clock;
+    clock.now = 1000;
+    OncePerWindow window(60, clock.fn(), 3);
+    EXPECT_TRUE(window.first("a", 1));
+    EXPECT_FALSE(window.first("a", 1)) << "a repeat within the window";
+    EXPECT_TRUE(window.first("a", 2)) << "another level";
+    EXPECT_TRUE(window.first("b", 1)) << "another client";
+    clock.now += 1;
+    EXPECT_TRUE(window.first("c", 1)) << "a full window counts a new play";
+    EXPECT_EQ(window.tracked(), 3u);
+    EXPECT_TRUE(window.first("a", 1)) << "the oldest entry made room";
+    EXPECT_FALSE(window.first("c", 1)) << "a recent entry was forgotten";
+    window.forget("c", 1);
+    EXPECT_TRUE(window.first("c", 1)) << "a play whose write failed counts again";
+    clock.now += 60;
+    EXPECT_TRUE(window.first("c", 1)) << "the window has passed";
+    // Entries taken in from the database count like the server's own.
+    OncePerWindow restarted(60, clock.fn(), 3);
+    restarted.remember("e", 7, clock.now - 61);
+    restarted.remember("d", 7, clock.now - 59);
+    EXPECT_FALSE(restarted.first("d", 7));
+    EXPECT_TRUE(restarted.first("e", 7)) << "a play older than the window";
+    OncePerWindow off(0, clock.fn(), 3);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(off.first("a", 1)) << "a window of 0 counts every play";
+    EXPECT_EQ(off.tracked(), 0u);
+}
+
 TEST(RateLimit, CountsExactlyFromManyThreads) {
     FakeClock clock;  // frozen: no refill while the threads run
     RateLimiter limiter({1, 500}, clock.fn());
