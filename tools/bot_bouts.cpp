@@ -18,7 +18,7 @@
 
 #include "bouts.h"
 #include "engine/game.h"
-#include "fighters/estilos.h"
+#include "weapons/tabla_estilos.h"
 #include "fighters/personaje.h"
 #include "game/korbo.h"
 #include "match/contr_juego.h"
