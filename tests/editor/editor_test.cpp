@@ -20,6 +20,8 @@ struct TapCase {
     double x, y;
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) { *os << "palette " << c.palette; }
+
 class TapAt100_300 : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P(TapAt100_300, CreatesThePieceWhereThePaletteSays) {

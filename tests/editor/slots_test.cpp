@@ -244,6 +244,8 @@ struct Damaged {
     size_t pieces;  ///< what the editor should hold
 };
 
+void PrintTo(const Damaged& d, std::ostream* os) { *os << d.name; }
+
 class DamagedSlot : public ::testing::TestWithParam<Damaged> {};
 
 std::string muchas(int n) {
