@@ -194,8 +194,9 @@ void add_shop(std::vector<Entry>& out) {
     out.push_back({centred("desbloqueado", 1, 96, 96), [](int) { return draw_skin_badge(true); }});
     out.push_back({centred("bloqueado", 1, 96, 96), [](int) { return draw_skin_badge(false); }});
     out.push_back({centred("podio_skin", 1, 260, 70), [](int) { return draw_skin_podium(); }});
-    // The style each skin starts the player in, whose family (families() is in style order) it
-    // shows; the shop's skin table holds the same codes, and the art test holds the two together.
+    // The style each skin slot starts the player in, whose family (families() is in style order) it
+    // shows. The game's style table names the slot of each style; the art sits below it and keeps
+    // this copy, which the shop's tests hold to that table.
     static constexpr int estilos[12] = {0, 16, 17, 11, 13, 14, 12, 20, 15, 18, 21, 19};
     const int side = static_cast<int>(kFighterFrame * kSkinPreviewScale);
     for (int n = 1; n <= 12; ++n) {

@@ -7,9 +7,9 @@
 
 #include "engine/game.h"
 #include "engine/ini.h"
-#include "fighters/estilos.h"
 #include "state/globales.h"
 #include "ui/ajustes.h"
+#include "weapons/tabla_estilos.h"
 
 namespace {
 
@@ -35,12 +35,7 @@ int acotar(int n) { return std::clamp(n, 1, skins_cantidad); }
 
 const DatosSkin& datos_skin(int n) { return skins[static_cast<size_t>(acotar(n) - 1)]; }
 
-int estilo_de_skin(int n) {
-    n = acotar(n);
-    for (int c = 0; c < estilos_cantidad; ++c)
-        if (estilo(c)->ranura_skin == n) return c;
-    return 0;
-}
+Estilo estilo_de_ranura(int n) { return estilo_de_skin(acotar(n)).value_or(Estilo::golpes); }
 
 bool skin_desbloqueado(const Globales& g, int n) {
     n = acotar(n);
@@ -48,7 +43,7 @@ bool skin_desbloqueado(const Globales& g, int n) {
 }
 
 int estilo_elegido(const Globales& g) {
-    return skin_desbloqueado(g, g.contr_skin) ? estilo_de_skin(g.contr_skin) : estilo_de_skin(1);
+    return codigo(skin_desbloqueado(g, g.contr_skin) ? estilo_de_ranura(g.contr_skin) : Estilo::golpes);
 }
 
 void pasar_skin(Globales& g, int paso) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "fighters/estilos.h"
 #include "ui/barras.h"
 
 namespace engine {
@@ -25,12 +26,13 @@ const DatosSkin& datos_skin(int n);
 
 /// The fighting style that skin n starts the player in when it is owned: the style whose record
 /// names that skin slot (fists for skin 1).
-int estilo_de_skin(int n);
+Estilo estilo_de_ranura(int n);
 
 /// Whether skin n is the player's: the two free ones always, the others once their flag is 1.
 bool skin_desbloqueado(const Globales& g, int n);
 
-/// The style the player's fighter starts every bout in: the shown skin's when it is owned, else fists.
+/// The style the player's fighter starts every bout in, as `skin_personaje` holds it: the shown
+/// skin's when it is owned, else fists.
 int estilo_elegido(const Globales& g);
 
 /// The next (+1) or previous (-1) skin, 12 wrapping to 1 and 1 to 12.

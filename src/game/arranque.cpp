@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/game.h"
 #include "custom/tienda.h"
+#include "engine/game.h"
 #include "engine/ini.h"
 #include "match/secuencia.h"
 #include "state/globales.h"

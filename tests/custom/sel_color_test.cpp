@@ -372,20 +372,24 @@ TEST_P(Salida, LeavingKeepsTheChoiceAndTheNextBoutStartsInItsStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Skins, Salida,
-    ::testing::Values(SalidaCase{"plain_fists", "", 1, 0}, SalidaCase{"free_wrestler", "", 2, 16},
-                      SalidaCase{"locked_seven_fists", "", 7, 0},
-                      SalidaCase{"owned_seven_dagger", "[skin]\nskin7=1\n", 7, 12},
-                      SalidaCase{"owned_twelve_beam", "[skin]\nskin12=1\n", 12, 19}),
+    ::testing::Values(SalidaCase{"plain_fists", "", 1, codigo(Estilo::golpes)},
+                      SalidaCase{"free_wrestler", "", 2, codigo(Estilo::golpes_luchador)},
+                      SalidaCase{"locked_seven_fists", "", 7, codigo(Estilo::golpes)},
+                      SalidaCase{"owned_seven_dagger", "[skin]\nskin7=1\n", 7, codigo(Estilo::daga)},
+                      SalidaCase{"owned_twelve_beam", "[skin]\nskin12=1\n", 12, codigo(Estilo::laser_superman)}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(SkinTable, EverySkinStartsInTheStyleOfItsSlotAtItsPrice) {
     struct Fila {
-        int estilo, precio;
+        Estilo estilo;
+        int precio;
     };
-    const Fila filas[12] = {{0, 0},   {16, 0},  {17, 10}, {11, 10}, {13, 10}, {14, 20},
-                            {12, 20}, {20, 20}, {15, 30}, {18, 30}, {21, 30}, {19, 40}};
+    const Fila filas[12] = {{Estilo::golpes, 0},          {Estilo::golpes_luchador, 0}, {Estilo::golpes_boxeador, 10},
+                            {Estilo::machete, 10},        {Estilo::flecha, 10},         {Estilo::espada_grande, 20},
+                            {Estilo::daga, 20},           {Estilo::espada_luz, 20},     {Estilo::tela_arana, 30},
+                            {Estilo::batarang, 30},       {Estilo::misil_ironman, 30},  {Estilo::laser_superman, 40}};
     for (int n = 1; n <= 12; ++n) {
-        EXPECT_EQ(estilo_de_skin(n), filas[n - 1].estilo) << "skin " << n;
+        EXPECT_EQ(estilo_de_ranura(n), filas[n - 1].estilo) << "skin " << n;
         EXPECT_EQ(datos_skin(n).precio, filas[n - 1].precio) << "skin " << n;
     }
 }
@@ -395,7 +399,7 @@ TEST(SkinTable, EachPreviewIsItsStylesFighterAnimated) {
         const int id = art::sprite_id(datos_skin(n).imagen);
         ASSERT_GE(id, 0) << datos_skin(n).imagen;
         EXPECT_EQ(art::sprites()[static_cast<size_t>(id)].frames, art::kSkinPreviewFrames);
-        const art::Family& f = art::families()[static_cast<size_t>(estilo_de_skin(n))];
+        const art::Family& f = art::families()[static_cast<size_t>(codigo(estilo_de_ranura(n)))];
         for (int frame : {0, 4}) {
             art::Image a = art::draw_sprite_frame(id, frame), b = art::draw_skin_preview(f, frame).to_image();
             EXPECT_TRUE(a.w == b.w && a.h == b.h && a.rgba == b.rgba)
@@ -525,7 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
         AjusteMalo{"coins_and_junk", "[extra]\nmonedas=12abc\n", 0, 1, 0, de_fabrica},
         AjusteMalo{"flags_not_0_or_1", "[skin]\nskin3=2\nskin4=-1\nskin5=0.5\nskin6=yes\nskin7=1\n", 0, 1, 0,
                    {1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
-        AjusteMalo{"free_skins_locked", "[skin]\nskin1=0\nskin2=0\nskin_controlador=2\n", 0, 2, 16, de_fabrica},
+        AjusteMalo{"free_skins_locked", "[skin]\nskin1=0\nskin2=0\nskin_controlador=2\n", 0, 2,
+                   codigo(Estilo::golpes_luchador), de_fabrica},
         AjusteMalo{"style_not_bought", "[skin]\nskin_controlador=12\nskin_personaje=19\n", 0, 12, 0, de_fabrica},
         AjusteMalo{"style_of_another_skin", "[skin]\nskin_controlador=1\nskin_personaje=19\nskin12=1\n", 0, 1, 0,
                    {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
