@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,8 @@ struct SalidaCase {
     int estilo;  ///< the style the next bout's player starts in
 };
 
+void PrintTo(const SalidaCase& c, std::ostream* os) { *os << c.nombre; }
+
 class Salida : public ::testing::TestWithParam<SalidaCase> {};
 
 TEST_P(Salida, LeavingKeepsTheChoiceAndTheNextBoutStartsInItsStyle) {
@@ -500,6 +503,8 @@ struct AjusteMalo {
     int monedas, contr_skin, skin_personaje;
     std::vector<int> skins;  ///< the owned flags, skin 1 first
 };
+
+void PrintTo(const AjusteMalo& c, std::ostream* os) { *os << c.nombre; }
 
 class AjustesMalos : public ::testing::TestWithParam<AjusteMalo> {};
 
