@@ -16,6 +16,9 @@
 #include "editor/contr_editor.h"
 #include "editor/contr_editor2.h"
 #include "editor/controles_editor.h"
+#include "custom/botones_skin.h"
+#include "custom/contr_sel_color.h"
+#include "custom/skin.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/particulas.h"
@@ -191,6 +194,16 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<agrandar>();
     t.add<palanca_mov_cam>();
     t.add<sombra_editor>();
+    // the customisation screen
+    t.add<contr_sel_color>();
+    t.add<skin>();
+    t.add<color_pers1>();
+    t.add<color_pers2>();
+    t.add<color_pers3>();
+    t.add<color_pers4>();
+    t.add<cambiar_skin_izq>();
+    t.add<cambiar_skin_der>();
+    t.add<boton_desbloquear>();
 }
 
 namespace {
