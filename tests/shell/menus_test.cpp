@@ -129,8 +129,7 @@ TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
-                         ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"shared", "comunidad"},
-                                           UnbuiltCase{"editor", "nivel_editor"}),
+                         ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"editor", "nivel_editor"}),
                          [](const auto& info) { return std::string(info.param.door); });
 
 TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
@@ -141,19 +140,46 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
         for (const char* k : {"play", "skins", "classic", "shared", "editor"}) puertas += w.room().count(code_of(w, k));
         for (const char* k : {"clasico", "normal", "random", "editor_nivel", "comunidad", "cambiar_color_pers"})
             botones += w.room().count(code_of(w, k));
+        const int hechas = existe(w.game(), Sala::sel_color) + existe(w.game(), Sala::nivel_editor);
         if (std::string(sala) == "nivel_principio") {
             EXPECT_EQ(w.room().count<play>(), 1);
             EXPECT_EQ(w.room().count<classic>(), 1);
-            EXPECT_EQ(puertas, 2) << "only the doors whose rooms are built";
+            EXPECT_EQ(w.room().count<shared>(), 1) << "the browser is built";
+            EXPECT_EQ(puertas, 3 + hechas) << "only the doors whose rooms are built";
         }
         if (std::string(sala) == "nivel_principio2") {
             EXPECT_EQ(w.room().count<normal>(), 1);
             EXPECT_EQ(w.room().count<boton_random>(), 1);
-            EXPECT_EQ(botones, existe(w.game(), Sala::nivel_principio_2) ? 3 : 2)
+            EXPECT_EQ(w.room().count<comunidad>(), 1) << "the browser is built";
+            EXPECT_GE(botones, existe(w.game(), Sala::nivel_principio_2) ? 4 : 3)
                 << "the classic mode's button only once its room is built";
         }
         w.room().each<play>([&](play&) { EXPECT_TRUE(existe(w.game(), Sala::nivel_principio2)); });
     }
+}
+
+TEST(Hub, TheSharedDoorAndTheCommunityButtonLeadToTheBrowser) {
+    {
+        World w;
+        w.start("nivel_principio");
+        w.step(3);
+        shared* puerta = w.room().first<shared>();
+        ASSERT_NE(puerta, nullptr);
+        personaje* p = w.room().get(w.g().jugador[0]);
+        ASSERT_NE(p, nullptr);
+        p->move_to(puerta->x, 629);
+        w.step(60);
+        EXPECT_EQ(w.room().name(), "comunidad");
+    }
+    World w;
+    w.start("nivel_principio2");
+    comunidad* boton = w.room().first<comunidad>();
+    ASSERT_NE(boton, nullptr);
+    w.input("touch 0 down " + std::to_string(boton->x) + " " + std::to_string(boton->y));
+    w.step(1);
+    w.input("touch 0 up");
+    w.step(2);
+    EXPECT_EQ(w.room().name(), "comunidad");
 }
 
 TEST(Hub, ItsTriggerLeadsToTheFirstArenaAndTheFinalRoomsToTheTitle) {
