@@ -505,8 +505,11 @@ struct Loop {
             }
             if (state == RequestParser::State::refused) {
                 const HttpRequest& r = c.parser.request();
-                Reply reply = LevelService::refusal(r.path, c.parser.status(), c.parser.reason());
-                send_reply(c, reply, false, false, {}, r.method, r.path, c.started);
+                // A request refused at its first line has no path yet; its refusal must still read
+                // right in the game on the game's paths.
+                const std::string path = r.path.empty() ? std::string(raw_request_path(c.in)) : r.path;
+                Reply reply = LevelService::refusal(path, c.parser.status(), c.parser.reason());
+                send_reply(c, reply, false, false, {}, r.method, path, c.started);
                 return false;
             }
             HttpRequest request = std::move(c.parser.request());
@@ -608,8 +611,9 @@ struct Loop {
             if (c->phase == Conn::Phase::head || c->phase == Conn::Phase::body) {
                 // Too slow a request: told so if the socket takes it at once, and closed.
                 const HttpRequest& r = c->parser.request();
-                Reply reply = LevelService::refusal(r.path, 408, "the request took too long");
-                srv.log.record(r.method, r.path, 408, ms_since(c->started), c->ip);
+                const std::string path = r.path.empty() ? std::string(raw_request_path(c->in)) : r.path;
+                Reply reply = LevelService::refusal(path, 408, "the request took too long");
+                srv.log.record(r.method, path, 408, ms_since(c->started), c->ip);
                 std::string text = serialize(408, reply.body, true, false, {});
                 ::send(c->fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             }

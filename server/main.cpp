@@ -55,6 +55,7 @@ int serve(const Options& o) {
         service_options.play_limit = o.play_limit;
         service_options.play_window_seconds = o.play_window_seconds;
         service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
+        service_options.play_window_entries = static_cast<std::size_t>(o.play_window_clients);
         LevelService service(*storage, service_options);
         RequestLog log(log_fd);
         HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
@@ -72,6 +73,10 @@ int serve(const Options& o) {
         }
         std::fprintf(stderr, "korbo-levels: %s holds %zu levels\n", postgres ? postgresql_label(o.db).c_str() : o.db.c_str(),
                      service.lists().size());
+        if (service.play_window().enabled())
+            std::fprintf(stderr, "korbo-levels: the play window of %d s remembers %zu of at most %d plays (about %d MB when full)\n",
+                         o.play_window_seconds, service.play_window().tracked(), o.play_window_clients,
+                         static_cast<int>((static_cast<long long>(o.play_window_clients) * 85 + (1 << 20) - 1) >> 20));
         const bool v6 = o.host.find(':') != std::string::npos;
         std::printf("korbo-levels: listening on %s%s%s:%d\n", v6 ? "[" : "", o.host.c_str(), v6 ? "]" : "", port);
         std::fflush(stdout);

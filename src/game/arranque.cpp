@@ -7,6 +7,7 @@
 #include "engine/ini.h"
 #include "match/secuencia.h"
 #include "state/globales.h"
+#include "weapons/tabla_estilos.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ int whole_in(double v, int lo, int hi, int def) {
     return static_cast<int>(v);
 }
 
-bool valid_skin_style(int s) { return s == 0 || (s >= 11 && s <= 21); }
+bool valid_skin_style(int s) { return estilo(s) && estilo(s)->ranura_skin != 0; }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void arranque(engine::Game& game) {
         g.puntuar = whole_in(ini.read_real("puntuar", "var_puntuar", 0), 0, 1000000000, 0);
         g.monedas = whole_in(ini.read_real("extra", "monedas", 0), 0, 1000000000, 0);
         g.color_personaje = whole_in(ini.read_real("skin", "color_personaje", 1), 1, 4, 1);
-        g.skin_personaje = whole_in(ini.read_real("skin", "skin_personaje", 0), 0, 21, 0);
+        g.skin_personaje = whole_in(ini.read_real("skin", "skin_personaje", 0), 0, estilos_cantidad - 1, 0);
         if (!valid_skin_style(g.skin_personaje)) g.skin_personaje = 0;
         g.contr_skin = whole_in(ini.read_real("skin", "skin_controlador", 1), 1, 12, 1);
         g.tutorial_editor = whole_in(ini.read_real("tutorial", "tutorial_editor", 1), 0, 1, 1);

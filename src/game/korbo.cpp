@@ -37,7 +37,7 @@
 #include "shell/promocion.h"
 #include "shell/puertas.h"
 #include "state/globales.h"
-#include "weapons/ataques_armas.h"
+#include "weapons/tabla_estilos.h"
 #include "weapons/contr_espada.h"
 #include "weapons/contr_laser_arma.h"
 #include "weapons/efecto_anillo.h"
@@ -98,7 +98,7 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<cierra2>();
     t.add<contr_pos_jugadores>();
     // fighters, their death burst and their controls
-    t.add<personaje>([](personaje& p) { p.ataques = &ataques_de_armas(); });
+    t.add<personaje>([](personaje& p) { p.estilos = &tabla_estilos; });
     t.add<particulas>();
     t.add<part_sangre>();
     t.add<palanca_mov>();
