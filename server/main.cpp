@@ -3,6 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -62,6 +65,7 @@ int serve(const Options& o) {
         http_options.header_timeout_ms = o.header_timeout_seconds * 1000;
         http_options.io_threads = o.io_threads;
         http_options.max_connections = o.max_connections;
+        http_options.connections_per_client = o.connections_per_client;
         HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;
@@ -110,6 +114,13 @@ int serve(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Request buffers of 64 KiB and more are mapped on their own and unmapped when freed, whatever
+    // sizes came before (the allocator would otherwise raise this bound as large blocks are freed,
+    // and keep later ones in its heaps after their connections closed).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "admin") {
         signal(SIGPIPE, SIG_IGN);

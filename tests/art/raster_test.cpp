@@ -38,6 +38,9 @@ TEST_P(RasterArea, CoversTheShapesArea) {
 
 const Paint kWhite(art::rgb(0xffffff));
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Art, RasterArea,
     ::testing::Values(

@@ -101,6 +101,9 @@ TEST_P(BadSettings, GiveTheDefaultsAndTheNextWriteLeavesAValidFile) {
     EXPECT_EQ(ini.read_real("extra", "monedas", -1), 7);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettings,
     ::testing::Values(BadFile{"empty", ""}, BadFile{"garbage", std::string("\x00\xff\x13[[[=\n=\n\xfe", 12)},

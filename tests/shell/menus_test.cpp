@@ -128,6 +128,9 @@ TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
     EXPECT_EQ(w.room().name(), c.room);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const UnbuiltCase& c, std::ostream* os) { *os << std::string(c.door); }
+
 INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
                          ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"editor", "nivel_editor"}),
                          [](const auto& info) { return std::string(info.param.door); });
@@ -286,6 +289,9 @@ TEST_P(TapButtons, DrawTheirShadowFirstWhenTheyHaveOne) {
         EXPECT_EQ(suyos[0].x, 640);
     }
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << std::string(c.kind); }
 
 INSTANTIATE_TEST_SUITE_P(Table, TapButtons,
                          ::testing::Values(ButtonCase{"clasico", "nivel_principio_2", 0, 1.1, true, true},
