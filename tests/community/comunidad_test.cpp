@@ -1,6 +1,8 @@
 // The community browser driven by taps and keys: the lists, the pages, the search word, the rows.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 #include "community/botones_comunidad.h"
@@ -58,6 +60,8 @@ struct TabCase {
     std::string ruta;
     const char* clave;  ///< the flag kept 1 in the settings file
 };
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
 
 class Tabs : public Navegador, public ::testing::WithParamInterface<TabCase> {};
 
@@ -129,6 +133,8 @@ struct SearchCase {
     std::string typed;
     std::string word;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchWord : public Navegador, public ::testing::WithParamInterface<SearchCase> {};
 

@@ -1,6 +1,8 @@
 // The played and rated lists: read back as written, grown atomically, and read leniently.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "community/listas_niveles.h"
@@ -41,6 +43,8 @@ struct DamagedCase {
     std::vector<std::string> ids;
     std::vector<NivelPuntuado> pares;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class Damaged : public ::testing::TestWithParam<DamagedCase> {};
 

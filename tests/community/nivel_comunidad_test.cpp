@@ -2,6 +2,8 @@
 // and rated lists, and the overlay's stars and buttons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "community/contr_nivel_comunidad.h"
@@ -68,6 +70,8 @@ struct MarkerCase {
     int luchadores;
 };
 
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+
 class Fighters : public Nivel, public ::testing::WithParamInterface<MarkerCase> {};
 
 TEST_P(Fighters, OnePerMarkerUpToFourWhateverTheFighterCountSays) {
@@ -111,6 +115,8 @@ struct EmptyCase {
     const char* name;
     std::string texto;
 };
+
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
 
 class NothingToStandOn : public Nivel, public ::testing::WithParamInterface<EmptyCase> {};
 
