@@ -17,6 +17,9 @@
 #include "community/contr_nivel_comunidad.h"
 #include "community/puntuar.h"
 #include "art/sprite_bank.h"
+#include "custom/botones_skin.h"
+#include "custom/contr_sel_color.h"
+#include "custom/skin.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/particulas.h"
@@ -191,6 +194,16 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<estrella_puntuar5>();
     t.add<boton_reiniciar>();
     t.add<boton_volver_menu>();
+    // the customisation screen
+    t.add<contr_sel_color>();
+    t.add<skin>();
+    t.add<color_pers1>();
+    t.add<color_pers2>();
+    t.add<color_pers3>();
+    t.add<color_pers4>();
+    t.add<cambiar_skin_izq>();
+    t.add<cambiar_skin_der>();
+    t.add<boton_desbloquear>();
 }
 
 namespace {

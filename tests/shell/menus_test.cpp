@@ -132,7 +132,7 @@ TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
 void PrintTo(const UnbuiltCase& c, std::ostream* os) { *os << std::string(c.door); }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
-                         ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"editor", "nivel_editor"}),
+                         ::testing::Values(UnbuiltCase{"editor", "nivel_editor"}),
                          [](const auto& info) { return std::string(info.param.door); });
 
 TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
@@ -143,12 +143,15 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
         for (const char* k : {"play", "skins", "classic", "shared", "editor"}) puertas += w.room().count(code_of(w, k));
         for (const char* k : {"clasico", "normal", "random", "editor_nivel", "comunidad", "cambiar_color_pers"})
             botones += w.room().count(code_of(w, k));
-        const int hechas = existe(w.game(), Sala::sel_color) + existe(w.game(), Sala::nivel_editor);
         if (std::string(sala) == "nivel_principio") {
             EXPECT_EQ(w.room().count<play>(), 1);
             EXPECT_EQ(w.room().count<classic>(), 1);
+            int construidas = 2;  // play and classic
+            for (Sala s : {Sala::sel_color, Sala::comunidad, Sala::nivel_editor}) construidas += existe(w.game(), s);
+            EXPECT_EQ(puertas, construidas) << "only the doors whose rooms are built";
+            EXPECT_EQ(w.room().count<skins>(), 1) << "the customisation screen is built";
+            EXPECT_EQ(w.room().count<cambiar_color_pers>(), 1);
             EXPECT_EQ(w.room().count<shared>(), 1) << "the browser is built";
-            EXPECT_EQ(puertas, 3 + hechas) << "only the doors whose rooms are built";
         }
         if (std::string(sala) == "nivel_principio2") {
             EXPECT_EQ(w.room().count<normal>(), 1);
