@@ -39,6 +39,9 @@ TEST_P(LevelStringRoundTrip, ReadsBackExactly) {
     }
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     AwkwardLists, LevelStringRoundTrip,
     ::testing::Values(
@@ -120,6 +123,9 @@ TEST_P(PieceBounds, TheRoomAndTwoCellsAroundIt) {
     const BoundsCase& c = GetParam();
     EXPECT_EQ(level::piece_in_bounds(c.x, c.y), c.inside) << c.x << ", " << c.y;
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PieceBounds,
