@@ -115,7 +115,7 @@ Canvas draw_delete_toggle() {
     return c;
 }
 
-Canvas draw_page_arrow(int dir) {
+Canvas draw_palette_arrow(int dir) {
     Canvas icon(56, 120);
     Pen p{icon, Xform::at({28, 60}, 0, 1), kInk, 3};
     const float s = dir < 0 ? -1.f : 1.f;

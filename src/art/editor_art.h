@@ -12,7 +12,7 @@ Canvas draw_editor_ribbon();    ///< 760 x 130, the slot list's title band
 Canvas draw_show_controls();    ///< 96 x 56, a tab with a chevron pointing up (drawn flipped while hidden)
 Canvas draw_save_button();      ///< 72 x 72, a tray with an arrow going in
 Canvas draw_delete_toggle();    ///< 80 x 80, an eraser
-Canvas draw_page_arrow(int dir);  ///< 56 x 120, an arrow pointing left (-1) or right (+1)
+Canvas draw_palette_arrow(int dir);  ///< 56 x 120, an arrow pointing left (-1) or right (+1)
 Canvas draw_zoom_button(int dir); ///< 80 x 80, a lens with a minus (-1, zoom out) or a plus (+1, zoom in)
 Canvas draw_camera_pad(int frame);  ///< 200 x 170; frame 0 at rest, 1 with the right arrow lit
 Canvas draw_history_button(int dir);  ///< 72 x 72, a curled arrow: back (-1, undo) or forward (+1, redo)
