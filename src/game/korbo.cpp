@@ -13,6 +13,9 @@
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
 #include "art/sprite_bank.h"
+#include "custom/botones_skin.h"
+#include "custom/contr_sel_color.h"
+#include "custom/skin.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/particulas.h"
@@ -169,6 +172,16 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<comunidad>();
     t.add<cambiar_color_pers>();
     t.add<personaje_muestra>();
+    // the customisation screen
+    t.add<contr_sel_color>();
+    t.add<skin>();
+    t.add<color_pers1>();
+    t.add<color_pers2>();
+    t.add<color_pers3>();
+    t.add<color_pers4>();
+    t.add<cambiar_skin_izq>();
+    t.add<cambiar_skin_der>();
+    t.add<boton_desbloquear>();
 }
 
 namespace {
