@@ -1,5 +1,6 @@
 // Event loops on epoll that read whole requests before anything is done with them, and the workers.
 #include "http_server.h"
+#include "web/site.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -46,16 +47,20 @@ std::int64_t now_ms() {
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-std::string serialize(int status, std::string_view body, bool close, bool head_only, std::string_view allow) {
+std::string serialize(int status, std::string_view body, bool close, bool head_only, std::string_view allow,
+                      std::string_view type = {}, std::string_view headers = {}) {
     std::string out;
     out.reserve(128 + body.size());
     out += "HTTP/1.1 ";
     out += std::to_string(status);
     out += ' ';
     out += status_text(status);
-    out += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+    out += "\r\nContent-Type: ";
+    out += type.empty() ? std::string_view("text/plain; charset=utf-8") : type;
+    out += "\r\nContent-Length: ";
     out += std::to_string(body.size());
     out += "\r\n";
+    out += headers;
     if (!allow.empty()) {
         out += "Allow: ";
         out += allow;
@@ -160,6 +165,7 @@ struct HttpServer::Impl {
     RequestLog& log;
     HttpOptions options;
     TrustedProxies trusted_proxies;
+    WebSite* site = nullptr;
     int max_conns = 0;
     std::size_t input_cap = 0;
     int listen_fd = -1;
@@ -383,7 +389,7 @@ struct Loop {
             auto it = conns.find(d.fd);
             if (it == conns.end() || it->second->gen != d.gen || it->second->phase != Conn::Phase::busy) continue;
             Conn& c = *it->second;
-            send_reply(c, d.reply, d.keep_alive, false, {}, d.method, d.path, d.started);
+            send_reply(c, d.reply, d.keep_alive, d.method == "HEAD", {}, d.method, d.path, d.started);
             if (conns.count(d.fd) && c.phase == Conn::Phase::idle) resume(c);
         }
     }
@@ -589,6 +595,7 @@ struct Loop {
             return send_reply(c, {405, "only get and head are allowed here"}, keep, false, "GET, HEAD", req.method,
                               req.path, c.started);
         }
+        if (srv.site && WebSite::is_web_path(req.path)) return web(c, std::move(req), keep, is_head);
         if (!LevelService::is_game_path(req.path))
             return send_reply(c, {404, "unknown path"}, keep, is_head, {}, req.method, req.path, c.started);
         if (req.method != "POST")
@@ -625,13 +632,30 @@ struct Loop {
         send_reply(c, reply, keep, false, {}, req.method, req.path, c.started);
     }
 
+    // The web pages: made here from memory, or by the site's workers (a picture to draw, a text to read).
+    void web(Conn& c, HttpRequest req, bool keep, bool is_head) {
+        std::optional<Reply> now;
+        try {
+            now = srv.site->answer(req);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "korbo-levels: error on %s: %s\n", req.path.c_str(), e.what());
+            now = Reply{500, "internal error"};
+        }
+        if (now) return send_reply(c, *now, keep, is_head, {}, req.method, req.path, c.started);
+        c.phase = Conn::Phase::busy;
+        srv.site->later(req, [this, fd = c.fd, gen = c.gen, keep, method = req.method, path = req.path,
+                              started = c.started](Reply r) {
+            complete(Done{fd, gen, std::move(r), keep, method, path, started});
+        });
+    }
+
     void send_reply(Conn& c, const Reply& reply, bool keep, bool head_only, std::string_view allow,
                     std::string_view method, std::string_view path, Clock::time_point started) {
         keep = keep && !srv.stopping;  // a stop closes every connection once its reply is out
         srv.log.record(method, path, reply.status, started == Clock::time_point{} ? 0 : ms_since(started),
                        c.client.empty() ? c.ip : c.client, reply.level_id);
         c.client.clear();
-        c.out += serialize(reply.status, reply.body, !keep, head_only, allow);
+        c.out += serialize(reply.status, reply.body, !keep, head_only, allow, reply.type, reply.headers);
         c.close_after_write = !keep;
         c.phase = Conn::Phase::writing;
         c.deadline = now_ms() + 1000LL * srv.options.timeout_seconds;
@@ -796,6 +820,8 @@ HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::trust_proxies(TrustedProxies proxies) { impl_->trusted_proxies = std::move(proxies); }
 
+void HttpServer::serve_web(WebSite& site) { impl_->site = &site; }
+
 int HttpServer::max_connections() const { return impl_->max_conns; }
 
 int HttpServer::bind() {
@@ -858,6 +884,7 @@ void HttpServer::run() {
     m.writes.ready.notify_all();
     m.reads.ready.notify_all();
     for (auto& t : workers) t.join();
+    if (m.site) m.site->stop();
 }
 
 void HttpServer::stop() {

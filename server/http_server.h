@@ -12,6 +12,7 @@ namespace level_server {
 
 class LevelService;
 class RequestLog;
+class WebSite;
 
 struct HttpOptions {
     std::string host = "127.0.0.1";
@@ -45,6 +46,10 @@ public:
     /// The proxies whose X-Forwarded-For names the client, for the rate limits and the log; none by
     /// default. Call before `run`.
     void trust_proxies(TrustedProxies proxies);
+
+    /// Serves the web pages of `site` beside the game's paths; none by default. Call before `run`;
+    /// `site` must outlive `run`, which stops its workers before it returns.
+    void serve_web(WebSite& site);
 
     /// Binds the listening socket; returns the port, or throws std::runtime_error.
     int bind();
