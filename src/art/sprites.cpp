@@ -264,12 +264,13 @@ std::vector<Entry> build() {
     for (const char* b : {"clasico", "normal", "random", "editor_nivel", "comunidad", "cambiar_color_pers"})
         out.push_back({centred(b, 1, 300, 100), [b](int) { return draw_menu_button(b); }});
     out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
-    add_shop(out);
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
     add_community(out);
     add_weapons(out);
     add_traps(out);
+    // last: only the customisation screen shows them, and their big frames take the longest to make
+    add_shop(out);
     return out;
 }
 
