@@ -8,6 +8,7 @@
 
 #include "engine/ref.h"
 #include "engine/state.h"
+#include "state/tuning.h"
 
 namespace engine {
 class Game;
@@ -86,7 +87,11 @@ struct Globales final : engine::GameState {
     /// A fighter dies; `por` is the fighter whose beam went through it, for a beam kill.
     std::function<void(const personaje& muerto, const personaje* por)> al_morir_personaje;
 
+    /// The numbers that set how the game feels (state/tuning.h): dumped apart from the globals.
+    Tuning tuning;
+
     void fields(engine::FieldVisitor& v) override;
+    void tuning_fields(engine::FieldVisitor& v) override { tuning.fields(v); }
     bool sound_on() const override { return musica == 1; }
 };
 
