@@ -170,8 +170,7 @@ struct Malos : ::testing::Test {
     void navegador_listo() {
         abrir(servidor.url());
         w->start("comunidad");
-        ASSERT_TRUE(esperar([&] { return libre(); }));
-        ASSERT_EQ(filas_llenas(), 2);
+        ASSERT_TRUE(esperar([&] { return libre() && filas_llenas() == 2; }));
     }
 };
 
@@ -194,7 +193,8 @@ TEST_P(ListasMalas, GiveAnEmptyPageOrWhatReadsAndUnlockWithoutAMessage) {
     auto desde = std::chrono::steady_clock::now();
     w->start("comunidad");
     EXPECT_EQ(w->g().jugabilidad, 0);
-    ASSERT_TRUE(esperar([&] { return libre(); })) << "input locked for good";
+    // A notice that the reply is arriving unlocks input before its body is in: wait for the rows too.
+    ASSERT_TRUE(esperar([&] { return libre() && filas_llenas() == c.filas; })) << "input locked for good";
     auto tardo = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - desde);
     if (c.trato == Trato::callado) {
         EXPECT_GE(tardo.count(), espera_ms - 50) << "the client waits as long as it was told";
@@ -218,7 +218,7 @@ TEST_F(Malos, OddNamesAreShownAsMarksAndLongOnesCut) {
     servidor.listas = Trato::nombres_raros;
     abrir(servidor.url());
     w->start("comunidad");
-    ASSERT_TRUE(esperar([&] { return libre(); }));
+    ASSERT_TRUE(esperar([&] { return libre() && filas_llenas() == 5; }));
     const auto& f = navegador()->filas;
     EXPECT_EQ(nombre_mostrado(f[0].nombre), "????");
     EXPECT_EQ(nombre_mostrado(f[1].nombre), std::string(13, 'x') + "...");
@@ -242,8 +242,10 @@ TEST_P(DescargasMalas, ShowTheErrorAndStayOrOpenWhatCameWithoutCrashing) {
     servidor.datos = c.trato;
     tocar(639, 349);
     EXPECT_EQ(w->g().jugabilidad, 0);
-    ASSERT_TRUE(esperar([&] { return libre() || w->room().name() != "comunidad"; })) << "input locked for good";
+    ASSERT_TRUE(esperar([&] { return w->game().dialogs.any_open() || w->room().name() != "comunidad"; }))
+        << "no outcome";
     w->step(3);
+    EXPECT_TRUE(libre() || w->room().name() == "nivel_comunidad") << "input locked for good";
     EXPECT_EQ(w->room().name(), c.sala);
     EXPECT_EQ(mensajes(), c.error ? std::vector<std::string>{error_en} : std::vector<std::string>{});
     if (std::string(c.sala) == "nivel_comunidad") {
