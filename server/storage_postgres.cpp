@@ -3,8 +3,10 @@
 #include "storage_postgres.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -66,6 +68,17 @@ const char* const migrations[] = {
     );
     ALTER TABLE levels ADD COLUMN revision bigint NOT NULL DEFAULT 0;
     )sql",
+    // 3 -> 4. The play window, shared by every server on the database: a client's play of a level
+    // counts once in the window, whichever server it comes through, and a restart forgets nothing.
+    R"sql(
+    CREATE TABLE play_window (
+        client   text             NOT NULL,
+        level_id bigint           NOT NULL,
+        counted  double precision NOT NULL,
+        PRIMARY KEY (client, level_id)
+    );
+    CREATE INDEX play_window_by_time ON play_window (counted);
+    )sql",
 };
 static_assert(std::size(migrations) == PostgresStorage::schema_version);
 
@@ -112,6 +125,21 @@ std::string number_array(const std::vector<std::int64_t>& values) {
     return out + "}";
 }
 
+std::string double_array(const std::vector<double>& values) {
+    std::string out = "{";
+    char buf[32];
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        std::snprintf(buf, sizeof buf, "%.17g", values[i]);
+        out += buf;
+    }
+    return out + "}";
+}
+
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 // Whether an error means the connection is gone, rather than a statement that failed.
 bool connection_lost(const pqxx::connection* c) { return !c || !c->is_open(); }
 
@@ -148,6 +176,84 @@ private:
     Clock::time_point retry_at_{};
 };
 
+// Cuts the connection under a call that overran its deadline: PostgreSQL's own statement_timeout
+// cannot help when the database does not run at all (a stopped or frozen host), and a call blocked
+// on the socket would wait forever. Shutting the socket down makes the call fail at once.
+class Deadlines {
+public:
+    Deadlines() : thread_([this] { loop(); }) {}
+    ~Deadlines() {
+        {
+            std::lock_guard g(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Deadlines(const Deadlines&) = delete;
+    Deadlines& operator=(const Deadlines&) = delete;
+
+    // One guarded call; the connection must outlive it.
+    class Guard {
+    public:
+        Guard(Deadlines& d, int fd, double seconds) : d_(d) { id_ = seconds > 0 && fd >= 0 ? d.arm(fd, seconds) : 0; }
+        ~Guard() { finish(); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+        // Whether the deadline cut the connection; the guard is off from then on.
+        bool finish() {
+            if (!id_) return fired_;
+            fired_ = d_.disarm(id_);
+            id_ = 0;
+            return fired_;
+        }
+
+    private:
+        Deadlines& d_;
+        std::uint64_t id_ = 0;
+        bool fired_ = false;
+    };
+
+private:
+    struct Entry {
+        int fd;
+        Clock::time_point until;
+        bool fired;
+    };
+    std::uint64_t arm(int fd, double seconds) {
+        std::lock_guard g(mutex_);
+        const std::uint64_t id = ++next_;
+        entries_[id] = Entry{fd, Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)), false};
+        return id;
+    }
+    bool disarm(std::uint64_t id) {
+        std::lock_guard g(mutex_);
+        auto it = entries_.find(id);
+        const bool fired = it != entries_.end() && it->second.fired;
+        if (it != entries_.end()) entries_.erase(it);
+        return fired;
+    }
+    void loop() {
+        std::unique_lock g(mutex_);
+        while (!wake_.wait_for(g, std::chrono::milliseconds(50), [&] { return stop_; })) {
+            const auto now = Clock::now();
+            for (auto& [id, e] : entries_)
+                if (!e.fired && now >= e.until) {
+                    // Under the lock: the call is still waiting, so the descriptor is still its own.
+                    ::shutdown(e.fd, SHUT_RDWR);
+                    e.fired = true;
+                }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<std::uint64_t, Entry> entries_;
+    std::uint64_t next_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 std::string first_line(const std::string& s) {
     std::string out = s.substr(0, s.find('\n'));
     while (!out.empty() && (out.back() == ' ' || out.back() == '\r')) out.pop_back();
@@ -160,10 +266,16 @@ bool is_postgresql_uri(const std::string& db) {
     return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
 }
 
-std::string postgresql_conninfo(const std::string& uri) {
+std::string postgresql_conninfo(const std::string& uri, int statement_timeout_ms) {
     auto keys = parse_uri(uri);
     // Bounded waits: a database host that stops answering is noticed in seconds, not in the
     // kernel's two hours.
+    if (statement_timeout_ms > 0) {
+        // libpq takes whole seconds, 2 at least.
+        keys.emplace("connect_timeout", std::to_string(std::max(2, (statement_timeout_ms + 999) / 1000)));
+        std::string& options = keys["options"];
+        options += (options.empty() ? "" : " ") + std::string("-c statement_timeout=") + std::to_string(statement_timeout_ms);
+    }
     keys.emplace("connect_timeout", "5");
     keys.emplace("keepalives", "1");
     keys.emplace("keepalives_idle", "5");
@@ -244,6 +356,18 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
                "INSERT INTO ratings (level_id, client, stars) SELECT * FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
                "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     c->prepare("notify", "SELECT pg_notify($1, p) FROM unnest($2::text[]) AS p");
+    // The plays that count: those whose client's last counted play of the level is older than the
+    // window (or that it never played). The rows come sorted, so two servers lock them in one order.
+    c->prepare("window_plays",
+               "INSERT INTO play_window (client, level_id, counted) "
+               "SELECT * FROM unnest($1::text[], $2::bigint[], $3::float8[]) "
+               "ON CONFLICT (client, level_id) DO UPDATE SET counted = excluded.counted "
+               "WHERE play_window.counted <= excluded.counted - $4 "
+               "RETURNING client, level_id");
+    c->prepare("window_expire", "DELETE FROM play_window WHERE counted <= $1");
+    c->prepare("window_trim",
+               "DELETE FROM play_window WHERE counted < "
+               "(SELECT counted FROM play_window ORDER BY counted DESC LIMIT 1 OFFSET $1)");
     return c;
 }
 
@@ -254,6 +378,11 @@ struct PostgresStorage::Impl {
     std::string label;
     Access access;
     Reach reach;
+    double statement_seconds;
+    // The deadline of a request's call on the database: PostgreSQL's own, and a little more before
+    // the connection is cut, so that a database that answers gets to say why.
+    double cut_after;
+    Deadlines deadlines;
 
     std::unique_ptr<pqxx::connection> writer;  // the writer thread's, and a removal's, under writer_mutex
     std::mutex writer_mutex;
@@ -264,12 +393,19 @@ struct PostgresStorage::Impl {
     int open = 0;
     int max_open = 8;
 
-    Impl(const std::string& uri, int readers, Access a)
-        : conninfo(postgresql_conninfo(uri)), label(postgresql_label(uri)), access(a), reach(label),
-          max_open(readers < 1 ? 1 : readers) {
+    // The play window, tended by the writer (under writer_mutex).
+    double window_seconds = 0;
+    std::int64_t window_most = 0;
+    std::int64_t window_rows = 0;  // what the table holds, as far as this server's batches tell
+    double window_expired_at = 0;
+
+    Impl(const std::string& uri, int readers, Access a, double seconds)
+        : conninfo(postgresql_conninfo(uri, static_cast<int>(seconds * 1000))), label(postgresql_label(uri)), access(a),
+          reach(label), statement_seconds(seconds), cut_after(seconds > 0 ? seconds + 0.25 : 0), max_open(readers < 1 ? 1 : readers) {
         std::unique_ptr<pqxx::connection> c;
         try {
-            c = std::make_unique<pqxx::connection>(conninfo);
+            // Migrations may rewrite every level: no statement deadline there.
+            c = std::make_unique<pqxx::connection>(postgresql_conninfo(uri));
         } catch (const std::exception& e) {
             throw StorageError(label + ": cannot connect: " + first_line(e.what()));
         }
@@ -382,21 +518,55 @@ struct PostgresStorage::Impl {
     // Runs `read` on a pooled connection. A connection found broken is dropped with the idle ones and
     // the read tried once more on a new one, which is how the first read after the database came back
     // succeeds.
+    // A call cut by its deadline: the database did not answer in time, and is taken as out of reach
+    // (refused at once for a moment, the idle connections dropped, as likely stuck as this one).
+    [[noreturn]] void overran() {
+        const std::string why = "no answer within " + seconds_text(statement_seconds);
+        reach.failed(why);
+        drop_idle();
+        throw StorageError(label + " is out of reach: " + why);
+    }
+    static std::string seconds_text(double s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g s", s);
+        return buf;
+    }
+
+    // A read of a whole table (at start, or catching up): not a request's call, so without the
+    // statement deadline. The connection goes back to the pool with its deadline set again.
     template <class F>
-    auto read(F&& f) {
+    auto unbounded(F&& f) {
+        return read(
+            [&](pqxx::nontransaction& n) {
+                if (statement_seconds > 0) n.exec("SET statement_timeout = 0");
+                auto out = f(n);
+                if (statement_seconds > 0)
+                    n.exec("SET statement_timeout = " + std::to_string(static_cast<int>(statement_seconds * 1000)));
+                return out;
+            },
+            0);
+    }
+
+    template <class F>
+    auto read(F&& f, double deadline = -1) {
+        if (deadline < 0) deadline = cut_after;
         for (int attempt = 0;; ++attempt) {
             auto c = acquire();
+            Deadlines::Guard guard(deadlines, c->sock(), deadline);
             try {
                 auto out = [&] {
                     pqxx::nontransaction n(*c);
                     return f(n);
                 }();  // the transaction ends before the connection goes back to the pool
+                if (guard.finish()) c.reset();  // cut just as it answered: of no further use
                 release(std::move(c));
                 return out;
             } catch (const pqxx::failure& e) {
-                const bool lost = connection_lost(c.get());
+                const bool cut = guard.finish();
+                const bool lost = cut || connection_lost(c.get());
                 c.reset();
                 release(nullptr);
+                if (cut) overran();
                 if (!lost) throw StorageError(label + ": " + first_line(e.what()));
                 drop_idle();
                 if (attempt > 0) {
@@ -419,24 +589,46 @@ struct PostgresStorage::Impl {
                 // An acknowledged write is on disk, whatever the database's default.
                 pqxx::nontransaction(*writer).exec("SET synchronous_commit = on");
             }
+            // The whole transaction has the deadline: a batch is a handful of statements.
+            Deadlines::Guard guard(deadlines, writer->sock(), cut_after);
             try {
                 pqxx::work w(*writer);
                 auto out = f(w);
                 w.commit();
+                if (guard.finish()) writer.reset();  // cut just as it committed: of no further use
                 return out;
             } catch (const pqxx::in_doubt_error& e) {
+                const bool cut = guard.finish();
                 writer.reset();
+                if (cut) reach.failed("no answer within " + seconds_text(statement_seconds));
                 throw StorageError(label + ": the connection broke during a commit, which may or may not have happened: " +
                                    first_line(e.what()));
             } catch (const pqxx::failure& e) {
-                const bool lost = connection_lost(writer.get());
+                const bool cut = guard.finish();
+                const bool lost = cut || connection_lost(writer.get());
                 if (!lost) throw StorageError(label + ": " + first_line(e.what()));
                 writer.reset();
+                if (cut) overran();  // not tried again: the request has had its time
                 if (attempt > 0) {
                     reach.failed(first_line(e.what()));
                     throw StorageError(label + " is out of reach: " + first_line(e.what()));
                 }
             }
+        }
+    }
+
+    // In a batch's transaction: plays older than the window go, and past the bound the oldest. The
+    // bound is let over by an eighth before the table is cut back, so that the cut is seldom.
+    void tend_play_window(pqxx::work& w) {
+        if (window_seconds <= 0) return;
+        const double now = wall_seconds();
+        if (now - window_expired_at >= 1) {
+            window_expired_at = now;
+            window_rows -= w.exec_prepared("window_expire", now - window_seconds).affected_rows();
+        }
+        if (window_rows > window_most + window_most / 8 + 64) {
+            w.exec_prepared("window_trim", window_most - 1);
+            window_rows = w.exec1("SELECT count(*) FROM play_window")[0].as<std::int64_t>();
         }
     }
 
@@ -446,8 +638,8 @@ struct PostgresStorage::Impl {
     }
 };
 
-PostgresStorage::PostgresStorage(const std::string& uri, int readers, Access access)
-    : impl_(std::make_unique<Impl>(uri, readers, access)) {}
+PostgresStorage::PostgresStorage(const std::string& uri, int readers, Access access, double statement_seconds)
+    : impl_(std::make_unique<Impl>(uri, readers, access, access == Access::tool ? 0 : statement_seconds)) {}
 
 PostgresStorage::~PostgresStorage() = default;
 
@@ -504,6 +696,28 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                     for (const auto& row : w.exec_prepared("find_ratings", number_array(levels), postgresql_text_array(clients)))
                         stars_of[{row[0].as<std::int64_t>(), text_of(row[1])}] = row[2].as<int>();
             }
+            // The plays the window counts. A pair played twice in one batch counts once at most.
+            std::set<std::pair<std::string, std::int64_t>> first_plays;
+            if (m.window_seconds > 0) {
+                std::map<std::pair<std::string, std::int64_t>, double> asked;
+                for (const WriteOp& op : batch)
+                    if (op.kind == WriteOp::Kind::play && !op.client.empty() && existing.count(op.id))
+                        asked.emplace(std::make_pair(op.client, op.id), op.at);
+                if (!asked.empty()) {
+                    std::vector<std::string> clients;
+                    std::vector<std::int64_t> levels;
+                    std::vector<double> times;
+                    for (const auto& [key, at] : asked) {
+                        clients.push_back(key.first);
+                        levels.push_back(key.second);
+                        times.push_back(at);
+                    }
+                    for (const auto& row : w.exec_prepared("window_plays", postgresql_text_array(clients), number_array(levels),
+                                                           double_array(times), m.window_seconds))
+                        first_plays.emplace(text_of(row[0]), row[1].as<std::int64_t>());
+                    m.window_rows += static_cast<std::int64_t>(first_plays.size());
+                }
+            }
             // What the batch adds to each level: summed here, added to what the database holds there,
             // never a count read here and written back. A rating that replaces the client's earlier
             // one adds the difference of the stars and no rating.
@@ -515,6 +729,12 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 const WriteOp& op = batch[i];
                 if (op.kind == WriteOp::Kind::upload || !existing.count(op.id)) continue;
+                if (op.kind == WriteOp::Kind::play && m.window_seconds > 0 && !op.client.empty() &&
+                    !first_plays.erase(std::make_pair(op.client, op.id))) {
+                    results[i].found = true;
+                    results[i].repeat = true;
+                    continue;
+                }
                 Delta& d = deltas[op.id];
                 if (op.kind == WriteOp::Kind::play) {
                     ++d.plays;
@@ -573,9 +793,37 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                 r.revision = it->second.revision;
             }
         }
+        m.tend_play_window(w);
         m.notify(w, changes);
         return results;
     });
+}
+
+void PostgresStorage::keep_play_window(double seconds, std::size_t most) {
+    Impl& m = *impl_;
+    const std::int64_t rows =
+        m.unbounded([](pqxx::nontransaction& n) { return n.exec1("SELECT count(*) FROM play_window")[0].as<std::int64_t>(); });
+    std::lock_guard g(m.writer_mutex);
+    m.window_seconds = seconds;
+    m.window_most = static_cast<std::int64_t>(std::max<std::size_t>(1, most));
+    m.window_rows = rows;
+}
+
+void PostgresStorage::for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) {
+    auto rows = impl_->unbounded([&](pqxx::nontransaction& n) {
+        return n.exec_params(
+            "SELECT client, level_id, counted FROM "
+            "(SELECT client, level_id, counted FROM play_window WHERE counted > $1 ORDER BY counted DESC LIMIT $2) AS w "
+            "ORDER BY counted",
+            since, static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX)));
+    });
+    WindowPlay p;
+    for (const auto& row : rows) {
+        p.client = text_of(row[0]);
+        p.level_id = row[1].as<std::int64_t>();
+        p.at = row[2].as<double>();
+        visit(p);
+    }
 }
 
 std::optional<std::string> PostgresStorage::level_text(std::int64_t id) {
@@ -593,7 +841,8 @@ void PostgresStorage::for_each_summary(const std::function<void(const LevelSumma
 void PostgresStorage::for_each_state(const std::function<void(const LevelState&)>& visit) {
     // One statement, so one snapshot. The rows are gathered before any is visited: a visit that
     // throws must not leave the connection in the middle of a result.
-    auto rows = impl_->read([&](pqxx::nontransaction& n) { return n.exec_prepared("summaries"); });
+    // Every level in one statement: not a request's call, so it runs without the statement deadline.
+    auto rows = impl_->unbounded([&](pqxx::nontransaction& n) { return n.exec_prepared("summaries"); });
     LevelState s;
     LevelSummary& l = s.level;
     for (const auto& row : rows) {
@@ -671,6 +920,9 @@ StoreStats PostgresStorage::stats() {
         st.text_bytes = n.exec1("SELECT coalesce(sum(octet_length(text)), 0) FROM level_texts")[0].as<std::int64_t>();
         st.removals = n.exec1("SELECT count(*) FROM removals")[0].as<std::int64_t>();
         st.database_bytes = n.exec1("SELECT pg_database_size(current_database())")[0].as<std::int64_t>();
+        auto pw = n.exec1("SELECT count(*), coalesce(min(counted), 0) FROM play_window");
+        st.play_window = pw[0].as<std::int64_t>();
+        st.play_window_oldest = pw[1].as<double>();
         return st;
     });
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bouts.h"
+#include "game/bouts.h"
 #include "ui/salas.h"
 
 namespace {

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
+    if (!options->check_level.empty()) return run_check(*options);
     return options->headless ? run_headless(*options) : run_window(*options);
 }

@@ -43,14 +43,14 @@ void controlar_jugador(personaje& p) {
     if (p.pegar == 0) {
         int sentido = dir ? sentido_de_marcha(*dir) : 0;
         if (sentido != 0) {
-            double factor = estilo(p.tipo_lucha) ? estilo(p.tipo_lucha)->factor_andar : 1;
+            double factor = p.ficha() ? p.ficha()->factor_andar : 1;
             p.set_facing(sentido);
-            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -k::fuerza_andar_arriba * factor);
+            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -tuning(g).fuerza_andar_arriba * factor);
         }
         if (dir && *dir >= k::saltar_desde && *dir < k::saltar_hasta && p.salto == 0 && !en_el_aire(p)) {
-            p.apply_impulse(p.x, p.y, 0, -k::impulso_salto);
+            p.apply_impulse(p.x, p.y, 0, -tuning(g).impulso_salto);
             p.salto = 1;
-            p.set_timer(alarma_personaje::salto, k::frames_salto);
+            p.set_timer(alarma_personaje::salto, tuning(g).frames_salto);
             if (globales(g).musica == 1) {
                 parar_correr(p);
                 g.play_sound("saltar");
@@ -64,10 +64,9 @@ void controlar_jugador(personaje& p) {
             p.contr_sonido_correr = 0;
         }
         // The style's routine, then what the update itself adds for the beam and web styles.
-        if (p.ataques) {
-            RutinaLuchador rutina = estilo(p.tipo_lucha) ? p.ataques->jugador[static_cast<size_t>(p.tipo_lucha)] : nullptr;
-            if (rutina) rutina(p);
-            terminar_rutina_de_ataque(p, *p.ataques);
+        if (const FichaEstilo* e = p.ficha()) {
+            if (e->jugador) e->jugador(p);
+            terminar_rutina_de_ataque(p);
         }
     }
 }

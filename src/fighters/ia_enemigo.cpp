@@ -16,32 +16,6 @@
 
 namespace {
 
-namespace k = constantes_personaje;
-
-constexpr std::array<UsoEstilo, estilos_cantidad> tabla{{
-    {50, 100, 300, 10, 20},    // 0 fists
-    {50, 100, 300, 10, 20},    // 1 knife
-    {400, 400, 400, 50, 100},  // 2 pistol
-    {500, 500, 500, 50, 150},  // 3 machine gun
-    {100, 150, 300, 10, 50},   // 4 flamethrower
-    {500, 500, 500, 50, 150},  // 5 shotgun
-    {100, 150, 300, 10, 20},   // 6 sword
-    {500, 500, 500, 50, 150},  // 7 magnum
-    {500, 500, 500, 50, 150},  // 8 heavy machine gun
-    {500, 500, 500, 50, 100},  // 9 missile launcher
-    {500, 500, 500, 50, 100},  // 10 laser gun
-    {100, 150, 300, 10, 20},   // 11 machete
-    {0, 250, 300, 2.5, 2.5},   // 12 dagger
-    {500, 500, 500, 50, 150},  // 13 bow
-    {125, 175, 300, 10, 20},   // 14 big sword
-    {400, 400, 400, 50, 100},  // 15 spider web
-    {50, 100, 300, 10, 20},    // 16 wrestler's fists
-    {50, 100, 300, 10, 20},    // 17 boxer's fists
-    {400, 400, 400, 50, 100},  // 18 thrown blade
-    {500, 500, 500, 50, 100},  // 19 red laser beam
-    {125, 175, 300, 10, 20},   // 20 light sword
-    {400, 400, 400, 50, 100},  // 21 rocket
-}};
 
 double rango(engine::Game& g, double lo, double hi) {
     if (hi <= lo) return lo;
@@ -49,7 +23,7 @@ double rango(engine::Game& g, double lo, double hi) {
 }
 
 double factor_andar(const personaje& p) {
-    const Estilo* e = estilo(p.tipo_lucha);
+    const FichaEstilo* e = p.ficha();
     return e ? e->factor_andar : 1;
 }
 
@@ -60,7 +34,8 @@ void mirar_hacia(personaje& p, double dir) { p.set_facing(dir >= 90 && dir < 270
 // `todos_los_pasos`: the running steps of every fighter stop, not only this one's.
 void saltar_obstaculo(personaje& p, bool todos_los_pasos) {
     engine::Room& r = *p.room;
-    bool bloqueado = !r.place_free(p, p.x - tanteo_obstaculo, p.y) || !r.place_free(p, p.x + tanteo_obstaculo, p.y);
+    const double tanteo = tuning(*p.game).tanteo_obstaculo;
+    bool bloqueado = !r.place_free(p, p.x - tanteo, p.y) || !r.place_free(p, p.x + tanteo, p.y);
     if (!bloqueado || p.salto != 0) return;
     engine::Game& g = *p.game;
     if (globales(g).musica == 1) {
@@ -73,9 +48,9 @@ void saltar_obstaculo(personaje& p, bool todos_los_pasos) {
         }
         g.play_sound("saltar");
     }
-    p.apply_impulse(p.x, p.y, 0, -k::impulso_salto);
+    p.apply_impulse(p.x, p.y, 0, -tuning(g).impulso_salto);
     p.salto = 1;
-    p.set_timer(alarma_personaje::salto, k::frames_salto);
+    p.set_timer(alarma_personaje::salto, tuning(g).frames_salto);
 }
 
 // 2.1 The first priority kind that exists gives its instance nearest to the fighter.
@@ -96,7 +71,7 @@ void paso_objetivo(personaje& p) {
     personaje* t = buscar_jugador(p);
     p.buscar_jugador = engine::Room::ref(t);
     if (!t) {
-        p.q += crecimiento_vista;
+        p.q += tuning(g).crecimiento_vista;
         p.pegar = 0;
         return;
     }
@@ -104,11 +79,11 @@ void paso_objetivo(personaje& p) {
     double dist = engine::point_distance(p.x, p.y, t->x, t->y);
     mirar_hacia(p, dir);
     if (dist > p.dist_atacar_min) {
-        p.vel_mov = vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
+        p.vel_mov = tuning(g).vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
         p.set_phy_speed(p.vel_mov * p.velocidad, p.phy_speed_y());
         saltar_obstaculo(p, false);
     } else if (dist < p.dist_atacar_min && p.contr_alarm_pegar == 0) {
-        const UsoEstilo& u = uso_estilo(p.tipo_lucha);
+        const UsoEstilo& u = *uso_estilo(p);
         p.contr_alarm_pegar = 1;
         p.pegar = 1;
         p.set_timer(alarma_personaje::fin_ataque, rango(g, u.largo_min, u.largo_max));
@@ -119,23 +94,25 @@ void paso_objetivo(personaje& p) {
 void paso_arma(personaje& p, engine::Instance& a) {
     double dir = engine::point_direction(p.x, p.y, a.x, a.y);
     mirar_hacia(p, dir);
-    p.vel_mov = vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
+    p.vel_mov = tuning(*p.game).vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
     p.set_phy_speed(p.vel_mov, p.phy_speed_y());
     saltar_obstaculo(p, true);
 }
 
 // The aimed routine of the style, then what the update adds for the beam and web styles.
 void rutina_de_ataque(personaje& p) {
-    if (!p.ataques) return;  // a bare runtime: attacking does nothing
-    RutinaLuchador rutina = estilo(p.tipo_lucha) ? p.ataques->enemigo[static_cast<size_t>(p.tipo_lucha)] : nullptr;
-    if (rutina) rutina(p);
-    terminar_rutina_de_ataque(p, *p.ataques);
+    const FichaEstilo* e = p.ficha();
+    if (!e) return;
+    if (e->enemigo) e->enemigo(p);
+    terminar_rutina_de_ataque(p);
 }
 
 }  // namespace
 
-const UsoEstilo& uso_estilo(int tipo_lucha) {
-    return tabla[static_cast<size_t>(estilo(tipo_lucha) ? tipo_lucha : 0)];
+const UsoEstilo* uso_estilo(const personaje& p) {
+    const FichaEstilo* e = p.ficha();
+    if (!e) e = fila_estilo(p.estilos, codigo(Estilo::golpes));
+    return e ? &e->ia : nullptr;
 }
 
 personaje* buscar_jugador(personaje& p) {
@@ -156,9 +133,10 @@ void controlar_enemigo(personaje& p) {
     engine::Room& r = *p.room;
 
     // 1. The style's distances, every frame.
-    const UsoEstilo& u = uso_estilo(p.tipo_lucha);
-    p.dist_atacar_min = rango(g, u.atacar_min, u.atacar_max);
-    p.dist_buscar_jug = u.vista + p.q;
+    const UsoEstilo* u = uso_estilo(p);
+    if (!u) return;  // a bare runtime: no style, no fight
+    p.dist_atacar_min = rango(g, u->atacar_min, u->atacar_max);
+    p.dist_buscar_jug = u->vista + p.q;
 
     if (globales(g).jugabilidad != 1) return;
 
@@ -166,8 +144,8 @@ void controlar_enemigo(personaje& p) {
     elegir_arma(p);
     engine::Instance* arma = r.get(p.buscar_arma);
     double dist_arma = arma ? engine::point_distance(p.x, p.y, arma->x, arma->y) : 0;
-    if (!arma || dist_arma >= umbral_arma_ignora_objetivo) paso_objetivo(p);
-    if (arma && dist_arma < umbral_arma_camina) paso_arma(p, *arma);
+    if (!arma || dist_arma >= tuning(g).umbral_arma_ignora_objetivo) paso_objetivo(p);
+    if (arma && dist_arma < tuning(g).umbral_arma_camina) paso_arma(p, *arma);
 
     // 3. The attack while there is one and its target lives; the clean-up while there is none.
     if (p.pegar == 1) {

@@ -2,21 +2,14 @@
 // obstacles and attack in bursts when close enough.
 #pragma once
 
+#include "fighters/estilos.h"
 #include "level/kind_codes.h"
 
 struct personaje;
 
-/// How the computer uses a style: when it attacks, how far it sees and how long an attack lasts.
-/// A range lo..hi is a uniform whole number, drawn every frame for the distance and once per
-/// attack for the length; lo = hi is a fixed value.
-struct UsoEstilo {
-    int atacar_min, atacar_max;  ///< attack distance, pixels
-    int vista;                   ///< sight distance before `q`, pixels
-    double largo_min, largo_max;  ///< attack length (timer 3), frames
-};
-
-/// The computer's table by style code 0..21; style 0's for a code outside it.
-const UsoEstilo& uso_estilo(int tipo_lucha);
+/// How the computer uses the fighter's style (its row's `ia`); the bare fists' for a number outside
+/// the table. Null without a table.
+const UsoEstilo* uso_estilo(const personaje& p);
 
 /// The pickup kinds the computer goes for, in priority order: the ten weapons, then the eleven skin weapons.
 /// The life ball, the speed ball and the coin are never sought.
@@ -28,16 +21,8 @@ inline constexpr level::Kind prioridad_armas[] = {
     level::Kind::guantes_skin7, level::Kind::bola_skin8,    level::Kind::icono_skin9,   level::Kind::espada_skin10,
     level::Kind::casco_skin11};
 
-/// A pickup this close or closer keeps the fighter from choosing a target (pixels).
-inline constexpr double umbral_arma_ignora_objetivo = 200;
-/// A pickup closer than this is walked to (pixels).
-inline constexpr double umbral_arma_camina = 400;
-/// How much the sight grows in every frame in which no target is in sight (pixels).
-inline constexpr double crecimiento_vista = 5;
-/// The chase and pickup speed before the walking factor, pixels per frame.
-inline constexpr double vel_persecucion = 5;
-/// How far to each side the fighter looks for an obstacle to jump over (pixels).
-inline constexpr double tanteo_obstaculo = 5;
+// Its distances and speeds are tuning (state/tuning.h): umbral_arma_ignora_objetivo, umbral_arma_camina,
+// crecimiento_vista, vel_persecucion, tanteo_obstaculo.
 
 /// `buscar_jugador`: from the last created fighter to the first, the first other than `p` whose
 /// distance, rounded down, is below `p.dist_buscar_jug`; none when nobody is in sight.

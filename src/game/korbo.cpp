@@ -12,7 +12,14 @@
 #include "arena/romper.h"
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
+#include "community/botones_comunidad.h"
+#include "community/contr_comunidad.h"
+#include "community/contr_nivel_comunidad.h"
+#include "community/puntuar.h"
 #include "art/sprite_bank.h"
+#include "custom/botones_skin.h"
+#include "custom/contr_sel_color.h"
+#include "custom/skin.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/particulas.h"
@@ -33,7 +40,7 @@
 #include "shell/promocion.h"
 #include "shell/puertas.h"
 #include "state/globales.h"
-#include "weapons/ataques_armas.h"
+#include "weapons/tabla_estilos.h"
 #include "weapons/contr_espada.h"
 #include "weapons/contr_laser_arma.h"
 #include "weapons/efecto_anillo.h"
@@ -94,7 +101,7 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<cierra2>();
     t.add<contr_pos_jugadores>();
     // fighters, their death burst and their controls
-    t.add<personaje>([](personaje& p) { p.ataques = &ataques_de_armas(); });
+    t.add<personaje>([](personaje& p) { p.estilos = &tabla_estilos; });
     t.add<particulas>();
     t.add<part_sangre>();
     t.add<palanca_mov>();
@@ -169,6 +176,34 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<comunidad>();
     t.add<cambiar_color_pers>();
     t.add<personaje_muestra>();
+    // the community: the browser and the shared level
+    t.add<contr_comunidad>();
+    t.add<barra_niveles>();
+    t.add<niveles_nuevos>();
+    t.add<niveles_mejores>();
+    t.add<niveles_mas_jugados>();
+    t.add<busqueda>();
+    t.add<buscar>();
+    t.add<pasar_pag_izq>();
+    t.add<pasar_pag_der>();
+    t.add<contr_nivel_comunidad>();
+    t.add<estrella_puntuar1>();
+    t.add<estrella_puntuar2>();
+    t.add<estrella_puntuar3>();
+    t.add<estrella_puntuar4>();
+    t.add<estrella_puntuar5>();
+    t.add<boton_reiniciar>();
+    t.add<boton_volver_menu>();
+    // the customisation screen
+    t.add<contr_sel_color>();
+    t.add<skin>();
+    t.add<color_pers1>();
+    t.add<color_pers2>();
+    t.add<color_pers3>();
+    t.add<color_pers4>();
+    t.add<cambiar_skin_izq>();
+    t.add<cambiar_skin_der>();
+    t.add<boton_desbloquear>();
 }
 
 namespace {

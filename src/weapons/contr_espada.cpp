@@ -25,7 +25,7 @@ void paso_hoja(engine::Instance& self, engine::Handle id_creador, int& contr_col
         if (personaje* v = victima_de(self, id_creador)) {
             contr_col = 1;
             self.set_timer(1, frames_bloqueo_hoja);
-            recibir_golpe(*v, danio_para(fila, v->tipo_lucha), self.image_angle, &self);
+            recibir_golpe(*v, danio_para(fila, *v), self.image_angle, &self);
             anillo_blanco(r, v->x, v->y, tamano_anillo_golpe);
         }
     }
@@ -42,14 +42,14 @@ void campos_hoja(engine::FieldVisitor& v, engine::Handle& id_creador, int& tipo,
 }  // namespace
 
 void contr_espada::on_create() { crear_hoja(*this, rasgos.sprite); }
-void contr_espada::on_step() { paso_hoja(*this, id_creador, contr_col, filas_espada[std::clamp(tipo, 1, 2) - 1]); }
+void contr_espada::on_step() { paso_hoja(*this, id_creador, contr_col, fila_espada(tuning(*game), tipo)); }
 void contr_espada::on_timer(int n) {
     if (n == 1) contr_col = 0;
 }
 void contr_espada::fields(engine::FieldVisitor& v) { campos_hoja(v, id_creador, tipo, contr_col); }
 
 void contr_espada2::on_create() { crear_hoja(*this, rasgos.sprite); }
-void contr_espada2::on_step() { paso_hoja(*this, id_creador, contr_col, fila_espada2); }
+void contr_espada2::on_step() { paso_hoja(*this, id_creador, contr_col, tuning(*game).danio_espada_larga); }
 void contr_espada2::on_timer(int n) {
     if (n == 1) contr_col = 0;
 }

@@ -1,19 +1,34 @@
 // Damage rows, victims and the blow's ring.
 #include "weapons/danio.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fighters/personaje.h"
 #include "weapons/efecto_anillo.h"
 
-double danio_para(const FilaDanio& f, int tipo_lucha) {
-    switch (tipo_lucha) {
-        case 14: return f.estilo14;
-        case 18:
-        case 21: return f.estilo18_21;
-        case 19: return f.estilo19;
-        default: return f.normal;
+double danio_para(const FilaDanio& f, const personaje& victima) {
+    const FichaEstilo* e = victima.ficha();
+    switch (e ? e->columna : ColumnaDanio::normal) {
+        case ColumnaDanio::acorazado: return f.acorazado;
+        case ColumnaDanio::blindado: return f.blindado;
+        case ColumnaDanio::protegido: return f.protegido;
+        case ColumnaDanio::normal: break;
     }
+    return f.normal;
+}
+
+const FilaDanio& fila_golpes(const Tuning& t, int tipo) {
+    switch (std::clamp(tipo, 0, 3)) {
+        case 1: return t.danio_cuchillo;
+        case 2: return t.danio_golpes_luchador;
+        case 3: return t.danio_golpes_boxeador;
+        default: return t.danio_golpes;
+    }
+}
+
+const FilaDanio& fila_espada(const Tuning& t, int tipo) {
+    return std::clamp(tipo, 1, 2) == 2 ? t.danio_machete : t.danio_espada;
 }
 
 personaje* victima_de(const engine::Instance& golpe, engine::Handle creador) {

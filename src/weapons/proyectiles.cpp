@@ -42,8 +42,9 @@ bool lejos_de_la_sala(const engine::Room& room, double x, double y) {
 
 template <level::Kind K>
 const FilaDanio& proyectil<K>::fila() const {
-    if constexpr (K == level::Kind::bala) return filas_bala[std::clamp(poder, 1, 3) - 1];
-    else return datos.fila;
+    const Tuning& t = tuning(*game);
+    if constexpr (K == level::Kind::bala) return t.*filas_bala[std::clamp(poder, 1, 3) - 1];
+    else return t.*datos.fila;
 }
 
 template <level::Kind K>
@@ -81,7 +82,7 @@ template <level::Kind K>
 void proyectil<K>::on_contact(engine::Instance& other) {
     if (other.code != personaje::code_of || id_creador.none() || other.handle == id_creador) return;
     auto& v = static_cast<personaje&>(other);
-    herir(v, danio_para(fila(), v.tipo_lucha), this);
+    herir(v, danio_para(fila(), v), this);
     if constexpr (datos.anillo) anillo_blanco(*room, v.x, v.y, tamano_anillo_golpe);
     destroy();
 }
