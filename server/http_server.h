@@ -11,8 +11,8 @@
 namespace level_server {
 
 class LevelService;
+class LevelPictures;
 class RequestLog;
-class WebSite;
 
 struct HttpOptions {
     std::string host = "127.0.0.1";
@@ -47,9 +47,9 @@ public:
     /// default. Call before `run`.
     void trust_proxies(TrustedProxies proxies);
 
-    /// Serves the web pages of `site` beside the game's paths; none by default. Call before `run`;
-    /// `site` must outlive `run`, which stops its workers before it returns.
-    void serve_web(WebSite& site);
+    /// Serves the levels' pictures from `pictures` beside the pages; none by default. Call before
+    /// `run`; `pictures` must outlive `run`, which stops its workers before it returns.
+    void serve_pictures(LevelPictures& pictures);
 
     /// Binds the listening socket; returns the port, or throws std::runtime_error.
     int bind();

@@ -15,7 +15,7 @@
 
 #include "admin.h"
 #include "http_server.h"
-#include "web/site.h"
+#include "web/level_pictures.h"
 #include "level_service.h"
 #include "options.h"
 #include "request_log.h"
@@ -73,11 +73,11 @@ int serve(const Options& o) {
         http_options.read_threads = postgres ? o.db_connections : 8;
         HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
-        WebOptions web_options;
-        web_options.draw_threads = o.draw_threads;
-        web_options.picture_cache_bytes = static_cast<std::size_t>(o.picture_cache_mb) << 20;
-        WebSite site(service, *storage, web_options);
-        http.serve_web(site);
+        PictureOptions picture_options;
+        picture_options.draw_threads = o.draw_threads;
+        picture_options.picture_cache_bytes = static_cast<std::size_t>(o.picture_cache_mb) << 20;
+        LevelPictures pictures(service, *storage, picture_options);
+        http.serve_pictures(pictures);
         int port;
         try {
             port = http.bind();
@@ -122,6 +122,10 @@ int serve(const Options& o) {
 }
 
 }  // namespace
+
+// In a sanitizer build: libpqxx loses the result libpq made for a statement sent on a connection the
+// database has just closed, inside the library; the leak checker is told to overlook that one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx-6.4.so\n"; }
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)

@@ -66,8 +66,7 @@ usage: korbo-levels --db DATABASE [options]
                        reply must be taken within S seconds (default 5).
   --keep-alive S       how long a connection may wait for its next request (default 5).
   --text-cache MB      memory for the texts of recently downloaded levels (default 64; 0 = none).
-  --draw-threads N     workers that draw the levels' pictures for the web page and read
-                       the texts it offers for download (default 2).
+  --draw-threads N     workers that draw the levels' pictures for the web pages (default 2).
   --picture-cache MB   memory for the pictures drawn so far (default 64; 0 = none).
   --log PATH|-|off     the request log: one line per request (UTC time, method, path,
                        status, milliseconds, the client's address and a stored upload's

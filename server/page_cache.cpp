@@ -225,30 +225,16 @@ struct PageCache::Impl {
         index_name(e);
     }
 
-    template <class Tree, class Take>
-    static void visit_ranks(const Tree& tree, std::int64_t offset, std::int64_t count, Take take) {
+    template <class Tree>
+    static void append_ranks(const Tree& tree, std::int64_t offset, std::int64_t count, std::string& out) {
         if (offset < 0 || count <= 0 || offset >= static_cast<std::int64_t>(tree.size())) return;
         auto it = tree.find_by_order(static_cast<std::size_t>(offset));
-        for (std::int64_t k = 0; k < count && it != tree.end(); ++k, ++it) take(*it->entry);
-    }
-
-    template <class Take>
-    void visit_page(Order order, std::int64_t offset, std::int64_t count, Take take) const {
-        switch (order) {
-            case Order::newest: {
-                const auto n = static_cast<std::int64_t>(by_age.size());
-                for (std::int64_t k = offset; k >= 0 && k < n && k < offset + count; ++k) take(*by_age[n - 1 - k]);
-                break;
-            }
-            case Order::best: visit_ranks(best, offset, count, take); break;
-            case Order::most_played: visit_ranks(played, offset, count, take); break;
-        }
+        for (std::int64_t k = 0; k < count && it != tree.end(); ++k, ++it) out += it->entry->record;
     }
 
     // Appends the records of the matches at ranks [offset, offset + count), newest first. Walks from
     // the young end, so the first pages cost a few steps, and stops once the page is full.
-    template <class Take>
-    void search(std::string_view word, std::int64_t offset, std::int64_t count, Take take) const {
+    void search(std::string_view word, std::int64_t offset, std::int64_t count, std::string& out) const {
         if (word.empty() || offset < 0 || count <= 0) return;
         const std::vector<Entry*>* candidates = nullptr;
         bool exact = false;
@@ -286,7 +272,7 @@ struct PageCache::Impl {
                 checked = false;
             }
             if (!checked && e->lower_name.find(word) == std::string::npos) continue;
-            if (matched++ >= offset) take(*e);
+            if (matched++ >= offset) out += e->record;
         }
     }
 };
@@ -359,29 +345,21 @@ void PageCache::remove(std::span<const std::int64_t> ids) {
 void PageCache::page(Order order, std::int64_t offset, std::int64_t count, std::string& out) const {
     const Impl& m = *impl_;
     std::shared_lock g(m.lock);
-    m.visit_page(order, offset, count, [&](const Entry& e) { out += e.record; });
+    switch (order) {
+        case Order::newest: {
+            const auto n = static_cast<std::int64_t>(m.by_age.size());
+            for (std::int64_t k = offset; k >= 0 && k < n && k < offset + count; ++k) out += m.by_age[n - 1 - k]->record;
+            break;
+        }
+        case Order::best: Impl::append_ranks(m.best, offset, count, out); break;
+        case Order::most_played: Impl::append_ranks(m.played, offset, count, out); break;
+    }
 }
 
 void PageCache::search(std::string_view word_lower, std::int64_t offset, std::int64_t count, std::string& out) const {
     const Impl& m = *impl_;
     std::shared_lock g(m.lock);
-    m.search(word_lower, offset, count, [&](const Entry& e) { out += e.record; });
-}
-
-std::vector<LevelSummary> PageCache::levels(Order order, std::int64_t offset, std::int64_t count) const {
-    std::vector<LevelSummary> out;
-    const Impl& m = *impl_;
-    std::shared_lock g(m.lock);
-    m.visit_page(order, offset, count, [&](const Entry& e) { out.push_back(e.level); });
-    return out;
-}
-
-std::vector<LevelSummary> PageCache::found(std::string_view word_lower, std::int64_t offset, std::int64_t count) const {
-    std::vector<LevelSummary> out;
-    const Impl& m = *impl_;
-    std::shared_lock g(m.lock);
-    m.search(word_lower, offset, count, [&](const Entry& e) { out.push_back(e.level); });
-    return out;
+    m.search(word_lower, offset, count, out);
 }
 
 bool PageCache::contains(std::int64_t id) const {

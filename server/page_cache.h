@@ -50,11 +50,6 @@ public:
     /// from an index of the names, under the readers' lock like a page: a new word scans nothing.
     void search(std::string_view word_lower, std::int64_t offset, std::int64_t count, std::string& out) const;
 
-    /// The levels at ranks [offset, offset + count) of the order, for the web page.
-    std::vector<LevelSummary> levels(Order order, std::int64_t offset, std::int64_t count) const;
-    /// The matches of `word_lower` at ranks [offset, offset + count), newest first, as `search` finds them.
-    std::vector<LevelSummary> found(std::string_view word_lower, std::int64_t offset, std::int64_t count) const;
-
     bool contains(std::int64_t id) const;
     /// Whether `id` was taken out by `remove`.
     bool removed(std::int64_t id) const;

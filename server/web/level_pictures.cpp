@@ -1,5 +1,5 @@
-// Routing of the web paths, the pictures kept in memory and the workers that draw them.
-#include "web/site.h"
+// The pictures kept in memory, least recently asked for dropped first, and the workers that draw them.
+#include "web/level_pictures.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -13,24 +13,14 @@
 
 #include "validation.h"
 #include "web/level_picture.h"
-#include "web/pages.h"
 
 namespace level_server {
 namespace {
 
-constexpr std::string_view html_type = "text/html; charset=utf-8";
-constexpr std::string_view page_caching = "Cache-Control: public, max-age=10\r\n";
 // A level's picture never changes while the level exists; a removed level's goes within the hour.
 constexpr std::string_view picture_caching = "Cache-Control: public, max-age=3600\r\n";
 
-Reply html(int status, std::string body) {
-    Reply r{status, std::move(body)};
-    r.type = std::string(html_type);
-    r.headers = std::string(page_caching);
-    return r;
-}
-
-Reply problem(int status, std::string_view message) { return html(status, problem_page(status, message)); }
+Reply no_level(std::int64_t id) { return Reply{404, "there is no level " + std::to_string(id)}; }
 
 struct Picture {
     std::string png;
@@ -48,23 +38,18 @@ std::string etag_of(std::string_view bytes) {
     return buf;
 }
 
-// What a web path names.
+// The level and size a picture path names.
 struct Target {
-    enum class Kind { list, level, picture, text, unknown } kind = Kind::unknown;
+    bool picture = false;
     std::int64_t id = 0;
     PictureSize size = PictureSize::small;
 };
 
 Target read_target(std::string_view path) {
     Target t;
-    if (path == "/") {
-        t.kind = Target::Kind::list;
-        return t;
-    }
     constexpr std::string_view prefix = "/levels/";
     if (path.substr(0, prefix.size()) != prefix) return t;
     std::string_view rest = path.substr(prefix.size());
-    Target::Kind kind = Target::Kind::level;
     auto strip = [&](std::string_view suffix) {
         if (rest.size() > suffix.size() && rest.substr(rest.size() - suffix.size()) == suffix) {
             rest.remove_suffix(suffix.size());
@@ -72,32 +57,23 @@ Target read_target(std::string_view path) {
         }
         return false;
     };
-    if (strip("-large.png")) {
-        kind = Target::Kind::picture;
+    if (strip("-large.png"))
         t.size = PictureSize::large;
-    } else if (strip(".png")) {
-        kind = Target::Kind::picture;
-    } else if (strip(".txt")) {
-        kind = Target::Kind::text;
-    }
+    else if (!strip(".png"))
+        return t;
     auto id = parse_id(rest);
     if (!id) return t;
-    t.kind = kind;
+    t.picture = true;
     t.id = *id;
     return t;
 }
 
-std::string_view query_of(const HttpRequest& r) {
-    const std::size_t q = r.target.find('?');
-    return q == std::string::npos ? std::string_view{} : std::string_view(r.target).substr(q + 1);
-}
-
 }  // namespace
 
-struct WebSite::Impl {
+struct LevelPictures::Impl {
     LevelService& service;
     Storage& storage;
-    WebOptions options;
+    PictureOptions options;
 
     // Pictures by (id, size), least recently asked for first.
     using Key = std::pair<std::int64_t, int>;
@@ -105,7 +81,6 @@ struct WebSite::Impl {
     std::list<std::pair<Key, std::shared_ptr<const Picture>>> lru;
     std::map<Key, decltype(lru)::iterator> pictures;
     std::size_t picture_bytes = 0;
-    std::size_t drawn = 0;
 
     struct Job {
         Target target;
@@ -120,7 +95,7 @@ struct WebSite::Impl {
     std::map<Key, std::vector<Job>> waiting;
     std::vector<std::thread> workers;
 
-    Impl(LevelService& s, Storage& st, WebOptions o) : service(s), storage(st), options(o) {}
+    Impl(LevelService& s, Storage& st, PictureOptions o) : service(s), storage(st), options(o) {}
 
     static Key key(const Target& t) { return {t.id, t.size == PictureSize::small ? 0 : 1}; }
 
@@ -134,7 +109,6 @@ struct WebSite::Impl {
 
     void keep_picture(const Key& k, std::shared_ptr<const Picture> p) {
         std::lock_guard g(pictures_mutex);
-        ++drawn;
         if (pictures.count(k) || p->png.size() > options.picture_cache_bytes) return;
         picture_bytes += p->png.size();
         pictures[k] = lru.insert(lru.end(), {k, std::move(p)});
@@ -158,7 +132,7 @@ struct WebSite::Impl {
 
     Reply picture_reply(const Picture& p, const HttpRequest& r) {
         Reply out;
-        out.type = "image/png";
+        out.content_type = "image/png";
         out.headers = "ETag: " + p.etag + "\r\n" + std::string(picture_caching);
         const std::string* match = r.header("if-none-match");
         if (match && (match->find(p.etag) != std::string::npos || *match == "*")) {
@@ -170,77 +144,23 @@ struct WebSite::Impl {
     }
 
     std::optional<Reply> answer(const HttpRequest& r) {
+        const Target t = read_target(r.path);
+        if (!t.picture) return Reply{404, "unknown path"};
         if (r.method != "GET" && r.method != "HEAD") {
-            Reply no = problem(405, "Only GET and HEAD are allowed here.");
-            no.headers += "Allow: GET, HEAD\r\n";
+            Reply no{405, "only get and head are allowed here"};
+            no.headers = "Allow: GET, HEAD\r\n";
             return no;
         }
-        const Target t = read_target(r.path);
-        switch (t.kind) {
-            case Target::Kind::unknown: return problem(404, "There is no page here.");
-            case Target::Kind::list: return list(r);
-            case Target::Kind::level: {
-                auto level = service.lists().find(t.id);
-                if (!level) return problem(404, "There is no level " + std::to_string(t.id) + ".");
-                return html(200, level_page(WebLevel{*level, std::nullopt}));
-            }
-            case Target::Kind::picture: {
-                if (!service.lists().contains(t.id)) {
-                    forget(t.id);
-                    return problem(404, "There is no level " + std::to_string(t.id) + ".");
-                }
-                if (auto p = find_picture(key(t))) return picture_reply(*p, r);
-                return std::nullopt;
-            }
-            case Target::Kind::text:
-                if (!service.lists().contains(t.id)) return problem(404, "There is no level " + std::to_string(t.id) + ".");
-                return std::nullopt;
+        if (!service.lists().contains(t.id)) {
+            forget(t.id);
+            return no_level(t.id);
         }
-        return problem(404, "There is no page here.");
-    }
-
-    Reply list(const HttpRequest& r) {
-        std::string error;
-        auto request = read_list_request(query_of(r), error);
-        if (!request) return problem(400, error);
-        const PageCache& lists = service.lists();
-        std::int64_t total;
-        if (request->word.empty()) {
-            total = static_cast<std::int64_t>(lists.size());
-        } else {
-            request->order = Order::newest;
-            total = static_cast<std::int64_t>(lists.found(to_lower(request->word), 0, INT64_MAX).size());
-        }
-        const std::int64_t pages = std::max<std::int64_t>(1, (total + web_page_size - 1) / web_page_size);
-        // A page past the last shows the last: the nearest there is.
-        request->page = std::min(request->page, pages);
-        const std::int64_t offset = (request->page - 1) * web_page_size;
-        std::vector<LevelSummary> found = request->word.empty() ? lists.levels(request->order, offset, web_page_size)
-                                                                : lists.found(to_lower(request->word), offset, web_page_size);
-        std::vector<WebLevel> levels;
-        levels.reserve(found.size());
-        for (auto& l : found) levels.push_back(WebLevel{std::move(l), std::nullopt});
-        return html(200, list_page(*request, levels, pages, total));
+        if (auto p = find_picture(key(t))) return picture_reply(*p, r);
+        return std::nullopt;
     }
 
     // On a worker.
     void work(LevelPainter& painter, Job job) {
-        if (job.target.kind == Target::Kind::text) {
-            std::optional<std::string> text;
-            try {
-                text = storage.level_text(job.target.id);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "korbo-levels: reading level %lld for the web: %s\n",
-                             static_cast<long long>(job.target.id), e.what());
-                return job.done(problem(503, "The level store did not answer; try again later."));
-            }
-            if (!text || service.lists().removed(job.target.id))
-                return job.done(problem(404, "There is no level " + std::to_string(job.target.id) + "."));
-            Reply out{200, std::move(*text)};
-            out.headers = "Content-Disposition: attachment; filename=\"korbo-level-" + std::to_string(job.target.id) +
-                          ".txt\"\r\n" + std::string(picture_caching);
-            return job.done(std::move(out));
-        }
         const Key k = key(job.target);
         std::shared_ptr<const Picture> picture = find_picture(k);
         Reply failure;
@@ -266,11 +186,11 @@ struct WebSite::Impl {
                 picture = p;
                 if (!service.lists().removed(job.target.id)) keep_picture(k, picture);
             } else if (!text && error.empty()) {
-                failure = problem(404, "There is no level " + std::to_string(job.target.id) + ".");
+                failure = no_level(job.target.id);
             } else {
                 std::fprintf(stderr, "korbo-levels: cannot draw level %lld: %s\n", static_cast<long long>(job.target.id),
                              error.c_str());
-                failure = problem(500, "The picture of this level could not be drawn.");
+                failure = Reply{500, "the picture of this level could not be drawn"};
             }
         }
         std::vector<Job> all;
@@ -311,24 +231,20 @@ struct WebSite::Impl {
         {
             std::unique_lock g(jobs_mutex);
             if (!stopping && jobs.size() < options.queue_limit) {
-                if (job.target.kind == Target::Kind::picture) {
-                    // Asked for while it is being drawn or queued: wait for that drawing.
-                    auto it = waiting.find(key(job.target));
-                    if (it != waiting.end()) {
-                        it->second.push_back(std::move(job));
-                        return;
-                    }
-                    waiting[key(job.target)];
-                    jobs.push_back(std::move(job));
-                } else {
-                    jobs.push_front(std::move(job));  // a text is a quick read: ahead of the drawing
+                // Asked for while it is being drawn or queued: wait for that drawing.
+                auto it = waiting.find(key(job.target));
+                if (it != waiting.end()) {
+                    it->second.push_back(std::move(job));
+                    return;
                 }
+                waiting[key(job.target)];
+                jobs.push_back(std::move(job));
                 g.unlock();
                 jobs_ready.notify_one();
                 return;
             }
         }
-        job.done(problem(503, "The server is busy drawing; try again in a moment."));
+        job.done(Reply{503, "the server is busy drawing, try again in a moment"});
     }
 
     void stop() {
@@ -347,32 +263,27 @@ struct WebSite::Impl {
             left.swap(jobs);
             left_waiting.swap(waiting);
         }
-        for (Job& j : left) j.done(problem(503, "The server is stopping."));
+        for (Job& j : left) j.done(Reply{503, "the server is stopping"});
         for (auto& [k, js] : left_waiting)
-            for (Job& j : js) j.done(problem(503, "The server is stopping."));
+            for (Job& j : js) j.done(Reply{503, "the server is stopping"});
     }
 };
 
-WebSite::WebSite(LevelService& service, Storage& storage, WebOptions options)
+LevelPictures::LevelPictures(LevelService& service, Storage& storage, PictureOptions options)
     : impl_(std::make_unique<Impl>(service, storage, options)) {
     for (int i = 0; i < std::max(1, options.draw_threads); ++i) impl_->workers.emplace_back([this] { impl_->worker(); });
 }
 
-WebSite::~WebSite() { stop(); }
+LevelPictures::~LevelPictures() { stop(); }
 
-bool WebSite::is_web_path(std::string_view path) { return path == "/" || path.substr(0, 8) == "/levels/"; }
+bool LevelPictures::is_picture_path(std::string_view path) { return read_target(path).picture; }
 
-std::optional<Reply> WebSite::answer(const HttpRequest& request) { return impl_->answer(request); }
+std::optional<Reply> LevelPictures::answer(const HttpRequest& request) { return impl_->answer(request); }
 
-void WebSite::later(const HttpRequest& request, std::function<void(Reply)> done) {
+void LevelPictures::later(const HttpRequest& request, std::function<void(Reply)> done) {
     impl_->later(request, std::move(done));
 }
 
-void WebSite::stop() { impl_->stop(); }
-
-std::size_t WebSite::pictures_drawn() const {
-    std::lock_guard g(impl_->pictures_mutex);
-    return impl_->drawn;
-}
+void LevelPictures::stop() { impl_->stop(); }
 
 }  // namespace level_server

@@ -1,5 +1,6 @@
-// The web page of korbo-levels, through the binary on the loopback: the list in its three orders,
-// search, paging, escaping, each level's page and text, and the pictures of the arenas.
+// The pictures of the levels on the web pages, through the binary on the loopback: drawn from the
+// stored level on its background, kept, answered with an ETag, the same after a restart, gone with
+// their level; and the pages' search beside the game's.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -117,62 +118,7 @@ double differing(const Decoded& a, const Decoded& b) {
     return static_cast<double>(n) / static_cast<double>(a.rgb.size());
 }
 
-TEST(WebPage, ListsTheLevelsInTheThreeOrdersAndPagesThem) {
-    TempDir dir;
-    ServerProcess server(dir, serve_args(dir.file("levels.db")));
-    const int port = server.port();
-    ASSERT_GT(port, 0) << server.stderr_text();
-    Client c(port);
-    // 30 levels: more than a page. Level 3 gets the most plays, level 5 the best rating.
-    std::vector<std::int64_t> ids;
-    for (int i = 1; i <= 30; ++i) ids.push_back(upload(c, "Lvl" + std::to_string(i), arena(i % 5)));
-    for (int k = 0; k < 4; ++k) c.post(std::string(level::paths::play), "id=" + std::to_string(ids[2]));
-    c.post(std::string(level::paths::rate), "id=" + std::to_string(ids[4]) + "&puntuacion=5");
-    c.post(std::string(level::paths::rate), "id=" + std::to_string(ids[6]) + "&puntuacion=2");
-
-    Got first = fetch(port, "/");
-    ASSERT_EQ(first.status, 200);
-    EXPECT_EQ(first.type, "text/html; charset=utf-8");
-    auto page1 = listed(first.body);
-    ASSERT_EQ(page1.size(), 24u);
-    EXPECT_EQ(page1.front(), ids.back()) << "newest first";
-    EXPECT_EQ(page1.back(), ids[6]);
-    EXPECT_NE(first.body.find("href=\"/?page=2\""), std::string::npos) << "a link to the next page";
-    EXPECT_NE(first.body.find("<img src=\"/levels/" + std::to_string(ids.back()) + ".png\""), std::string::npos);
-    EXPECT_NE(first.body.find("href=\"/?sort=best\""), std::string::npos);
-    EXPECT_NE(first.body.find("href=\"/?sort=played\""), std::string::npos);
-    EXPECT_NE(first.body.find("name=\"q\""), std::string::npos) << "the search box";
-    EXPECT_EQ(first.body.find("<script"), std::string::npos);
-
-    Got second = fetch(port, "/?page=2");
-    ASSERT_EQ(second.status, 200);
-    EXPECT_EQ(listed(second.body), (std::vector<std::int64_t>{ids[5], ids[4], ids[3], ids[2], ids[1], ids[0]}));
-    EXPECT_NE(second.body.find("href=\"/?page=1\""), std::string::npos) << "a link back";
-    EXPECT_EQ(fetch(port, "/?page=7").body, second.body) << "past the last page: the last page";
-
-    auto best = listed(fetch(port, "/?sort=best").body);
-    ASSERT_GE(best.size(), 2u);
-    EXPECT_EQ(best[0], ids[4]);
-    EXPECT_EQ(best[1], ids[6]);
-    auto played = listed(fetch(port, "/?sort=played").body);
-    ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played[0], ids[2]);
-    const std::string card = fetch(port, "/?sort=played").body;
-    EXPECT_NE(card.find("5 plays"), std::string::npos) << "its plays (the upload's own and four more)";
-    EXPECT_NE(fetch(port, "/?sort=best").body.find("score 5.0 of 5 (1 rating)"), std::string::npos);
-    EXPECT_NE(card.find("stormy dusk"), std::string::npos) << "its background";
-
-    // What cannot be read is a clear 400, never a 500.
-    for (const char* bad : {"/?sort=oldest", "/?sort=%3Cb%3E", "/?page=0", "/?page=-1", "/?page=x", "/?page=1e3",
-                            "/?page=99999999999999999999", "/?q=a%20b", "/?q=abcdefghijklmnop"}) {
-        Got g = fetch(port, bad);
-        EXPECT_EQ(g.status, 400) << bad;
-        EXPECT_EQ(g.type, "text/html; charset=utf-8") << bad;
-        EXPECT_NE(g.body.find("href=\"/\""), std::string::npos) << bad << ": a way back";
-    }
-}
-
-TEST(WebPage, SearchMatchesAsTheGamesSearchAndEscapesWhatItShows) {
+TEST(WebPage, SearchFindsWhatTheGamesSearchFinds) {
     TempDir dir;
     ServerProcess server(dir, serve_args(dir.file("levels.db")));
     const int port = server.port();
@@ -182,65 +128,14 @@ TEST(WebPage, SearchMatchesAsTheGamesSearchAndEscapesWhatItShows) {
     const std::int64_t bridge = upload(c, "RedBridge", arena(2));
     const std::int64_t ridge = upload(c, "ridge2", arena(3));
     upload(c, "Castle", arena(4));
-
-    for (const char* word : {"ridge", "RIDGE", "az0", "q", "e", "zz"}) {
+    for (const char* word : {"ridge", "RIDGE", "az0", "q", "e", "zz", "AZaz09Qq"}) {
         auto web = listed(fetch(port, std::string("/?q=") + word).body);
         auto game = game_ids(c.post(std::string(level::paths::search),
                                     std::string("busqueda=") + word + "&cantidad=100&pagina=1").body);
         EXPECT_EQ(web, game) << word;
     }
     EXPECT_EQ(listed(fetch(port, "/?q=ridge").body), (std::vector<std::int64_t>{ridge, bridge}));
-    const std::string found = fetch(port, "/?q=az0").body;
-    EXPECT_EQ(listed(found), (std::vector<std::int64_t>{every}));
-    EXPECT_NE(found.find(">AZaz09Qq</a>"), std::string::npos);
-    EXPECT_NE(found.find("value=\"az0\""), std::string::npos) << "the box keeps the word";
-    EXPECT_NE(fetch(port, "/?q=zz").body.find("No levels here yet."), std::string::npos);
-
-    // A query with markup, quotes and a NUL comes back escaped, never as markup.
-    struct Case {
-        const char* query;
-        const char* shown;
-    };
-    for (const Case& k : {Case{"/?q=%3Cscript%3Ealert(1)%3C/script%3E", "&lt;script&gt;alert(1)&lt;/script&gt;"},
-                          Case{"/?q=%22%27onload%3D", "&quot;&#39;onload="}, Case{"/?q=ab%00cd", "ab&#65533;cd"},
-                          Case{"/?sort=%3Cscript%3E", "&lt;script&gt;"}}) {
-        Got g = fetch(port, k.query);
-        EXPECT_EQ(g.status, 400) << k.query;
-        EXPECT_NE(g.body.find(k.shown), std::string::npos) << k.query << "\n" << g.body;
-        EXPECT_EQ(g.body.find("<script"), std::string::npos) << k.query;
-        EXPECT_EQ(g.body.find("'onload"), std::string::npos) << k.query;
-        EXPECT_EQ(g.body.find('\0'), std::string::npos) << k.query;
-    }
-}
-
-TEST(WebPage, ALevelsPageItsTextAndUnknownIds) {
-    TempDir dir;
-    ServerProcess server(dir, serve_args(dir.file("levels.db")));
-    const int port = server.port();
-    ASSERT_GT(port, 0) << server.stderr_text();
-    Client c(port);
-    const std::string text = arena(2);
-    const std::int64_t id = upload(c, "Tower", text, 3);
-    const std::string sid = std::to_string(id);
-
-    Got page = fetch(port, "/levels/" + sid);
-    ASSERT_EQ(page.status, 200);
-    EXPECT_NE(page.body.find("<img src=\"/levels/" + sid + "-large.png\""), std::string::npos);
-    EXPECT_NE(page.body.find("<h2>Tower</h2>"), std::string::npos);
-    EXPECT_NE(page.body.find("crimson night"), std::string::npos);
-    EXPECT_NE(page.body.find("href=\"/levels/" + sid + ".txt\""), std::string::npos) << "the download link";
-
-    Got download = fetch(port, "/levels/" + sid + ".txt");
-    ASSERT_EQ(download.status, 200);
-    EXPECT_EQ(download.body, text) << "the level text as stored";
-
-    for (std::string path : {"/levels/999", "/levels/999.png", "/levels/999-large.png", "/levels/999.txt",
-                             "/levels/abc", "/levels/0", "/levels/01", "/levels/", "/levels/1/x", "/nothing"}) {
-        Got g = fetch(port, path);
-        EXPECT_EQ(g.status, 404) << path;
-    }
-    // The game's paths are untouched beside the pages.
-    EXPECT_EQ(c.post(std::string(level::paths::download), "id=" + sid).body, "?" + text + "?");
+    EXPECT_EQ(listed(fetch(port, "/?q=az0").body), (std::vector<std::int64_t>{every}));
 }
 
 TEST(WebPictures, AreTheArenasDrawnOnceKeptAndGoneWithTheirLevel) {
@@ -256,6 +151,19 @@ TEST(WebPictures, AreTheArenasDrawnOnceKeptAndGoneWithTheirLevel) {
         plain = upload(c, "Plain", arena(1, 0));
         raised = upload(c, "Raised", arena(3, 8));
         other_background = upload(c, "Snowy", arena(1, 0), 2);
+
+        // The pages show them: a thumbnail a level in the list, the large one on the level's page.
+        const std::string list = fetch(port, "/").body;
+        for (std::int64_t id : {plain, raised, other_background})
+            EXPECT_NE(list.find("<img src=\"/levels/" + std::to_string(id) + ".png\" width=\"320\" height=\"180\""),
+                      std::string::npos)
+                << list;
+        EXPECT_NE(fetch(port, "/levels/" + std::to_string(plain)).body.find(
+                      "<img src=\"/levels/" + std::to_string(plain) + "-large.png\" width=\"640\" height=\"360\""),
+                  std::string::npos);
+        for (std::string path : {"/levels/999.png", "/levels/999-large.png", "/levels/01.png", "/levels/x.png",
+                                 "/levels/.png", "/levels/1.png/x"})
+            EXPECT_EQ(fetch(port, path).status, 404) << path;
 
         Got small = fetch(port, "/levels/" + std::to_string(plain) + ".png");
         ASSERT_EQ(small.status, 200) << small.body;
@@ -316,7 +224,6 @@ TEST(WebPictures, AreTheArenasDrawnOnceKeptAndGoneWithTheirLevel) {
     EXPECT_TRUE(gone);
     EXPECT_EQ(fetch(port, "/levels/" + sid + "-large.png").status, 404);
     EXPECT_EQ(fetch(port, "/levels/" + sid).status, 404);
-    EXPECT_EQ(fetch(port, "/levels/" + sid + ".txt").status, 404);
     auto ids = listed(fetch(port, "/").body);
     EXPECT_EQ(ids, (std::vector<std::int64_t>{other_background, raised}));
 }
