@@ -32,7 +32,7 @@ struct mark : engine::Instance {
 
 // A marker fixed in place (in the grid without a body), its box the cell.
 struct pin : engine::Instance {
-    static constexpr int code_of = 932;
+    static constexpr int code_of = 934;
     void on_create() override {
         sprite_index = game->sprites.find("cell");
         fixed_in_place = true;
@@ -41,7 +41,7 @@ struct pin : engine::Instance {
 
 // A piece of which one spot holds one: a second one made there takes itself away at once.
 struct lone : engine::Instance {
-    static constexpr int code_of = 933;
+    static constexpr int code_of = 935;
     void on_create() override {
         sprite_index = game->sprites.find("cell");
         fixed_in_place = true;
@@ -122,7 +122,8 @@ TEST_P(RoomIndexMix, QueriesAnswerAsAScanInCreationOrderWould) {
         int code = codes[rng.irandom_range(0, 5)];
         double x = static_cast<double>(rng.irandom_range(-3, 30)) * (rng.irandom_range(0, 3) ? 48 : 17);
         double y = static_cast<double>(rng.irandom_range(-3, 17)) * 48 + (rng.irandom_range(0, 4) ? 0 : 5);
-        made.push_back(r.create(code, x, y));
+        engine::Instance* piece = r.create(code, x, y);
+        if (!piece->destroyed) made.push_back(piece);  // a second lone piece on a spot is gone at once
     }
     w.step(1);
     for (engine::Instance* i : made)
