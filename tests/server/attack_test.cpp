@@ -324,7 +324,7 @@ TEST_F(Attack, HeadsAreBounded) {
 // Oversized heads used to be read whole and leave their memory behind: a thousand of them now leave
 // the server's resident memory where it was.
 TEST_F(Attack, AThousandOversizedHeadsLeaveMemoryFlat) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(KORBO_SANITIZED)
     // The sanitizer sets freed memory aside to catch late uses; without that it is reused as in a
     // plain build, which is what this measures.
     const char* given = std::getenv("ASAN_OPTIONS");
