@@ -20,13 +20,16 @@ const char* usage_text() {
            "       korbo --headless [--room NAME] [--seed N] [--frames N] [--workdir DIR] [--lang CODE]\n"
            "             [--script FILE] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
            "             [--screenshot FRAME:FILE.png]... [--server URL] [--level FILE] [--record FILE] [--dev]\n"
+           "             [--quiet]\n"
            "\n"
            "Without --headless the game opens its window. --headless runs the same game frame by frame\n"
            "without one: --frames N frames (default: until the game quits), with the events of --script\n"
            "(one 'FRAME VERB ARGS' a line), JSON Lines state dumps on stdout and PNG screenshots.\n"
            "--level plays a level file as a bout, again and again; --record writes what is played as a\n"
            "script that 'korbo --headless --script FILE' replays. --dev lets the digit keys 1-9 and 0 step the\n"
-           "player's fighter through the fighting styles. See README.md for the script verbs.\n";
+           "player's fighter through the fighting styles. A headless run ends with one line on stderr (the\n"
+           "frames played, the room it ended in, the seed); --quiet leaves it out. See README.md for the\n"
+           "script verbs.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -47,6 +50,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--room") {

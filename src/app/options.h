@@ -26,6 +26,7 @@ struct Options {
     std::string record;               ///< --record FILE: what is played, written as a script
     std::string level_text;           ///< the level string of a recorded script's header
     bool dev = false;                 ///< --dev: the digit keys set the player's style
+    bool quiet = false;               ///< --quiet: no summary line on stderr at the end of a headless run
 };
 
 /// Parses argv. On a bad option returns nothing and sets `error`.
