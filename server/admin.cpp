@@ -20,7 +20,8 @@ usage: korbo-levels admin COMMAND --db DATABASE
                    (id, name, time) and counted in stats.
   list-recent N    the N newest levels: id, upload time, name, background, plays,
                    score, ratings and size of the level text.
-  stats            levels, plays, ratings, text bytes, removals, the newest upload and
+  stats            levels, plays, ratings, text bytes, removals, the plays the play
+                   window remembers (the database keeps the servers' window), the newest upload and
                    the size of the database.
 
   --db DATABASE    a SQLite file path, or postgresql://... for a PostgreSQL database,
@@ -118,6 +119,10 @@ int run_admin(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
                          format_score(st.rating_sum, st.ratings).c_str());
             std::fprintf(out, "text bytes     %lld\n", static_cast<long long>(st.text_bytes));
             std::fprintf(out, "removed        %lld\n", static_cast<long long>(st.removals));
+            std::fprintf(out, "play window    %lld plays remembered", static_cast<long long>(st.play_window));
+            if (st.play_window > 0)
+                std::fprintf(out, ", the oldest from %s", utc(static_cast<std::int64_t>(st.play_window_oldest)).c_str());
+            std::fputc('\n', out);
             std::fprintf(out, "newest upload  %s\n", utc(st.newest_created).c_str());
             std::fprintf(out, "database bytes %lld\n", static_cast<long long>(st.database_bytes));
         }

@@ -97,6 +97,15 @@ void RequestParser::reset() {
     *this = RequestParser(limits_);
 }
 
+std::string_view raw_request_path(std::string_view raw) {
+    size_t at = raw.find_first_not_of("\r\n");
+    if (at == std::string_view::npos) return {};
+    size_t sp = raw.find(' ', at);
+    if (sp == std::string_view::npos || sp - at > 32) return {};
+    std::string_view rest = raw.substr(sp + 1, 256);
+    return rest.substr(0, rest.find_first_of(" ?\r\n\t"));
+}
+
 RequestParser::State RequestParser::refuse(int status, std::string reason) {
     status_ = status;
     reason_ = std::move(reason);

@@ -93,6 +93,11 @@ private:
     std::string reason_;
 };
 
+/// The path a raw request names, read leniently from its first line for a request refused before
+/// its line was read (too long, a bare line feed, another version): what follows the method up to a
+/// blank, '?' or line end, at most 256 bytes. Empty when there is none.
+std::string_view raw_request_path(std::string_view raw);
+
 /// The reason phrase of a status this server sends.
 std::string_view status_text(int status);
 

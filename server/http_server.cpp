@@ -11,6 +11,9 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -72,11 +75,22 @@ const std::string& full_reply() {
     return r;
 }
 
+const std::string& crowded_reply() {
+    static const std::string r = serialize(503, "??OOOO too many connections from this address, try again later", true, false, {});
+    return r;
+}
+
 std::string peer_ip(const sockaddr_storage& a) {
     char host[INET6_ADDRSTRLEN] = "";
     if (a.ss_family == AF_INET) inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(a).sin_addr, host, sizeof host);
     if (a.ss_family == AF_INET6) inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(a).sin6_addr, host, sizeof host);
     return host;
+}
+
+void give_back_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int processors() {
@@ -100,6 +114,7 @@ struct Conn {
     int fd = -1;
     std::uint64_t gen = 0;
     std::string ip;
+    std::string counted_as;  ///< the client key this connection counts against, empty when not counted
     std::string client;  ///< the current request's client: the peer, or whom a trusted proxy names
     std::string in;
     RequestParser parser;
@@ -152,6 +167,13 @@ struct HttpServer::Impl {
     std::mutex loops_mutex;
     std::vector<std::unique_ptr<Loop>> loops;
 
+    // Open connections per client address, for --connections-per-client.
+    std::mutex per_client_mutex;
+    std::unordered_map<std::string, int> per_client;
+
+    // Memory given back to the system: event loops count what their closed connections held.
+    std::atomic<std::size_t> freed_since_trim{0};
+
     std::mutex jobs_mutex;
     std::condition_variable jobs_ready;
     std::deque<Job> jobs;
@@ -163,6 +185,25 @@ struct HttpServer::Impl {
     }
 
     void place(int fd, std::string ip);
+
+    // Counts a connection against its client's bound; false when the bound is reached. `key` is
+    // left empty for a connection that is not counted (a trusted proxy's).
+    bool admit(const std::string& ip, std::string& key) {
+        if (options.connections_per_client <= 0 || trusted_proxies.trusts(ip)) return true;
+        std::string k = client_key(ip);
+        std::lock_guard g(per_client_mutex);
+        int& n = per_client[k];
+        if (n >= options.connections_per_client) return false;
+        ++n;
+        key = std::move(k);
+        return true;
+    }
+    void release(const std::string& key) {
+        if (key.empty()) return;
+        std::lock_guard g(per_client_mutex);
+        auto it = per_client.find(key);
+        if (it != per_client.end() && --it->second <= 0) per_client.erase(it);
+    }
 
     // The peer, or behind a trusted proxy the client it forwards for.
     std::string client_of(const std::string& ip, const HttpRequest& req) const {
@@ -198,8 +239,12 @@ struct Loop {
     std::atomic<int> count{0};       // connections owned, those still in the inbox included
     std::atomic<int> idle_count{0};  // the length of `idle`
     std::mutex inbox_mutex;
-    std::vector<std::pair<int, std::string>> arrivals;
-    std::vector<bool> arrivals_evict;
+    struct Arrival {
+        int fd;
+        std::string ip, key;
+        bool evict;
+    };
+    std::vector<Arrival> arrivals;
     std::vector<Done> finished;
     std::uint64_t next_gen = 1;
     bool listening = false;
@@ -235,11 +280,10 @@ struct Loop {
     }
 
     // Called from any thread.
-    void adopt(int fd, std::string ip, bool evict) {
+    void adopt(int fd, std::string ip, std::string key, bool evict) {
         {
             std::lock_guard g(inbox_mutex);
-            arrivals.emplace_back(fd, std::move(ip));
-            arrivals_evict.push_back(evict);
+            arrivals.push_back(Arrival{fd, std::move(ip), std::move(key), evict});
         }
         wake();
     }
@@ -321,16 +365,14 @@ struct Loop {
     }
 
     void drain_inbox() {
-        std::vector<std::pair<int, std::string>> arrived;
-        std::vector<bool> evict;
+        std::vector<Arrival> arrived;
         std::vector<Done> done;
         {
             std::lock_guard g(inbox_mutex);
             arrived.swap(arrivals);
-            evict.swap(arrivals_evict);
             done.swap(finished);
         }
-        for (std::size_t i = 0; i < arrived.size(); ++i) add_conn(arrived[i].first, std::move(arrived[i].second), evict[i]);
+        for (Arrival& a : arrived) add_conn(a.fd, std::move(a.ip), std::move(a.key), a.evict);
         for (Done& d : done) {
             auto it = conns.find(d.fd);
             if (it == conns.end() || it->second->gen != d.gen || it->second->phase != Conn::Phase::busy) continue;
@@ -340,11 +382,12 @@ struct Loop {
         }
     }
 
-    void add_conn(int fd, std::string ip, bool evict) {
+    void add_conn(int fd, std::string ip, std::string key, bool evict) {
         if (srv.stopping || (evict && !evict_oldest_idle())) {
             // At the bound with nobody idle: refused at once, not queued.
             ::send(fd, full_reply().data(), full_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
+            srv.release(key);
             --count;
             return;
         }
@@ -354,6 +397,7 @@ struct Loop {
         c->fd = fd;
         c->gen = next_gen++;
         c->ip = std::move(ip);
+        c->counted_as = std::move(key);
         Conn& ref = *c;
         conns.emplace(fd, std::move(c));
         enter_idle(ref);
@@ -391,6 +435,8 @@ struct Loop {
         leave_idle(c);
         const int fd = c.fd;
         ::close(fd);
+        srv.release(c.counted_as);
+        srv.freed_since_trim += c.in.capacity() + c.out.capacity() + c.parser.request().body.capacity();
         conns.erase(fd);  // destroys c
         --count;
     }
@@ -440,6 +486,11 @@ struct Loop {
             const std::size_t room = std::min(sizeof scratch, srv.input_cap - c.in.size());
             ssize_t n = ::recv(c.fd, scratch, room, 0);
             if (n > 0) {
+                // The buffer grows with what has arrived, by half again at most, never to a body's
+                // declared length before it is sent, nor past one request's bound.
+                const std::size_t needed = c.in.size() + static_cast<std::size_t>(n);
+                if (needed > c.in.capacity())
+                    c.in.reserve(std::min(srv.input_cap, std::max(needed, c.in.capacity() + c.in.capacity() / 2)));
                 c.in.append(scratch, static_cast<std::size_t>(n));
                 continue;
             }
@@ -505,8 +556,11 @@ struct Loop {
             }
             if (state == RequestParser::State::refused) {
                 const HttpRequest& r = c.parser.request();
-                Reply reply = LevelService::refusal(r.path, c.parser.status(), c.parser.reason());
-                send_reply(c, reply, false, false, {}, r.method, r.path, c.started);
+                // A request refused at its first line has no path yet; its refusal must still read
+                // right in the game on the game's paths.
+                const std::string path = r.path.empty() ? std::string(raw_request_path(c.in)) : r.path;
+                Reply reply = LevelService::refusal(path, c.parser.status(), c.parser.reason());
+                send_reply(c, reply, false, false, {}, r.method, path, c.started);
                 return false;
             }
             HttpRequest request = std::move(c.parser.request());
@@ -601,6 +655,12 @@ struct Loop {
 
     void sweep(std::int64_t now) {
         if (!listening && index == 0 && srv.listen_fd >= 0 && !srv.stopping && now >= listen_again_at) listen_on(srv.listen_fd);
+        // Buffers of closed connections go back to the system, not only to the allocator: a crowd of
+        // large requests must not leave the process holding their memory once they are gone.
+        if (index == 0 && srv.freed_since_trim.load() > (8u << 20)) {
+            srv.freed_since_trim = 0;
+            give_back_memory();
+        }
         std::vector<Conn*> late;
         for (auto& [fd, c] : conns)
             if (c->phase != Conn::Phase::busy && now >= c->deadline) late.push_back(c.get());
@@ -608,8 +668,9 @@ struct Loop {
             if (c->phase == Conn::Phase::head || c->phase == Conn::Phase::body) {
                 // Too slow a request: told so if the socket takes it at once, and closed.
                 const HttpRequest& r = c->parser.request();
-                Reply reply = LevelService::refusal(r.path, 408, "the request took too long");
-                srv.log.record(r.method, r.path, 408, ms_since(c->started), c->ip);
+                const std::string path = r.path.empty() ? std::string(raw_request_path(c->in)) : r.path;
+                Reply reply = LevelService::refusal(path, 408, "the request took too long");
+                srv.log.record(r.method, path, 408, ms_since(c->started), c->ip);
                 std::string text = serialize(408, reply.body, true, false, {});
                 ::send(c->fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             }
@@ -647,6 +708,14 @@ HttpServer::Impl::Impl(LevelService& s, RequestLog& l, HttpOptions o) : service(
 }
 
 void HttpServer::Impl::place(int fd, std::string ip) {
+    std::string key;
+    if (!admit(ip, key)) {
+        // One address holding too many connections (a crowd of stalled uploads) is refused at once:
+        // each of them may hold a whole request's buffer.
+        ::send(fd, crowded_reply().data(), crowded_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+        return;
+    }
     int total = 0;
     Loop* fewest = nullptr;
     Loop* most_idle = nullptr;
@@ -659,14 +728,15 @@ void HttpServer::Impl::place(int fd, std::string ip) {
         if (!most_idle || most_idle->idle_count == 0) {
             ::send(fd, full_reply().data(), full_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
+            release(key);
             return;
         }
         ++most_idle->count;
-        most_idle->adopt(fd, std::move(ip), true);
+        most_idle->adopt(fd, std::move(ip), std::move(key), true);
         return;
     }
     ++fewest->count;
-    fewest->adopt(fd, std::move(ip), false);
+    fewest->adopt(fd, std::move(ip), std::move(key), false);
 }
 
 void HttpServer::Impl::worker() {

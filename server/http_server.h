@@ -23,6 +23,8 @@ struct HttpOptions {
     int header_timeout_ms = 5000;  ///< from a request's first byte to the end of its head
     int io_threads = 0;            ///< event loops; 0: one per processor this process may run on, at most 8
     int max_connections = 10000;   ///< open at once; past it the oldest idle one closes, else a newcomer is refused
+    int connections_per_client = 64;  ///< open at once from one client address (a trusted proxy's are not
+                                      ///< counted); past it a newcomer is refused. 0: no bound
     HttpLimits limits{};           ///< its `body` is replaced by `body_limit`
 };
 

@@ -23,6 +23,8 @@ Reply download_refusal(int status, std::string_view text) { return {status, "??"
 
 Reply upload_refusal(int status, std::string_view reason) { return {status, upload_refused_body(reason)}; }
 
+const char* const repeat_play = "not counted: this address played this level within the play window";
+
 const char* const storage_down = "the level store is not available, try again later";
 
 void report_read_failure(const char* what) {
@@ -43,12 +45,20 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
       upload_limiter_(options_.upload_limit, options_.clock, options_.limit_clients),
       rating_limiter_(options_.rating_limit, options_.clock, options_.limit_clients),
       play_limiter_(options_.play_limit, options_.clock, options_.limit_clients),
-      counted_plays_(options_.play_window_seconds, options_.clock, options_.play_window_entries) {
+      counted_plays_(options_.play_window_seconds, options_.wall_clock, options_.play_window_entries) {
     // Watching starts before the levels are read, so that nothing another process commits meanwhile
     // is missed; what it tells is taken in once they are.
     watch_ = storage_.watch(changes_);
     storage_.for_each_state([&](const LevelState& l) { cache_.add(l.level, l.revision); });
     watch_->start();
+    // The plays counted within the window before a restart are counted still.
+    storage_.keep_play_window(counted_plays_.window(), counted_plays_.capacity());
+    if (counted_plays_.enabled()) {
+        const double since = (options_.wall_clock ? options_.wall_clock() : std::chrono::duration<double>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count()) - counted_plays_.window();
+        storage_.for_each_window_play(since, counted_plays_.capacity(),
+                                      [&](const WindowPlay& p) { counted_plays_.remember(p.client, p.level_id, p.at); });
+    }
     writes_ = std::make_unique<WriteQueue>(
         storage_,
         [this](std::span<const WriteOp> batch, std::span<const WriteResult> results) {
@@ -214,25 +224,34 @@ bool LevelService::known(std::int64_t id) const {
     return storage_.shared() && !cache_.removed(id);
 }
 
-// The game is told "ok" for a play that is not counted again: it does not read the reply, and a
-// client stuffing plays learns nothing from it.
+// "ok" says the play was counted, and only then. The game does not read the reply; a repeat within
+// the window is answered 200 too, saying it was not counted.
 Reply LevelService::play(const Form& form, std::string_view address) {
     auto id = parse_id(form.get("id").value_or(""));
     if (!id) return {400, "bad id"};
     if (!known(*id)) return {404, "no such level"};
     if (!play_limiter_.allow(address)) return {429, "too many plays from this address, wait a while"};
-    if (!counted_plays_.first(address, *id)) return {200, "ok"};
+    const std::string client = client_key(address);
+    auto at = counted_plays_.first(client, *id);
+    if (!at) return {200, repeat_play};
     WriteOp op;
     op.kind = WriteOp::Kind::play;
     op.id = *id;
-    bool found = false;
+    if (counted_plays_.enabled()) {
+        // The store checks the window too: on a shared database the client may have played the level
+        // through another server.
+        op.client = client;
+        op.at = *at;
+    }
+    WriteResult r;
     try {
-        found = writes_->run(std::move(op)).found;
+        r = writes_->run(std::move(op));
     } catch (...) {
-        counted_plays_.forget(address, *id);  // not counted, so the client's next play is
+        counted_plays_.forget(client, *id);  // not counted, so the client's next play is
         throw;
     }
-    if (!found) return {404, "no such level"};
+    if (!r.found) return {404, "no such level"};
+    if (r.repeat) return {200, repeat_play};
     return {200, "ok"};
 }
 

@@ -24,7 +24,8 @@ struct ServiceOptions {
     std::size_t text_cache_bytes = 64u << 20;  ///< download replies kept in memory; 0 keeps none
     RateLimit play_limit{30, 60};              ///< plays per client address, duplicates included
     double play_window_seconds = 3600;         ///< a client's play of a level counts once in this; 0: always
-    std::size_t play_window_entries = 200000;  ///< plays remembered for the window at most
+    std::size_t play_window_entries = 1000000;  ///< (client, level) pairs the window remembers at most
+    RateLimiter::Clock wall_clock{};            ///< Unix seconds, for the play window; the system clock when empty
     std::size_t limit_clients = 100000;        ///< buckets per limit at most
 };
 
@@ -69,6 +70,7 @@ public:
     Reply health() const;
 
     const PageCache& lists() const { return cache_; }
+    const OncePerWindow& play_window() const { return counted_plays_; }
     std::uint64_t write_batches() const { return writes_->batches(); }
 
 private:

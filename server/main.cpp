@@ -3,6 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -55,12 +58,14 @@ int serve(const Options& o) {
         service_options.play_limit = o.play_limit;
         service_options.play_window_seconds = o.play_window_seconds;
         service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
+        service_options.play_window_entries = static_cast<std::size_t>(o.play_window_clients);
         LevelService service(*storage, service_options);
         RequestLog log(log_fd);
         HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
         http_options.header_timeout_ms = o.header_timeout_seconds * 1000;
         http_options.io_threads = o.io_threads;
         http_options.max_connections = o.max_connections;
+        http_options.connections_per_client = o.connections_per_client;
         HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;
@@ -72,6 +77,10 @@ int serve(const Options& o) {
         }
         std::fprintf(stderr, "korbo-levels: %s holds %zu levels\n", postgres ? postgresql_label(o.db).c_str() : o.db.c_str(),
                      service.lists().size());
+        if (service.play_window().enabled())
+            std::fprintf(stderr, "korbo-levels: the play window of %d s remembers %zu of at most %d plays (about %d MB when full)\n",
+                         o.play_window_seconds, service.play_window().tracked(), o.play_window_clients,
+                         static_cast<int>((static_cast<long long>(o.play_window_clients) * 85 + (1 << 20) - 1) >> 20));
         const bool v6 = o.host.find(':') != std::string::npos;
         std::printf("korbo-levels: listening on %s%s%s:%d\n", v6 ? "[" : "", o.host.c_str(), v6 ? "]" : "", port);
         std::fflush(stdout);
@@ -105,6 +114,13 @@ int serve(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Request buffers of 64 KiB and more are mapped on their own and unmapped when freed, whatever
+    // sizes came before (the allocator would otherwise raise this bound as large blocks are freed,
+    // and keep later ones in its heaps after their connections closed).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "admin") {
         signal(SIGPIPE, SIG_IGN);

@@ -40,11 +40,25 @@ usage: korbo-levels --db DATABASE [options]
                        Over the limit the reply is 429. A limit is charged only by a
                        request that is otherwise good.
   --play-window S      a client's plays of one level count once in S seconds (default
-                       3600; 0 counts every play); the repeats are answered "ok".
+                       3600; 0 counts every play); a counted play is answered "ok", a
+                       repeat "not counted: ...". The window is kept in the database, so
+                       a restart forgets nothing, and on PostgreSQL every server shares it.
                        A client's rating of a level replaces its earlier one.
+  --play-window-clients N
+                       (client, level) pairs the play window remembers at most (default
+                       1000000, about 85 bytes each in memory). When it is full the
+                       oldest are forgotten: a new play is always counted.
   --limit-clients N    client addresses each limit tracks at most (default 100000).
-                       When all are being limited, a new address is refused (429) until
-                       one refills: a flood of addresses cannot reset anyone's limit.
+                       When the table is full, a newcomer takes the place of the client
+                       with the most tokens left; only when every tracked client is out
+                       of tokens is the newcomer refused (429) until one refills.
+  --connections-per-client N
+                       open connections from one client address at most (default 64,
+                       for a household behind one router); past it a new one gets 503
+                       at once. A trusted proxy's connections are not counted.
+  --db-timeout S       the longest a database statement may take (default 3): past it
+                       the statement is abandoned and the request refused (503), so a
+                       database that stops answering holds up nothing else.
   --header-timeout S   a request's line and header fields must arrive within S seconds
                        of its first byte (default 5); else 408 and the connection closes.
   --timeout S          a request's body must arrive within S seconds of its head, and a
@@ -132,6 +146,14 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
             (a == "--upload-limit" ? o.upload_limit : a == "--rating-limit" ? o.rating_limit : o.play_limit) = *limit;
         } else if (a == "--limit-clients") {
             if (!parse_int(v, 1, 10000000, o.limit_clients)) return "--limit-clients wants 1 to 10000000, got '" + v + "'";
+        } else if (a == "--play-window-clients") {
+            if (!parse_int(v, 1, 100000000, o.play_window_clients))
+                return "--play-window-clients wants 1 to 100000000, got '" + v + "'";
+        } else if (a == "--connections-per-client") {
+            if (!parse_int(v, 1, 1000000, o.connections_per_client))
+                return "--connections-per-client wants 1 to 1000000, got '" + v + "'";
+        } else if (a == "--db-timeout") {
+            if (!parse_int(v, 1, 600, o.db_timeout_seconds)) return "--db-timeout wants 1 to 600 seconds, got '" + v + "'";
         } else if (a == "--play-window") {
             if (!parse_int(v, 0, 30 * 24 * 3600, o.play_window_seconds))
                 return "--play-window wants 0 to 2592000 seconds, got '" + v + "'";

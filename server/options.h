@@ -19,6 +19,9 @@ struct Options {
     RateLimit rating_limit{60, 30};
     RateLimit play_limit{30, 60};
     int play_window_seconds = 3600;
+    int play_window_clients = 1000000;
+    int connections_per_client = 64;
+    int db_timeout_seconds = 3;
     int limit_clients = 100000;
     int timeout_seconds = 5;
     int keep_alive_seconds = 5;

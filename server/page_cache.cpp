@@ -305,6 +305,7 @@ void PageCache::apply(std::span<const WriteOp> batch, std::span<const WriteResul
             continue;
         }
         if (op.kind == WriteOp::Kind::play) {
+            if (r.repeat) continue;
             m.played.erase(played_key(e));
             ++e.level.plays;
             m.played.insert(played_key(e));

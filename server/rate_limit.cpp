@@ -1,4 +1,4 @@
-// Token buckets keyed by client, the least recently used refilled ones dropped first; and a window of counted acts.
+// Token buckets keyed by client, the fullest dropped first when the table is full; and a window of counted acts.
 #include "rate_limit.h"
 
 #include <arpa/inet.h>
@@ -64,21 +64,20 @@ double RateLimiter::level(const Bucket& b, double now) const {
     return std::min(limit_.burst, b.tokens + (now - b.stamp) * limit_.per_minute / 60.0);
 }
 
-// Drops the buckets that have refilled among the least recently used. A bounded look: the oldest
-// are the likeliest to have refilled, and a full table of limited clients must not cost a scan of
-// all of them at every newcomer.
+double RateLimiter::full_at(const Bucket& b) const {
+    return b.stamp + (limit_.burst - b.tokens) * 60.0 / limit_.per_minute;
+}
+
+// Every bucket refills at the same rate up to the same burst, so the one that is full again soonest
+// is the one holding the most tokens now. It makes room unless even it is empty, in which case
+// every tracked client is being limited.
 bool RateLimiter::make_room(double now) {
-    bool freed = false;
-    auto it = lru_.end();
-    for (int looked = 0; looked < 64 && it != lru_.begin(); ++looked) {
-        --it;
-        if (level(*it, now) >= limit_.burst) {
-            buckets_.erase(it->key);
-            it = lru_.erase(it);
-            freed = true;
-        }
-    }
-    return freed;
+    if (by_full_.empty()) return false;
+    Bucket* fullest = by_full_.begin()->second;
+    if (level(*fullest, now) < 1) return false;
+    by_full_.erase(fullest->full_at);
+    buckets_.erase(std::string(fullest->key));
+    return true;
 }
 
 bool RateLimiter::allow(std::string_view address) {
@@ -87,22 +86,20 @@ bool RateLimiter::allow(std::string_view address) {
     const double now = clock_();
     std::lock_guard lock(mutex_);
     auto found = buckets_.find(key);
-    Lru::iterator it;
     if (found == buckets_.end()) {
         if (buckets_.size() >= max_clients_ && !make_room(now)) return false;
-        lru_.push_front(Bucket{std::move(key), limit_.burst, now});
-        it = lru_.begin();
-        buckets_.emplace(it->key, it);
+        found = buckets_.emplace(std::move(key), Bucket{limit_.burst, now, by_full_.end(), {}}).first;
+        found->second.key = found->first;
     } else {
-        it = found->second;
-        lru_.splice(lru_.begin(), lru_, it);
+        by_full_.erase(found->second.full_at);
     }
-    Bucket& b = *it;
+    Bucket& b = found->second;
     b.tokens = level(b, now);
     b.stamp = now;
-    if (b.tokens < 1) return false;
-    b.tokens -= 1;
-    return true;
+    const bool allowed = b.tokens >= 1;
+    if (allowed) b.tokens -= 1;
+    b.full_at = by_full_.emplace(full_at(b), &b);
+    return allowed;
 }
 
 std::size_t RateLimiter::tracked() const {
@@ -110,32 +107,72 @@ std::size_t RateLimiter::tracked() const {
     return buckets_.size();
 }
 
-OncePerWindow::OncePerWindow(double window_seconds, Clock clock, std::size_t max_entries)
-    : window_(window_seconds), clock_(clock ? std::move(clock) : Clock(steady_seconds)), max_entries_(max_entries) {}
+namespace {
 
-bool OncePerWindow::first(std::string_view address, std::int64_t what) {
-    if (window_ <= 0) return true;
-    std::string key = client_key(address) + ' ' + std::to_string(what);
-    const double now = clock_();
-    std::lock_guard lock(mutex_);
-    // Entries go out in the order they came, since every one lasts the same window.
+double wall_seconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+OncePerWindow::OncePerWindow(double window_seconds, Clock clock, std::size_t max_entries)
+    : window_(window_seconds), clock_(clock ? std::move(clock) : Clock(wall_seconds)), max_entries_(std::max<std::size_t>(1, max_entries)) {}
+
+OncePerWindow::Key OncePerWindow::key_of(std::string_view client, std::int64_t level) {
+    return Key{static_cast<std::uint64_t>(std::hash<std::string_view>{}(client)), level};
+}
+
+// Entries go out in the order they came, since every one lasts the same window.
+void OncePerWindow::expire(double now) {
     while (!order_.empty() && order_.front().first + window_ <= now) {
-        // A key forgotten and counted again has a later entry of its own.
         auto it = seen_.find(order_.front().second);
         if (it != seen_.end() && it->second == order_.front().first) seen_.erase(it);
         order_.pop_front();
     }
-    if (auto it = seen_.find(key); it != seen_.end()) return false;
-    if (seen_.size() >= max_entries_) return false;
-    seen_.emplace(key, now);
-    order_.emplace_back(now, std::move(key));
-    return true;
 }
 
-void OncePerWindow::forget(std::string_view address, std::int64_t what) {
+void OncePerWindow::insert(const Key& key, double at) {
+    // Full: the oldest entries make room (stale ones in the queue free nothing and go too).
+    while (seen_.size() >= max_entries_ && !order_.empty()) {
+        auto it = seen_.find(order_.front().second);
+        if (it != seen_.end() && it->second == order_.front().first) seen_.erase(it);
+        order_.pop_front();
+    }
+    seen_[key] = at;
+    order_.emplace_back(at, key);
+    // Forgotten entries leave stale ones in the queue; they never outnumber the live ones for long.
+    if (order_.size() > 2 * max_entries_ + 1024) {
+        std::deque<std::pair<double, Key>> live;
+        for (const auto& e : order_)
+            if (auto it = seen_.find(e.second); it != seen_.end() && it->second == e.first) live.push_back(e);
+        order_.swap(live);
+    }
+}
+
+std::optional<double> OncePerWindow::first(std::string_view client, std::int64_t level) {
+    const double now = clock_();
+    if (window_ <= 0) return now;
+    const Key key = key_of(client, level);
+    std::lock_guard lock(mutex_);
+    expire(now);
+    if (seen_.count(key)) return std::nullopt;
+    insert(key, now);
+    return now;
+}
+
+void OncePerWindow::forget(std::string_view client, std::int64_t level) {
     if (window_ <= 0) return;
     std::lock_guard lock(mutex_);
-    seen_.erase(client_key(address) + ' ' + std::to_string(what));  // its entry in `order_` expires harmlessly
+    seen_.erase(key_of(client, level));  // its entry in `order_` goes out harmlessly
+}
+
+void OncePerWindow::remember(std::string_view client, std::int64_t level, double at) {
+    if (window_ <= 0) return;
+    if (at + window_ <= clock_()) return;
+    const Key key = key_of(client, level);
+    std::lock_guard lock(mutex_);
+    insert(key, at);
 }
 
 std::size_t OncePerWindow::tracked() const {

@@ -14,7 +14,7 @@ namespace level_server {
 
 /// The schema version every backend creates and migrates to: the same tables and columns, in each
 /// database's own types.
-inline constexpr int level_schema_version = 3;
+inline constexpr int level_schema_version = 4;
 
 /// A storage failure: a file that cannot be opened or fails its checks, a database that cannot be
 /// reached, or a write that did not commit. The message is meant for the operator and names the
@@ -46,6 +46,8 @@ struct WriteOp {
     std::string text;      ///< upload: the level text, already checked
     std::string client{};  ///< rating: who gives it; one rating per client and level, a new one replacing
                            ///< the old. Empty: a rating of its own, never replaced (bulk loads).
+                           ///< play: who plays, for the play window; empty counts the play whatever came before
+    double at = 0;         ///< play with a client: when it was played, Unix seconds
 };
 
 /// The outcome of one write. `found` is false for a play or rating on an id that does not exist;
@@ -60,6 +62,14 @@ struct WriteResult {
     bool totals = false;
     std::int64_t plays = 0, rating_sum = 0, rating_count = 0;
     std::int64_t revision = 0;  ///< with totals: the level's revision they belong to
+    bool repeat = false;        ///< play: the client's play of the level was counted within the window already
+};
+
+/// A play the window remembers: who played which level, when (Unix seconds).
+struct WindowPlay {
+    std::string client;
+    std::int64_t level_id = 0;
+    double at = 0;
 };
 
 /// A level with its revision, which grows with every committed change of its counts: of two reports
@@ -90,6 +100,8 @@ struct StoreStats {
     std::int64_t levels = 0, plays = 0, ratings = 0, rating_sum = 0, text_bytes = 0, removals = 0;
     std::int64_t newest_created = 0;  ///< Unix seconds of the newest upload; 0 without levels
     std::int64_t database_bytes = 0;  ///< the file, or the database on the server
+    std::int64_t play_window = 0;     ///< (client, level) pairs the play window remembers
+    double play_window_oldest = 0;    ///< Unix seconds of the oldest of them; 0 without any
     std::string backend;              ///< "sqlite" or "postgresql"
     int schema_version = 0;
 };
@@ -135,6 +147,18 @@ public:
     virtual void for_each_state(const std::function<void(const LevelState&)>& visit) {
         for_each_summary([&](const LevelSummary& l) { visit(LevelState{l, 0}); });
     }
+
+    /// The play window: a play with a client counts once in `seconds` per client and level, and the
+    /// store remembers at most about `most` of them (past that it forgets the oldest). Every server on
+    /// a shared store checks the same plays, so a client counts once however many servers it plays
+    /// through. `seconds` 0 counts every play and remembers none. Call before the first commit.
+    /// A store that remembers no plays (the tests' own) leaves every play to the caller's window.
+    virtual void keep_play_window(double /*seconds*/, std::size_t /*most*/) {}
+
+    /// Calls `visit` for the newest `most` remembered plays since `since`, oldest first: what a server
+    /// takes into memory at start, so that a restart forgets nothing.
+    virtual void for_each_window_play(double /*since*/, std::size_t /*most*/,
+                                      const std::function<void(const WindowPlay&)>& /*visit*/) {}
 
     /// The removals after `seq`, oldest first.
     virtual std::vector<Removal> removals_since(std::int64_t seq) = 0;

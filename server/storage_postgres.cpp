@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -66,6 +67,17 @@ const char* const migrations[] = {
     );
     ALTER TABLE levels ADD COLUMN revision bigint NOT NULL DEFAULT 0;
     )sql",
+    // 3 -> 4. The play window, shared by every server on the database: a client's play of a level
+    // counts once in the window, whichever server it comes through, and a restart forgets nothing.
+    R"sql(
+    CREATE TABLE play_window (
+        client   text             NOT NULL,
+        level_id bigint           NOT NULL,
+        counted  double precision NOT NULL,
+        PRIMARY KEY (client, level_id)
+    );
+    CREATE INDEX play_window_by_time ON play_window (counted);
+    )sql",
 };
 static_assert(std::size(migrations) == PostgresStorage::schema_version);
 
@@ -110,6 +122,21 @@ std::string number_array(const std::vector<std::int64_t>& values) {
         out += std::to_string(values[i]);
     }
     return out + "}";
+}
+
+std::string double_array(const std::vector<double>& values) {
+    std::string out = "{";
+    char buf[32];
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        std::snprintf(buf, sizeof buf, "%.17g", values[i]);
+        out += buf;
+    }
+    return out + "}";
+}
+
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // Whether an error means the connection is gone, rather than a statement that failed.
@@ -244,6 +271,18 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
                "INSERT INTO ratings (level_id, client, stars) SELECT * FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
                "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
     c->prepare("notify", "SELECT pg_notify($1, p) FROM unnest($2::text[]) AS p");
+    // The plays that count: those whose client's last counted play of the level is older than the
+    // window (or that it never played). The rows come sorted, so two servers lock them in one order.
+    c->prepare("window_plays",
+               "INSERT INTO play_window (client, level_id, counted) "
+               "SELECT * FROM unnest($1::text[], $2::bigint[], $3::float8[]) "
+               "ON CONFLICT (client, level_id) DO UPDATE SET counted = excluded.counted "
+               "WHERE play_window.counted <= excluded.counted - $4 "
+               "RETURNING client, level_id");
+    c->prepare("window_expire", "DELETE FROM play_window WHERE counted <= $1");
+    c->prepare("window_trim",
+               "DELETE FROM play_window WHERE counted < "
+               "(SELECT counted FROM play_window ORDER BY counted DESC LIMIT 1 OFFSET $1)");
     return c;
 }
 
@@ -263,6 +302,12 @@ struct PostgresStorage::Impl {
     std::vector<std::unique_ptr<pqxx::connection>> idle;
     int open = 0;
     int max_open = 8;
+
+    // The play window, tended by the writer (under writer_mutex).
+    double window_seconds = 0;
+    std::int64_t window_most = 0;
+    std::int64_t window_rows = 0;  // what the table holds, as far as this server's batches tell
+    double window_expired_at = 0;
 
     Impl(const std::string& uri, int readers, Access a)
         : conninfo(postgresql_conninfo(uri)), label(postgresql_label(uri)), access(a), reach(label),
@@ -440,6 +485,21 @@ struct PostgresStorage::Impl {
         }
     }
 
+    // In a batch's transaction: plays older than the window go, and past the bound the oldest. The
+    // bound is let over by an eighth before the table is cut back, so that the cut is seldom.
+    void tend_play_window(pqxx::work& w) {
+        if (window_seconds <= 0) return;
+        const double now = wall_seconds();
+        if (now - window_expired_at >= 1) {
+            window_expired_at = now;
+            window_rows -= w.exec_prepared("window_expire", now - window_seconds).affected_rows();
+        }
+        if (window_rows > window_most + window_most / 8 + 64) {
+            w.exec_prepared("window_trim", window_most - 1);
+            window_rows = w.exec1("SELECT count(*) FROM play_window")[0].as<std::int64_t>();
+        }
+    }
+
     void notify(pqxx::work& w, const ChangeSet& changes) {
         auto payloads = encode_changes(changes);
         if (!payloads.empty()) w.exec_prepared("notify", std::string(channel), postgresql_text_array(payloads));
@@ -504,6 +564,28 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                     for (const auto& row : w.exec_prepared("find_ratings", number_array(levels), postgresql_text_array(clients)))
                         stars_of[{row[0].as<std::int64_t>(), text_of(row[1])}] = row[2].as<int>();
             }
+            // The plays the window counts. A pair played twice in one batch counts once at most.
+            std::set<std::pair<std::string, std::int64_t>> first_plays;
+            if (m.window_seconds > 0) {
+                std::map<std::pair<std::string, std::int64_t>, double> asked;
+                for (const WriteOp& op : batch)
+                    if (op.kind == WriteOp::Kind::play && !op.client.empty() && existing.count(op.id))
+                        asked.emplace(std::make_pair(op.client, op.id), op.at);
+                if (!asked.empty()) {
+                    std::vector<std::string> clients;
+                    std::vector<std::int64_t> levels;
+                    std::vector<double> times;
+                    for (const auto& [key, at] : asked) {
+                        clients.push_back(key.first);
+                        levels.push_back(key.second);
+                        times.push_back(at);
+                    }
+                    for (const auto& row : w.exec_prepared("window_plays", postgresql_text_array(clients), number_array(levels),
+                                                           double_array(times), m.window_seconds))
+                        first_plays.emplace(text_of(row[0]), row[1].as<std::int64_t>());
+                    m.window_rows += static_cast<std::int64_t>(first_plays.size());
+                }
+            }
             // What the batch adds to each level: summed here, added to what the database holds there,
             // never a count read here and written back. A rating that replaces the client's earlier
             // one adds the difference of the stars and no rating.
@@ -515,6 +597,12 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 const WriteOp& op = batch[i];
                 if (op.kind == WriteOp::Kind::upload || !existing.count(op.id)) continue;
+                if (op.kind == WriteOp::Kind::play && m.window_seconds > 0 && !op.client.empty() &&
+                    !first_plays.erase(std::make_pair(op.client, op.id))) {
+                    results[i].found = true;
+                    results[i].repeat = true;
+                    continue;
+                }
                 Delta& d = deltas[op.id];
                 if (op.kind == WriteOp::Kind::play) {
                     ++d.plays;
@@ -573,9 +661,36 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
                 r.revision = it->second.revision;
             }
         }
+        m.tend_play_window(w);
         m.notify(w, changes);
         return results;
     });
+}
+
+void PostgresStorage::keep_play_window(double seconds, std::size_t most) {
+    Impl& m = *impl_;
+    const std::int64_t rows = m.read([](pqxx::nontransaction& n) { return n.exec1("SELECT count(*) FROM play_window")[0].as<std::int64_t>(); });
+    std::lock_guard g(m.writer_mutex);
+    m.window_seconds = seconds;
+    m.window_most = static_cast<std::int64_t>(std::max<std::size_t>(1, most));
+    m.window_rows = rows;
+}
+
+void PostgresStorage::for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) {
+    auto rows = impl_->read([&](pqxx::nontransaction& n) {
+        return n.exec_params(
+            "SELECT client, level_id, counted FROM "
+            "(SELECT client, level_id, counted FROM play_window WHERE counted > $1 ORDER BY counted DESC LIMIT $2) AS w "
+            "ORDER BY counted",
+            since, static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX)));
+    });
+    WindowPlay p;
+    for (const auto& row : rows) {
+        p.client = text_of(row[0]);
+        p.level_id = row[1].as<std::int64_t>();
+        p.at = row[2].as<double>();
+        visit(p);
+    }
 }
 
 std::optional<std::string> PostgresStorage::level_text(std::int64_t id) {
@@ -671,6 +786,9 @@ StoreStats PostgresStorage::stats() {
         st.text_bytes = n.exec1("SELECT coalesce(sum(octet_length(text)), 0) FROM level_texts")[0].as<std::int64_t>();
         st.removals = n.exec1("SELECT count(*) FROM removals")[0].as<std::int64_t>();
         st.database_bytes = n.exec1("SELECT pg_database_size(current_database())")[0].as<std::int64_t>();
+        auto pw = n.exec1("SELECT count(*), coalesce(min(counted), 0) FROM play_window");
+        st.play_window = pw[0].as<std::int64_t>();
+        st.play_window_oldest = pw[1].as<double>();
         return st;
     });
 }

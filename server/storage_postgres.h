@@ -46,6 +46,8 @@ public:
     std::optional<std::string> level_text(std::int64_t id) override;
     void for_each_summary(const std::function<void(const LevelSummary&)>& visit) override;
     void for_each_state(const std::function<void(const LevelState&)>& visit) override;
+    void keep_play_window(double seconds, std::size_t most) override;
+    void for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) override;
     std::vector<Removal> removals_since(std::int64_t seq) override;
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;

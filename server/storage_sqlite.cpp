@@ -8,12 +8,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <ctime>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -62,6 +65,17 @@ const char* const migrations[] = {
         removed  INTEGER NOT NULL
     );
     ALTER TABLE levels ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;
+    )sql",
+    // 3 -> 4. The play window: who played which level when, so that a restart does not forget whose
+    // plays were counted within the window.
+    R"sql(
+    CREATE TABLE play_window (
+        client   TEXT    NOT NULL,
+        level_id INTEGER NOT NULL,
+        counted  REAL    NOT NULL,
+        PRIMARY KEY (client, level_id)
+    ) WITHOUT ROWID;
+    CREATE INDEX play_window_by_time ON play_window (counted);
     )sql",
 };
 static_assert(std::size(migrations) == SqliteStorage::schema_version);
@@ -156,6 +170,11 @@ private:
     std::string label_;
     std::vector<sqlite3_stmt*> statements_;
 };
+
+std::string column_text(sqlite3_stmt* s, int column) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
 
 // An exclusive flock on the database file for the life of the store: a second server on the same file
 // would keep lists in memory that the first one's writes never reach. flock locks are apart from the
@@ -255,6 +274,10 @@ private:
     std::thread thread_;
 };
 
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 struct SqliteStorage::Impl {
@@ -274,6 +297,14 @@ struct SqliteStorage::Impl {
     sqlite3_stmt* find_rating = nullptr;
     sqlite3_stmt* replace_rating = nullptr;
     sqlite3_stmt* keep_rating = nullptr;
+    sqlite3_stmt* window_play = nullptr;
+    sqlite3_stmt* window_unplay = nullptr;
+    sqlite3_stmt* window_expire = nullptr;
+    sqlite3_stmt* window_trim = nullptr;
+    double window_seconds = 0;
+    std::int64_t window_most = 0;
+    std::int64_t window_rows = 0;  // what the table holds, counted along with the batches
+    double window_expired_at = 0;
 
     std::mutex readers_mutex;
     std::condition_variable reader_free;
@@ -329,6 +360,35 @@ struct SqliteStorage::Impl {
         keep_rating = writer.prepare(
             "INSERT INTO ratings (level_id, client, stars) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
+        // A play counts when the client's last counted play of the level is older than the window.
+        window_play = writer.prepare(
+            "INSERT INTO play_window (client, level_id, counted) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (client, level_id) DO UPDATE SET counted = excluded.counted "
+            "WHERE play_window.counted <= excluded.counted - ?4");
+        window_unplay = writer.prepare("DELETE FROM play_window WHERE client = ?1 AND level_id = ?2");
+        window_expire = writer.prepare("DELETE FROM play_window WHERE counted <= ?1");
+        window_trim = writer.prepare(
+            "DELETE FROM play_window WHERE counted < "
+            "(SELECT counted FROM play_window ORDER BY counted DESC LIMIT 1 OFFSET ?1)");
+    }
+
+    // Before the commit of a batch: plays older than the window go, and past the bound the oldest.
+    // The bound is let over by an eighth before the table is cut back, so that the cut, which walks
+    // the newest entries, is seldom.
+    void tend_play_window(double now) {
+        if (window_seconds <= 0) return;
+        sqlite3* db = writer.handle();
+        if (now - window_expired_at >= 1) {
+            window_expired_at = now;
+            sqlite3_bind_double(window_expire, 1, now - window_seconds);
+            writer.run(window_expire);
+            window_rows -= sqlite3_changes(db);
+        }
+        if (window_rows > window_most + window_most / 8 + 64) {
+            sqlite3_bind_int64(window_trim, 1, window_most - 1);
+            writer.run(window_trim);
+            window_rows -= sqlite3_changes(db);
+        }
     }
 
     // Reading the schema is the first access to the file: a file that is not a database fails here.
@@ -496,12 +556,33 @@ std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
                     m.writer.run(m.insert_text);
                     r.found = true;
                     break;
-                case WriteOp::Kind::play:
+                case WriteOp::Kind::play: {
+                    r.id = op.id;
+                    const bool windowed = m.window_seconds > 0 && !op.client.empty();
+                    if (windowed) {
+                        sqlite3_bind_text(m.window_play, 1, op.client.data(), static_cast<int>(op.client.size()), SQLITE_STATIC);
+                        sqlite3_bind_int64(m.window_play, 2, op.id);
+                        sqlite3_bind_double(m.window_play, 3, op.at);
+                        sqlite3_bind_double(m.window_play, 4, m.window_seconds);
+                        m.writer.run(m.window_play);
+                        if (sqlite3_changes(db) == 0) {
+                            r.found = true;
+                            r.repeat = true;
+                            break;
+                        }
+                        ++m.window_rows;
+                    }
                     sqlite3_bind_int64(m.add_play, 1, op.id);
                     m.writer.run(m.add_play);
                     r.found = sqlite3_changes(db) == 1;
-                    r.id = op.id;
+                    if (windowed && !r.found) {
+                        sqlite3_bind_text(m.window_unplay, 1, op.client.data(), static_cast<int>(op.client.size()), SQLITE_STATIC);
+                        sqlite3_bind_int64(m.window_unplay, 2, op.id);
+                        m.writer.run(m.window_unplay);
+                        m.window_rows -= sqlite3_changes(db);
+                    }
                     break;
+                }
                 case WriteOp::Kind::rating: {
                     r.id = op.id;
                     if (!op.client.empty()) {
@@ -531,6 +612,7 @@ std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
             }
             results.push_back(r);
         }
+        m.tend_play_window(wall_seconds());
         m.writer.run(m.commit);
     } catch (...) {
         // A failed COMMIT may already have rolled back; a second rollback then fails, which is harmless.
@@ -539,6 +621,33 @@ std::vector<WriteResult> SqliteStorage::commit(std::span<const WriteOp> batch) {
         throw;
     }
     return results;
+}
+
+void SqliteStorage::keep_play_window(double seconds, std::size_t most) {
+    Impl& m = *impl_;
+    std::lock_guard g(m.writer_mutex);
+    m.window_seconds = seconds;
+    m.window_most = static_cast<std::int64_t>(std::max<std::size_t>(1, most));
+    m.window_rows = m.writer.integer("SELECT count(*) FROM play_window");
+}
+
+void SqliteStorage::for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) {
+    Lease reader(*impl_);
+    WindowPlay p;
+    reader->db.query(
+        "SELECT client, level_id, counted FROM "
+        "(SELECT client, level_id, counted FROM play_window WHERE counted > ?1 ORDER BY counted DESC LIMIT ?2) "
+        "ORDER BY counted",
+        [&](sqlite3_stmt* s) {
+            sqlite3_bind_double(s, 1, since);
+            sqlite3_bind_int64(s, 2, static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX)));
+        },
+        [&](sqlite3_stmt* s) {
+            p.client = column_text(s, 0);
+            p.level_id = sqlite3_column_int64(s, 1);
+            p.at = sqlite3_column_double(s, 2);
+            visit(p);
+        });
 }
 
 std::optional<std::string> SqliteStorage::level_text(std::int64_t id) {
@@ -723,6 +832,10 @@ StoreStats SqliteStorage::stats() {
         });
     st.text_bytes = reader->db.integer("SELECT coalesce(sum(length(text)), 0) FROM level_texts");
     st.removals = reader->db.integer("SELECT count(*) FROM removals");
+    reader->db.query("SELECT count(*), coalesce(min(counted), 0) FROM play_window", {}, [&](sqlite3_stmt* s) {
+        st.play_window = sqlite3_column_int64(s, 0);
+        st.play_window_oldest = sqlite3_column_double(s, 1);
+    });
     st.database_bytes = reader->db.integer("PRAGMA page_count") * reader->db.integer("PRAGMA page_size");
     return st;
 }

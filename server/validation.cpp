@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "level/kind_codes.h"
@@ -23,11 +24,14 @@ std::optional<int> one_digit(std::string_view text, int low, int high) {
     return text[0] - '0';
 }
 
-// Whole numbers print without a fraction so that the reason reads like the level.
+// The shortest spelling that reads back as the same number: the value as the client wrote it (1376.00000001
+// stays so, rather than rounding to 1376, which is inside the room), and whole numbers without a fraction.
 std::string coordinate(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
+    char buf[64];
+    const bool plain = std::fabs(v) < 1e15;  // far-out values in exponent form rather than 300 digits
+    auto end = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr
+                     : std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, end);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bouts.h"
+#include "game/bouts.h"
 #include "engine/game.h"
 #include "sdl/sdl_backends.h"
 #include "ui/salas.h"

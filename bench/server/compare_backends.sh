@@ -95,7 +95,8 @@ echo "populating PostgreSQL"
 start_server() {  # db, log name
   local out=$work/$2.out
   "${pin_server[@]}" "$server" --db "$1" --listen 127.0.0.1:0 --io-threads "$server_cores" \
-    --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --trusted-proxy 127.0.0.1/32 \
+    --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --connections-per-client 100000 \
+    --trusted-proxy 127.0.0.1/32 \
     --log "$work/$2.log" >"$out" 2>"$work/$2.err" &
   pids+=($!)
   for _ in $(seq 600); do

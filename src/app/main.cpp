@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
+    if (!options->check_level.empty()) return run_check(*options);
     // Two games on one working directory would write one settings file over each other.
     if (!lock_working_directory(options->workdir.empty() ? engine::WorkDir::default_path() : options->workdir, error)) {
         std::fprintf(stderr, "korbo: %s\n", error.c_str());

@@ -21,15 +21,17 @@ const char* usage_text() {
            "             [--script FILE] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
            "             [--screenshot FRAME:FILE.png]... [--server URL] [--level FILE] [--record FILE] [--dev]\n"
            "             [--quiet]\n"
+           "       korbo --check-level FILE [--bouts N] [--threads N] [--seed S]\n"
            "\n"
            "Without --headless the game opens its window. --headless runs the same game frame by frame\n"
            "without one: --frames N frames (default: until the game quits), with the events of --script\n"
            "(one 'FRAME VERB ARGS' a line), JSON Lines state dumps on stdout and PNG screenshots.\n"
            "--level plays a level file as a bout, again and again; --record writes what is played as a\n"
            "script that 'korbo --headless --script FILE' replays. --dev lets the digit keys 1-9 and 0 step the\n"
-           "player's fighter through the fighting styles. A headless run ends with one line on stderr (the\n"
-           "frames played, the room it ended in, the seed); --quiet leaves it out. See README.md for the\n"
-           "script verbs.\n";
+           "player's fighter through the fighting styles. --check-level plays N bouts (default 40) of a level\n"
+           "file with computer fighters on every spawn marker and prints how they went as one JSON object.\n"
+           "A headless run ends with one line on stderr (the frames played, the room it ended in, the seed);\n"
+           "--quiet leaves it out. See README.md for the script verbs.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -68,6 +70,16 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             if (!value(o.level)) return std::nullopt;
         } else if (a == "--record") {
             if (!value(o.record)) return std::nullopt;
+        } else if (a == "--check-level") {
+            if (!value(o.check_level)) return std::nullopt;
+        } else if (a == "--bouts" || a == "--threads") {
+            if (!value(v)) return std::nullopt;
+            const long least = a == "--bouts" ? 1 : 0;
+            if (!to_long(v, n) || n < least || n > 100000) {
+                error = a + " needs a whole number from " + std::to_string(least) + " to 100000, not '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--bouts" ? o.check_bouts : o.check_threads) = n;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
@@ -116,6 +128,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.check_level.empty() && (o.check_bouts || o.check_threads)) {
+        error = "--bouts and --threads go with --check-level FILE";
+        return std::nullopt;
+    }
+    if (!o.check_level.empty() && (!o.room.empty() || !o.level.empty() || !o.script.empty() || !o.record.empty())) {
+        error = "--check-level plays the level by itself: no --room, --level, --script or --record with it";
+        return std::nullopt;
     }
     if (!o.room.empty() && !o.level.empty()) {
         error = "--room and --level cannot both be given: a level is played in a room of its own";

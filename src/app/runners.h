@@ -24,3 +24,7 @@ struct WindowDriver {
 /// Exit 0 when the player quits or --frames have run, 1 when no window can be opened, 2 on an
 /// unknown room, a bad level file or a recording that cannot be written.
 int run_window(const Options& options, const WindowDriver& driver = {});
+
+/// --check-level: the level check's figures as one JSON line on stdout. Exit 0 when the level was
+/// played, 1 when it has fewer than two spawn markers, 2 when the file is missing or not a level.
+int run_check(const Options& options);

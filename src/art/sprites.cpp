@@ -7,6 +7,7 @@
 #include "art/hazard_art.h"
 #include "art/menu_art.h"
 #include "art/pickups_art.h"
+#include "art/shop_art.h"
 #include "art/ui_art.h"
 #include "art/trap_art.h"
 #include "art/weapons_art.h"
@@ -181,6 +182,34 @@ void add_traps(std::vector<Entry>& out) {
     themed(out, centred("tubo_cierra_chica", 1, kRailW, kRailH), draw_rail);
 }
 
+/// The customisation screen: its title band, the colour swatches, the arrows, the unlock button, the
+/// badges, and the twelve skin previews, each the fighter family of its skin's style, twice its size.
+void add_shop(std::vector<Entry>& out) {
+    out.push_back({centred("titl_select_a_skins", 1, 760, 130), [](int) { return draw_skins_ribbon(); }});
+    for (int n = 1; n <= 4; ++n)
+        out.push_back({centred("color_pers" + std::to_string(n), 1, 88, 88), [n](int) { return draw_colour_swatch(n); }});
+    out.push_back({centred("cambiar_skin_izq", 1, 100, 132), [](int) { return draw_skin_arrow(-1); }});
+    out.push_back({centred("cambiar_skin_der", 1, 100, 132), [](int) { return draw_skin_arrow(1); }});
+    out.push_back({centred("boton_desbloquear", 1, 260, 96), [](int) { return draw_unlock_button(); }});
+    out.push_back({centred("desbloqueado", 1, 96, 96), [](int) { return draw_skin_badge(true); }});
+    out.push_back({centred("bloqueado", 1, 96, 96), [](int) { return draw_skin_badge(false); }});
+    out.push_back({centred("podio_skin", 1, 260, 70), [](int) { return draw_skin_podium(); }});
+    // The style each skin slot starts the player in, whose family (families() is in style order) it
+    // shows. The game's style table names the slot of each style; the art sits below it and keeps
+    // this copy, which the shop's tests hold to that table.
+    static constexpr int estilos[12] = {0, 16, 17, 11, 13, 14, 12, 20, 15, 18, 21, 19};
+    const int side = static_cast<int>(kFighterFrame * kSkinPreviewScale);
+    for (int n = 1; n <= 12; ++n) {
+        const Family* f = &families()[static_cast<size_t>(estilos[n - 1])];
+        // skin 9's picture has a name of its own: icono_skin9 is the pickup that gives the red beam
+        std::string name = n == 9 ? "icono_skins9" : "icono_skin" + std::to_string(n);
+        SpriteInfo i = info(std::move(name), kSkinPreviewFrames, side, side, side / 2, side / 2,
+                            static_cast<int>(49 * kSkinPreviewScale), static_cast<int>(22 * kSkinPreviewScale),
+                            static_cast<int>(79 * kSkinPreviewScale), static_cast<int>(106 * kSkinPreviewScale));
+        out.push_back({i, [f](int frame) { return draw_skin_preview(*f, frame); }});
+    }
+}
+
 std::vector<Entry> build() {
     std::vector<Entry> out;
     for (const Family& f : families()) add_family(out, f);
@@ -217,6 +246,7 @@ std::vector<Entry> build() {
     for (const char* b : {"clasico", "normal", "random", "editor_nivel", "comunidad", "cambiar_color_pers"})
         out.push_back({centred(b, 1, 300, 100), [b](int) { return draw_menu_button(b); }});
     out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
+    add_shop(out);
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
     add_weapons(out);

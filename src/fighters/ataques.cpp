@@ -3,16 +3,14 @@
 
 #include "fighters/personaje.h"
 
-void terminar_rutina_de_ataque(personaje& p, const Ataques& a) {
-    if (p.laser != 0) return;
-    switch (p.tipo_lucha) {
-        case 10:
-            if (a.crea_laser_arma) a.crea_laser_arma(p);
+void terminar_rutina_de_ataque(personaje& p) {
+    const FichaEstilo* e = p.ficha();
+    if (p.laser != 0 || !e) return;
+    switch (e->haz) {
+        case Haz::rayo:
+            if (e->abre_rayo) e->abre_rayo(p);
             break;
-        case 15: p.laser = 2; break;
-        case 19:
-            if (a.crea_laser_superman) a.crea_laser_superman(p);
-            break;
-        default: break;
+        case Haz::tela: p.laser = 2; break;
+        case Haz::ninguno: break;
     }
 }

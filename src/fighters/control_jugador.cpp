@@ -43,7 +43,7 @@ void controlar_jugador(personaje& p) {
     if (p.pegar == 0) {
         int sentido = dir ? sentido_de_marcha(*dir) : 0;
         if (sentido != 0) {
-            double factor = estilo(p.tipo_lucha) ? estilo(p.tipo_lucha)->factor_andar : 1;
+            double factor = p.ficha() ? p.ficha()->factor_andar : 1;
             p.set_facing(sentido);
             p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -k::fuerza_andar_arriba * factor);
         }
@@ -64,10 +64,9 @@ void controlar_jugador(personaje& p) {
             p.contr_sonido_correr = 0;
         }
         // The style's routine, then what the update itself adds for the beam and web styles.
-        if (p.ataques) {
-            RutinaLuchador rutina = estilo(p.tipo_lucha) ? p.ataques->jugador[static_cast<size_t>(p.tipo_lucha)] : nullptr;
-            if (rutina) rutina(p);
-            terminar_rutina_de_ataque(p, *p.ataques);
+        if (const FichaEstilo* e = p.ficha()) {
+            if (e->jugador) e->jugador(p);
+            terminar_rutina_de_ataque(p);
         }
     }
 }

@@ -29,11 +29,8 @@ double opacidad(const engine::Game& g, double actual) {
 
 personaje* luchador_humano(engine::Game& g) { return g.room().get(globales(g).jugador[0]); }
 
-bool en(int estilo, std::initializer_list<int> lista) {
-    for (int e : lista)
-        if (e == estilo) return true;
-    return false;
-}
+// A fighter whose style number is outside the table: its press ends by nothing but the button's re-arming.
+constexpr BotonEstilo boton_sin_estilo{5, false, 0, false, false};
 
 }  // namespace
 
@@ -95,18 +92,18 @@ void palanca_golpes::on_step() {
         if (t.down && en_zona) pulsado = true;
         if (t.down && en_zona && contr_golpe == 1) {
             contr_golpe = 0;
-            set_timer(0, 25);
+            set_timer(alarma::rearme, frames_rearme);
             if (personaje* j = luchador_humano(g)) {
-                set_timer(1, j->tipo_lucha == 12 ? 3 : 5);
+                const FichaEstilo* e = j->ficha();
+                set_timer(alarma::toque, e ? e->boton.frames_toque : boton_sin_estilo.frames_toque);
                 j->pegar = 1;
-                if (en(j->tipo_lucha, {2, 5, 7, 9, 13, 18, 21})) set_timer(2, 10);
-                else if (en(j->tipo_lucha, {3, 8, 10, 15})) set_timer(2, 20);
+                if (e && e->boton.frames_rafaga > 0) set_timer(alarma::rafaga, e->boton.frames_rafaga);
             }
         }
         if (t.released) {
             contr_golpe = 1;
             personaje* j = luchador_humano(g);
-            if (j && en(j->tipo_lucha, {0, 1, 4, 6, 10, 11, 12, 14, 15, 16, 17, 19, 20})) {
+            if (j && j->ficha() && j->ficha()->boton.soltar_termina) {
                 j->pegar = 0;
                 j->laser = 0;
             }
@@ -119,15 +116,19 @@ void palanca_golpes::on_step() {
 
 void palanca_golpes::on_timer(int n) {
     personaje* j = luchador_humano(*game);
-    if (n == 0) {
-        contr_golpe = 1;
-    } else if (n == 1) {
-        if (j && en(j->tipo_lucha, {0, 1, 6, 11, 12, 14, 16, 17, 20})) j->pegar = 0;
-    } else if (n == 2) {
-        if (j && en(j->tipo_lucha, {2, 3, 5, 7, 8, 9, 10, 13, 15, 18, 19, 21})) {
-            j->pegar = 0;
-            j->laser = 0;
-        }
+    const FichaEstilo* e = j ? j->ficha() : nullptr;
+    switch (n) {
+        case alarma::rearme: contr_golpe = 1; break;
+        case alarma::toque:
+            if (e && e->boton.toque_termina) j->pegar = 0;
+            break;
+        case alarma::rafaga:
+            if (e && e->boton.rafaga_termina) {
+                j->pegar = 0;
+                j->laser = 0;
+            }
+            break;
+        default: break;
     }
 }
 
@@ -171,9 +172,9 @@ void controles_de_escritorio(engine::Game& game, engine::InputState& in) {
 }
 
 int estilo_por_digito(int digito, int actual) {
-    if (actual % 10 != digito || actual < 0 || actual > 21) return digito;
+    if (actual % 10 != digito || actual < 0 || actual >= estilos_cantidad) return digito;
     int siguiente = actual + 10;
-    return siguiente <= 21 ? siguiente : digito;
+    return siguiente < estilos_cantidad ? siguiente : digito;
 }
 
 void teclas_de_estilo_dev(engine::Game& game, const engine::InputState& in) {

@@ -26,6 +26,14 @@ struct palanca_mov : engine::Instance {
 struct palanca_golpes : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::palanca_golpes);
     static constexpr engine::KindTraits rasgos{"palanca_golpes"};
+    /// The button's timers.
+    enum alarma : int {
+        rearme = 0,  ///< the button takes a new press again
+        toque = 1,   ///< the first end of a press (the style's `frames_toque`)
+        rafaga = 2,  ///< the second end of a press (the style's `frames_rafaga`)
+    };
+    /// Frames after a press before the button takes another.
+    static constexpr int frames_rearme = 25;
     int contr_golpe = 1;   ///< 1 = armed
     bool pulsado = false;  ///< a touch is held in the button's zone this frame (its look, not dumped)
     void on_create() override;

@@ -18,38 +18,13 @@ namespace {
 
 namespace k = constantes_personaje;
 
-constexpr std::array<UsoEstilo, estilos_cantidad> tabla{{
-    {50, 100, 300, 10, 20},    // 0 fists
-    {50, 100, 300, 10, 20},    // 1 knife
-    {400, 400, 400, 50, 100},  // 2 pistol
-    {500, 500, 500, 50, 150},  // 3 machine gun
-    {100, 150, 300, 10, 50},   // 4 flamethrower
-    {500, 500, 500, 50, 150},  // 5 shotgun
-    {100, 150, 300, 10, 20},   // 6 sword
-    {500, 500, 500, 50, 150},  // 7 magnum
-    {500, 500, 500, 50, 150},  // 8 heavy machine gun
-    {500, 500, 500, 50, 100},  // 9 missile launcher
-    {500, 500, 500, 50, 100},  // 10 laser gun
-    {100, 150, 300, 10, 20},   // 11 machete
-    {0, 250, 300, 2.5, 2.5},   // 12 dagger
-    {500, 500, 500, 50, 150},  // 13 bow
-    {125, 175, 300, 10, 20},   // 14 big sword
-    {400, 400, 400, 50, 100},  // 15 spider web
-    {50, 100, 300, 10, 20},    // 16 wrestler's fists
-    {50, 100, 300, 10, 20},    // 17 boxer's fists
-    {400, 400, 400, 50, 100},  // 18 thrown blade
-    {500, 500, 500, 50, 100},  // 19 red laser beam
-    {125, 175, 300, 10, 20},   // 20 light sword
-    {400, 400, 400, 50, 100},  // 21 rocket
-}};
-
 double rango(engine::Game& g, double lo, double hi) {
     if (hi <= lo) return lo;
     return static_cast<double>(g.rng.irandom_range(static_cast<int64_t>(lo), static_cast<int64_t>(hi)));
 }
 
 double factor_andar(const personaje& p) {
-    const Estilo* e = estilo(p.tipo_lucha);
+    const FichaEstilo* e = p.ficha();
     return e ? e->factor_andar : 1;
 }
 
@@ -108,7 +83,7 @@ void paso_objetivo(personaje& p) {
         p.set_phy_speed(p.vel_mov * p.velocidad, p.phy_speed_y());
         saltar_obstaculo(p, false);
     } else if (dist < p.dist_atacar_min && p.contr_alarm_pegar == 0) {
-        const UsoEstilo& u = uso_estilo(p.tipo_lucha);
+        const UsoEstilo& u = *uso_estilo(p);
         p.contr_alarm_pegar = 1;
         p.pegar = 1;
         p.set_timer(alarma_personaje::fin_ataque, rango(g, u.largo_min, u.largo_max));
@@ -126,16 +101,18 @@ void paso_arma(personaje& p, engine::Instance& a) {
 
 // The aimed routine of the style, then what the update adds for the beam and web styles.
 void rutina_de_ataque(personaje& p) {
-    if (!p.ataques) return;  // a bare runtime: attacking does nothing
-    RutinaLuchador rutina = estilo(p.tipo_lucha) ? p.ataques->enemigo[static_cast<size_t>(p.tipo_lucha)] : nullptr;
-    if (rutina) rutina(p);
-    terminar_rutina_de_ataque(p, *p.ataques);
+    const FichaEstilo* e = p.ficha();
+    if (!e) return;
+    if (e->enemigo) e->enemigo(p);
+    terminar_rutina_de_ataque(p);
 }
 
 }  // namespace
 
-const UsoEstilo& uso_estilo(int tipo_lucha) {
-    return tabla[static_cast<size_t>(estilo(tipo_lucha) ? tipo_lucha : 0)];
+const UsoEstilo* uso_estilo(const personaje& p) {
+    const FichaEstilo* e = p.ficha();
+    if (!e) e = fila_estilo(p.estilos, codigo(Estilo::golpes));
+    return e ? &e->ia : nullptr;
 }
 
 personaje* buscar_jugador(personaje& p) {
@@ -156,9 +133,10 @@ void controlar_enemigo(personaje& p) {
     engine::Room& r = *p.room;
 
     // 1. The style's distances, every frame.
-    const UsoEstilo& u = uso_estilo(p.tipo_lucha);
-    p.dist_atacar_min = rango(g, u.atacar_min, u.atacar_max);
-    p.dist_buscar_jug = u.vista + p.q;
+    const UsoEstilo* u = uso_estilo(p);
+    if (!u) return;  // a bare runtime: no style, no fight
+    p.dist_atacar_min = rango(g, u->atacar_min, u->atacar_max);
+    p.dist_buscar_jug = u->vista + p.q;
 
     if (globales(g).jugabilidad != 1) return;
 

@@ -2,21 +2,14 @@
 // obstacles and attack in bursts when close enough.
 #pragma once
 
+#include "fighters/estilos.h"
 #include "level/kind_codes.h"
 
 struct personaje;
 
-/// How the computer uses a style: when it attacks, how far it sees and how long an attack lasts.
-/// A range lo..hi is a uniform whole number, drawn every frame for the distance and once per
-/// attack for the length; lo = hi is a fixed value.
-struct UsoEstilo {
-    int atacar_min, atacar_max;  ///< attack distance, pixels
-    int vista;                   ///< sight distance before `q`, pixels
-    double largo_min, largo_max;  ///< attack length (timer 3), frames
-};
-
-/// The computer's table by style code 0..21; style 0's for a code outside it.
-const UsoEstilo& uso_estilo(int tipo_lucha);
+/// How the computer uses the fighter's style (its row's `ia`); the bare fists' for a number outside
+/// the table. Null without a table.
+const UsoEstilo* uso_estilo(const personaje& p);
 
 /// The pickup kinds the computer goes for, in priority order: the ten weapons, then the eleven skin weapons.
 /// The life ball, the speed ball and the coin are never sought.

@@ -128,9 +128,10 @@ namespace rutina {
 void particulas(personaje& p) {
     engine::Room& r = *p.room;
     engine::Rng& rng = p.game->rng;
-    const bool piel = p.tipo_lucha >= 11 && p.tipo_lucha <= 21;
+    const FichaEstilo* e = p.ficha();
+    const bool piel = e && e->colores_propios();
     const engine::Color propio = p.color.value_or(engine::c_white);
-    const int sprite_piel = piel ? art::sprite_id("particula_skin" + std::to_string(p.tipo_lucha - 10)) : -1;
+    const int sprite_piel = piel ? art::sprite_id(e->particula) : -1;
     for (int i = 0; i < 20; ++i) {
         engine::Vec2 en = alrededor(rng, p.x, p.y);
         auto* d = r.create<::particulas>(en.x, en.y);

@@ -71,7 +71,7 @@ void personaje::on_timer(int n) {
     switch (n) {
         case alarma::salto: salto = 0; break;
         case alarma::recarga: contr_balas = 0; contr_sonido_atacar = 0; break;
-        case alarma::fin_estilo: tipo_lucha = 0; buscar_arma = {}; break;
+        case alarma::fin_estilo: tipo_lucha = codigo(Estilo::golpes); buscar_arma = {}; break;
         case alarma::fin_ataque:
             pegar = 0;
             laser = 0;
@@ -99,8 +99,8 @@ namespace {
 // Keys F and D step through the first styles, for every fighter.
 void teclas_de_estilo(personaje& p) {
     const engine::InputState& in = p.game->input;
-    if (in.key_pressed('F') && p.tipo_lucha < 3) ++p.tipo_lucha;
-    if (in.key_pressed('D') && p.tipo_lucha > 0) --p.tipo_lucha;
+    if (in.key_pressed('F') && p.tipo_lucha < codigo(Estilo::metralleta)) ++p.tipo_lucha;
+    if (in.key_pressed('D') && p.tipo_lucha > codigo(Estilo::golpes)) --p.tipo_lucha;
 }
 
 // 1. Extra gravity in the air.
@@ -199,7 +199,7 @@ void desarmar_si_queda_solo(personaje& p, bool solo) {
 // 9. Beams belong to three styles; a live beam kills one other fighter on it each frame.
 void rayos(personaje& p) {
     engine::Room& r = *p.room;
-    if (p.tipo_lucha != 10 && p.tipo_lucha != 15 && p.tipo_lucha != 19) r.destroy(p.inst_laser);
+    if (!p.ficha() || p.ficha()->haz == Haz::ninguno) r.destroy(p.inst_laser);
     if (p.laser != 1 && p.laser != 3) return;
     if (engine::Instance* fin = r.get(p.inst_laser)) {
         if (engine::Instance* victima = r.collision_line(p.lx, p.ly, fin->x, fin->y, personaje::code_of, &p)) {
@@ -292,7 +292,7 @@ void personaje::on_draw() {
         }
     }
 
-    engine::Color tinte = estilo_con_colores_propios(tipo_lucha) ? engine::c_white : color.value_or(engine::c_white);
+    engine::Color tinte = ficha() && ficha()->colores_propios() ? engine::c_white : color.value_or(engine::c_white);
     d.sprite(sprite_index, static_cast<int>(std::floor(image_index)), x, y, image_xscale, image_yscale, 0, tinte,
              image_alpha);
 

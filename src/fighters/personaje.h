@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "fighters/ataques.h"
 #include "engine/instance.h"
 #include "fighters/constantes_personaje.h"
+#include "fighters/estilos.h"
 #include "engine/kinds.h"
 #include "level/kind_codes.h"
 
@@ -59,9 +59,11 @@ struct personaje : engine::Instance {
     double dist_atacar_min = 0;
     double dist_buscar_jug = 0;
 
-    /// The attack routines of the styles, handed over by the composition root when the kind is
-    /// registered; none in a bare runtime, where attacking does nothing.
-    const Ataques* ataques = nullptr;
+    /// The style table, handed over by the composition root when the kind is registered; none in a
+    /// bare runtime, where a fighter has no style: it neither attacks nor changes pose.
+    const TablaEstilos* estilos = nullptr;
+    /// The row of the style it holds; none outside the table.
+    const FichaEstilo* ficha() const { return fila_estilo(estilos, tipo_lucha); }
 
     // Kept for counting deaths by cause; the game never reads them and the dump leaves them out.
     int golpeado_por = -1;  ///< the kind code of what hurt it last

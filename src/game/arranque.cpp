@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "custom/tienda.h"
 #include "engine/game.h"
 #include "engine/ini.h"
 #include "match/secuencia.h"
@@ -15,8 +16,6 @@ int whole_in(double v, int lo, int hi, int def) {
     if (!std::isfinite(v) || v != std::floor(v) || v < lo || v > hi) return def;
     return static_cast<int>(v);
 }
-
-bool valid_skin_style(int s) { return s == 0 || (s >= 11 && s <= 21); }
 
 }  // namespace
 
@@ -36,14 +35,16 @@ void arranque(engine::Game& game) {
         g.puntuar = whole_in(ini.read_real("puntuar", "var_puntuar", 0), 0, 1000000000, 0);
         g.monedas = whole_in(ini.read_real("extra", "monedas", 0), 0, 1000000000, 0);
         g.color_personaje = whole_in(ini.read_real("skin", "color_personaje", 1), 1, 4, 1);
-        g.skin_personaje = whole_in(ini.read_real("skin", "skin_personaje", 0), 0, 21, 0);
-        if (!valid_skin_style(g.skin_personaje)) g.skin_personaje = 0;
         g.contr_skin = whole_in(ini.read_real("skin", "skin_controlador", 1), 1, 12, 1);
         g.tutorial_editor = whole_in(ini.read_real("tutorial", "tutorial_editor", 1), 0, 1, 1);
         for (int k = 0; k < 12; ++k) {
             int def = k < 2 ? 1 : 0;
             g.skin[k] = whole_in(ini.read_real("skin", "skin" + std::to_string(k + 1), def), 0, 1, def);
         }
+        // The two free skins stay the player's whatever the file says, and the starting style is the
+        // one the shown skin gives, not whatever style the file names: a hand-edited file buys nothing.
+        g.skin[0] = g.skin[1] = 1;
+        g.skin_personaje = estilo_elegido(g);
         for (int n = 0; n < 10; ++n)
             g.nombre_nivel[n] = ini.read_string("editor", "nivel" + std::to_string(n + 1), "0");
     }

@@ -13,6 +13,9 @@
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
 #include "art/sprite_bank.h"
+#include "custom/botones_skin.h"
+#include "custom/contr_sel_color.h"
+#include "custom/skin.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/particulas.h"
@@ -33,7 +36,7 @@
 #include "shell/promocion.h"
 #include "shell/puertas.h"
 #include "state/globales.h"
-#include "weapons/ataques_armas.h"
+#include "weapons/tabla_estilos.h"
 #include "weapons/contr_espada.h"
 #include "weapons/contr_laser_arma.h"
 #include "weapons/efecto_anillo.h"
@@ -94,7 +97,7 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<cierra2>();
     t.add<contr_pos_jugadores>();
     // fighters, their death burst and their controls
-    t.add<personaje>([](personaje& p) { p.ataques = &ataques_de_armas(); });
+    t.add<personaje>([](personaje& p) { p.estilos = &tabla_estilos; });
     t.add<particulas>();
     t.add<part_sangre>();
     t.add<palanca_mov>();
@@ -169,6 +172,16 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<comunidad>();
     t.add<cambiar_color_pers>();
     t.add<personaje_muestra>();
+    // the customisation screen
+    t.add<contr_sel_color>();
+    t.add<skin>();
+    t.add<color_pers1>();
+    t.add<color_pers2>();
+    t.add<color_pers3>();
+    t.add<color_pers4>();
+    t.add<cambiar_skin_izq>();
+    t.add<cambiar_skin_der>();
+    t.add<boton_desbloquear>();
 }
 
 namespace {

@@ -130,6 +130,16 @@ enum class Kind : int {
     bala_normal = 140,
     flecha = 141,
     misil = 142,
+    // the customisation screen; 500 and up
+    contr_sel_color = 500,
+    skin = 501,
+    color_pers1 = 502,
+    color_pers2 = 503,
+    color_pers3 = 504,
+    color_pers4 = 505,
+    cambiar_skin_der = 506,
+    cambiar_skin_izq = 507,
+    boton_desbloquear = 508,
 };
 
 constexpr int code(Kind k) { return static_cast<int>(k); }
@@ -267,6 +277,15 @@ inline constexpr KindCode kind_codes[] = {
     {Kind::bala_normal, "bala_normal", false},
     {Kind::flecha, "flecha", false},
     {Kind::misil, "misil", false},
+    {Kind::contr_sel_color, "contr_sel_color", false},
+    {Kind::skin, "skin", false},
+    {Kind::color_pers1, "color_pers1", false},
+    {Kind::color_pers2, "color_pers2", false},
+    {Kind::color_pers3, "color_pers3", false},
+    {Kind::color_pers4, "color_pers4", false},
+    {Kind::cambiar_skin_der, "cambiar_skin_der", false},
+    {Kind::cambiar_skin_izq, "cambiar_skin_izq", false},
+    {Kind::boton_desbloquear, "boton_desbloquear", false},
 };
 
 /// The place of a code in the list, or -1 for a number no kind has. An index rather than a pointer,

@@ -1,6 +1,7 @@
 // Text form of the level string: [1,-2.5,"name"] with a small escape set.
 #include "level/level_string.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,35 @@ void write_text(std::string& out, const std::string& s) {
     out += '"';
 }
 
+// Whether a number that reads as out of range is too small to hold rather than too large: its first
+// significant digit lies after the decimal point by more than its exponent brings it back. Such a
+// number is nearer 0 than any other value, and is read as 0 (a long spelling of a small fraction
+// such as 0.000...1 is a number like any other).
+bool tiny_number(std::string_view tok) {
+    size_t start = tok.empty() || (tok[0] != '-' && tok[0] != '+') ? 0 : 1;
+    size_t end = tok.find_first_of("eE", start);
+    if (end == std::string_view::npos) end = tok.size();
+    std::string_view mantissa = tok.substr(start, end - start);
+    size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) point = mantissa.size();
+    size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    // The power of ten of the first significant digit, before the exponent.
+    long long place = first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+    long long exponent = 0;
+    if (end < tok.size()) {
+        size_t i = end + 1;
+        bool negative = false;
+        if (i < tok.size() && (tok[i] == '-' || tok[i] == '+')) negative = tok[i++] == '-';
+        for (; i < tok.size(); ++i) {
+            if (tok[i] < '0' || tok[i] > '9') return false;
+            exponent = std::min(exponent * 10 + (tok[i] - '0'), 1'000'000'000LL);
+        }
+        if (negative) exponent = -exponent;
+    }
+    return place + exponent < 0;
+}
+
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -87,6 +117,8 @@ struct Reader {
         if (tok.empty()) return std::nullopt;
         double v = 0;
         auto res = std::from_chars(tok.data(), tok.data() + tok.size(), v);
+        if (res.ec == std::errc::result_out_of_range && res.ptr == tok.data() + tok.size() && tiny_number(tok))
+            return tok.front() == '-' ? -0.0 : 0.0;
         if (res.ec != std::errc() || res.ptr != tok.data() + tok.size()) return std::nullopt;
         // "nan" and "inf" parse, but no level, list or layout holds them: a position of either
         // would reach the physics world as an invalid body.

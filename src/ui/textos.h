@@ -44,6 +44,22 @@ enum class Texto {
     boton_editor_nivel,
     boton_comunidad,
     boton_cambiar_color,
+    // the customisation screen; the quoted labels and both messages are English in every language
+    elige_skin,           ///< the title band
+    barra_vida,
+    barra_velocidad,
+    barra_defensa,
+    barra_ataque,
+    barra_poder,
+    precio_skin,          ///< over the price
+    jugar_skin1,          ///< the four lines of the hint under an owned skin
+    jugar_skin2,
+    jugar_skin3,
+    jugar_skin4,
+    boton_desbloquear,    ///< the unlock button's label
+    skin_desbloqueado,
+    monedas_insuficientes,
+    skin_no_guardado,     ///< the unlock could not be written: nothing was paid
     // the HUD and the final room; a line that only Spanish has is empty in the other languages
     ganador,
     perdiste,

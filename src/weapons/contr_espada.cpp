@@ -25,7 +25,7 @@ void paso_hoja(engine::Instance& self, engine::Handle id_creador, int& contr_col
         if (personaje* v = victima_de(self, id_creador)) {
             contr_col = 1;
             self.set_timer(1, frames_bloqueo_hoja);
-            recibir_golpe(*v, danio_para(fila, v->tipo_lucha), self.image_angle, &self);
+            recibir_golpe(*v, danio_para(fila, *v), self.image_angle, &self);
             anillo_blanco(r, v->x, v->y, tamano_anillo_golpe);
         }
     }

@@ -6,14 +6,15 @@
 #include "fighters/personaje.h"
 #include "weapons/efecto_anillo.h"
 
-double danio_para(const FilaDanio& f, int tipo_lucha) {
-    switch (tipo_lucha) {
-        case 14: return f.estilo14;
-        case 18:
-        case 21: return f.estilo18_21;
-        case 19: return f.estilo19;
-        default: return f.normal;
+double danio_para(const FilaDanio& f, const personaje& victima) {
+    const FichaEstilo* e = victima.ficha();
+    switch (e ? e->columna : ColumnaDanio::normal) {
+        case ColumnaDanio::acorazado: return f.acorazado;
+        case ColumnaDanio::blindado: return f.blindado;
+        case ColumnaDanio::protegido: return f.protegido;
+        case ColumnaDanio::normal: break;
     }
+    return f.normal;
 }
 
 personaje* victima_de(const engine::Instance& golpe, engine::Handle creador) {

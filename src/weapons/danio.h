@@ -6,16 +6,16 @@
 
 struct personaje;
 
-/// The four health amounts of a hit; the victim's style picks one.
+/// The four health amounts of a hit; the victim's style's damage column picks one.
 struct FilaDanio {
-    double normal;     ///< styles 0 to 13, 15, 16, 17, 20
-    double estilo14;   ///< the big sword's armour
-    double estilo18_21;  ///< the thrown blade's and the rocket's
-    double estilo19;   ///< the red laser beam's, the best protected
+    double normal;
+    double acorazado;  ///< the big sword's armour
+    double blindado;   ///< the thrown blade's and the rocket's
+    double protegido;  ///< the red laser beam's, the best protected
 };
 
-/// The amount of a row that a fighter of style `tipo_lucha` takes.
-double danio_para(const FilaDanio& fila, int tipo_lucha);
+/// The amount of a row that the victim takes by its style's column; the normal amount outside the table.
+double danio_para(const FilaDanio& fila, const personaje& victima);
 
 /// The fist volume's rows by its `tipo`: fists, knife, wrestler's fists, boxer's fists.
 inline constexpr FilaDanio filas_golpes[4] = {{1, 0.5, 0, 0}, {2, 1.5, 1, 0}, {5, 3, 2.5, 1}, {8, 6, 4, 2}};

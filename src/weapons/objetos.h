@@ -7,6 +7,7 @@
 #include "engine/instance.h"
 #include "engine/kinds.h"
 #include "level/kind_codes.h"
+#include "weapons/tabla_estilos.h"
 
 /// What an item does to the fighter that takes it.
 enum class Efecto {
@@ -19,29 +20,33 @@ enum class Efecto {
 struct DatosObjeto {
     int vida_frames;   ///< lifetime (timer 1)
     Efecto efecto;
-    int estilo = 0;    ///< the style it gives (`tipo_lucha`)
+    int estilo = 0;    ///< the style number it gives (`tipo_lucha`)
     int duracion = 0;  ///< frames the fighter keeps the style (its timer 2)
 };
+
+/// An item that gives a style: its lifetime and how long the style lasts; the style is the one
+/// whose row names the item.
+constexpr DatosObjeto da_estilo(level::Kind k, int vida_frames, int duracion) {
+    return {vida_frames, Efecto::estilo, codigo(estilo_de_recogida(k).value()), duracion};
+}
 
 constexpr DatosObjeto datos_objeto(level::Kind k) {
     using K = level::Kind;
     switch (k) {
-        case K::cuchillo: return {150, Efecto::estilo, 1, 300};
-        case K::arma: return {150, Efecto::estilo, 2, 200};
-        case K::metralleta: return {150, Efecto::estilo, 3, 200};
-        case K::lanzallamas: return {150, Efecto::estilo, 4, 200};
-        case K::escopeta: return {150, Efecto::estilo, 5, 150};
-        case K::espada: return {150, Efecto::estilo, 6, 175};
-        case K::magnum: return {100, Efecto::estilo, 7, 150};
-        case K::ametralladora: return {100, Efecto::estilo, 8, 100};
-        case K::lanzamisil: return {100, Efecto::estilo, 9, 100};
-        case K::lanzalaser: return {100, Efecto::estilo, 10, 100};
+        case K::cuchillo: return da_estilo(k, 150, 300);
+        case K::arma:
+        case K::metralleta:
+        case K::lanzallamas: return da_estilo(k, 150, 200);
+        case K::escopeta: return da_estilo(k, 150, 150);
+        case K::espada: return da_estilo(k, 150, 175);
+        case K::magnum: return da_estilo(k, 100, 150);
+        case K::ametralladora:
+        case K::lanzamisil:
+        case K::lanzalaser: return da_estilo(k, 100, 100);
         case K::bola_vida: return {300, Efecto::vida};
         case K::bola_velocidad: return {300, Efecto::velocidad};
         case K::moneda: return {300, Efecto::moneda};
-        default:
-            // the skin weapons 81..91 give the styles 11..21 for 300 frames and last 300
-            return {300, Efecto::estilo, level::code(k) - level::code(K::machete_skin1) + 11, 300};
+        default: return da_estilo(k, 300, 300);  // the eleven skin weapons
     }
 }
 

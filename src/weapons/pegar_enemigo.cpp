@@ -34,8 +34,8 @@ std::optional<Sector> apuntar(const personaje& p) {
 size_t indice(Sector s) { return static_cast<size_t>(s); }
 
 /// The aimed pose: a strip of the style's family at the sector's frame, standing or in the air, held.
-void pose_apuntada(personaje& p, int estilo_, Sector s, std::string_view pose = "_pegando") {
-    int id = sprite_pose(estilo_, pose);
+void pose_apuntada(personaje& p, Sector s, std::string_view pose = "_pegando") {
+    int id = sprite_pose(p, pose);
     if (id >= 0) p.sprite_index = id;
     p.image_index = en_el_aire(p) ? datos(s).frame_aire : datos(s).frame_suelo;
     p.image_speed = 0;
@@ -59,10 +59,11 @@ int forma_sprite(FormaPuno f) {
 
 // ---- fists, knife, wrestler's and boxer's fists ----
 
-void golpe_apuntado(personaje& p, int estilo_, int tipo, std::string_view sonido) {
+/// `desvio_abajo_izq`: the knife's volume starts off the fighter when aimed down-left.
+void golpe_apuntado(personaje& p, int tipo, std::string_view sonido, bool desvio_abajo_izq = false) {
     std::optional<Sector> s = apuntar(p);
     if (!s) return;
-    pose_apuntada(p, estilo_, *s);
+    pose_apuntada(p, *s);
     sonido_de_ataque(p, sonido);
     empujar(p, *s);
     engine::Room& r = *p.room;
@@ -70,7 +71,7 @@ void golpe_apuntado(personaje& p, int estilo_, int tipo, std::string_view sonido
     if (!v) {
         // The volume keeps the shape and knock-back of the frame it is made on.
         engine::Vec2 at{p.x, p.y};
-        if (estilo_ == 1 && *s == Sector::abajo_izq) at = en(p, desvios::cuchillo_abajo_izq);
+        if (desvio_abajo_izq && *s == Sector::abajo_izq) at = en(p, desvios::cuchillo_abajo_izq);
         if (!(v = r.create<mask_golpes>(at.x, at.y))) return;
         v->mask_index = forma_sprite(datos(*s).forma);
         v->image_speed = 0;
@@ -88,9 +89,9 @@ void golpe_apuntado(personaje& p, int estilo_, int tipo, std::string_view sonido
 // ---- blades and the dagger ----
 
 template <typename Hoja>
-Hoja* corte_apuntado(personaje& p, int estilo_, Sector s, const DesviosPorSector& desvio,
+Hoja* corte_apuntado(personaje& p, Sector s, const DesviosPorSector& desvio,
                      const std::array<double, sectores_cantidad>& angulos, int tipo, std::string_view sonido) {
-    pose_apuntada(p, estilo_, s);
+    pose_apuntada(p, s);
     sonido_de_ataque(p, sonido);
     // Down-left pushes as down-right mirrored, as the fists do: the computer leans into every blow alike.
     empujar(p, s);
@@ -102,16 +103,15 @@ Hoja* corte_apuntado(personaje& p, int estilo_, Sector s, const DesviosPorSector
 }
 
 template <typename Hoja>
-void hoja_apuntada(personaje& p, int estilo_, const DesviosPorSector& desvio,
-                   const std::array<double, sectores_cantidad>& angulos, int tipo, std::string_view sonido) {
-    if (std::optional<Sector> s = apuntar(p)) corte_apuntado<Hoja>(p, estilo_, *s, desvio, angulos, tipo, sonido);
+void hoja_apuntada(personaje& p, const DesviosPorSector& desvio, const std::array<double, sectores_cantidad>& angulos,
+                   int tipo, std::string_view sonido) {
+    if (std::optional<Sector> s = apuntar(p)) corte_apuntado<Hoja>(p, *s, desvio, angulos, tipo, sonido);
 }
 
 // ---- shots ----
 
 /// What one aimed shooting style fires, from where, and how it reloads.
 struct TiroApuntado {
-    int estilo;
     std::string_view sonido;
     bool bucle;  ///< the automatic weapons' sound loops for the whole attack
     Asa asa;
@@ -121,22 +121,22 @@ struct TiroApuntado {
     double recarga;
 };
 
-constexpr TiroApuntado pistola{2, "disparar_pistola", false, &personaje::son_pistola, &desvios::bala, 1,
+constexpr TiroApuntado pistola{"disparar_pistola", false, &personaje::son_pistola, &desvios::bala, 1,
                                alarma::recarga, 20};
-constexpr TiroApuntado metralleta{3, "disparar_metralleta", true, &personaje::son_metralleta, &desvios::bala, 1,
+constexpr TiroApuntado metralleta{"disparar_metralleta", true, &personaje::son_metralleta, &desvios::bala, 1,
                                   alarma::recarga_rafaga, 5};
-constexpr TiroApuntado escopeta{5, "disparar_escopeta", false, &personaje::son_escopeta, &desvios::bala, 2,
+constexpr TiroApuntado escopeta{"disparar_escopeta", false, &personaje::son_escopeta, &desvios::bala, 2,
                                 alarma::recarga, 20};
-constexpr TiroApuntado magnum{7, "disparar_magnum", false, &personaje::son_magnum, &desvios::bala_magnum, 3,
+constexpr TiroApuntado magnum{"disparar_magnum", false, &personaje::son_magnum, &desvios::bala_magnum, 3,
                               alarma::recarga, 30};
-constexpr TiroApuntado ametralladora{8, "disparar_metralleta", true, &personaje::son_ametralladora,
+constexpr TiroApuntado ametralladora{"disparar_metralleta", true, &personaje::son_ametralladora,
                                      &desvios::bala_ametralladora, 1, alarma::recarga_rafaga, 2.5};
-constexpr TiroApuntado lanzamisil{9, "disparar_misil", false, &personaje::son_lanzamisil, &desvios::misil, 1,
+constexpr TiroApuntado lanzamisil{"disparar_misil", false, &personaje::son_lanzamisil, &desvios::misil, 1,
                                   alarma::recarga, 40};
-constexpr TiroApuntado arco{13, "disparar_flecha", false, &personaje::son_pistola, &desvios::flecha, 1,
+constexpr TiroApuntado arco{"disparar_flecha", false, &personaje::son_pistola, &desvios::flecha, 1,
                             alarma::recarga, 20};
-constexpr TiroApuntado cuchilla{18, "daga", false, &personaje::son_pistola, &desvios::lanzado, 1, alarma::recarga, 20};
-constexpr TiroApuntado cohete{21, "misil_ironman", false, &personaje::son_pistola, &desvios::lanzado, 1,
+constexpr TiroApuntado cuchilla{"daga", false, &personaje::son_pistola, &desvios::lanzado, 1, alarma::recarga, 20};
+constexpr TiroApuntado cohete{"misil_ironman", false, &personaje::son_pistola, &desvios::lanzado, 1,
                               alarma::recarga, 20};
 
 /// The shot of the sector, when reloaded. A target below stops the attack's sound until it moves.
@@ -148,7 +148,7 @@ Proyectil* tiro_apuntado(personaje& p, const TiroApuntado& t, std::string_view p
         callar(p, t.asa);
         return nullptr;
     }
-    pose_apuntada(p, t.estilo, *s, pose);
+    pose_apuntada(p, *s, pose);
     sonido_de_ataque(p, t.sonido, t.bucle, t.asa);
     Proyectil* b = nullptr;
     if (p.contr_balas == 0) {
@@ -173,21 +173,22 @@ void disparo(personaje& p, const TiroApuntado& t) {
 // ---- beams ----
 
 /// The beam's origin and direction follow the aim; the fighter's update opens the beam from them.
-void rayo_apuntado(personaje& p, int estilo_, const DesviosPorSector& desvio) {
+/// `con_mirada`: the red beam's gaze stands for the aimed pose.
+void rayo_apuntado(personaje& p, const DesviosPorSector& desvio, bool con_mirada) {
     std::optional<Sector> s = apuntar(p);
     if (!s) {
         p.contr_sonido_atacar = 0;  // the beam stays where it last pointed
         callar(p, &personaje::son_lanzalaser);
         return;
     }
-    if (estilo_ == 19) {
+    if (con_mirada) {
         // The red beam's gaze: frame 1 in the air, 0 standing, whatever the sector.
         static const int mirada = art::sprite_id("pers_skin9_pegando");
         p.sprite_index = mirada;
         p.image_index = en_el_aire(p) ? 1 : 0;
         p.image_speed = 0;
     } else {
-        pose_apuntada(p, estilo_, *s);
+        pose_apuntada(p, *s);
     }
     sonido_de_ataque(p, "laser", true, &personaje::son_lanzalaser);
     engine::Vec2 at = en(p, desvio[indice(*s)]);
@@ -199,28 +200,24 @@ void rayo_apuntado(personaje& p, int estilo_, const DesviosPorSector& desvio) {
 
 }  // namespace
 
-void pegar_golpes_enemigo(personaje& p) { golpe_apuntado(p, 0, 0, "golpear"); }
-void pegar_cuchillo_enemigo(personaje& p) { golpe_apuntado(p, 1, 1, "acuchillar"); }
-void pegar_golpes_luchador_enemigo(personaje& p) { golpe_apuntado(p, 16, 2, "golpear"); }
-void pegar_golpes_boxeador_enemigo(personaje& p) { golpe_apuntado(p, 17, 3, "golpear"); }
+void pegar_golpes_enemigo(personaje& p) { golpe_apuntado(p, 0, "golpear"); }
+void pegar_cuchillo_enemigo(personaje& p) { golpe_apuntado(p, 1, "acuchillar", true); }
+void pegar_golpes_luchador_enemigo(personaje& p) { golpe_apuntado(p, 2, "golpear"); }
+void pegar_golpes_boxeador_enemigo(personaje& p) { golpe_apuntado(p, 3, "golpear"); }
 
-void pegar_espada_enemigo(personaje& p) {
-    hoja_apuntada<contr_espada>(p, 6, desvios::hoja, angulos_hoja, 1, "espada");
-}
-void pegar_machete_enemigo(personaje& p) {
-    hoja_apuntada<contr_espada>(p, 11, desvios::hoja, angulos_hoja, 2, "machete");
-}
+void pegar_espada_enemigo(personaje& p) { hoja_apuntada<contr_espada>(p, desvios::hoja, angulos_hoja, 1, "espada"); }
+void pegar_machete_enemigo(personaje& p) { hoja_apuntada<contr_espada>(p, desvios::hoja, angulos_hoja, 2, "machete"); }
 void pegar_espada_grande_enemigo(personaje& p) {
-    hoja_apuntada<contr_espada2>(p, 14, desvios::hoja_larga, angulos_hoja_larga, 1, "espada");
+    hoja_apuntada<contr_espada2>(p, desvios::hoja_larga, angulos_hoja_larga, 1, "espada");
 }
 void pegar_espada_luz_enemigo(personaje& p) {
-    hoja_apuntada<contr_espada2>(p, 20, desvios::hoja_larga, angulos_hoja_larga, 1, "espada_starwars");
+    hoja_apuntada<contr_espada2>(p, desvios::hoja_larga, angulos_hoja_larga, 1, "espada_starwars");
 }
 
 void pegar_daga_enemigo(personaje& p) {
     std::optional<Sector> s = apuntar(p);
     if (!s) return;
-    corte_apuntado<contr_espada>(p, 12, *s, desvios::hoja, angulos_hoja, 1, "daga");
+    corte_apuntado<contr_espada>(p, *s, desvios::hoja, angulos_hoja, 1, "daga");
     // A dagger flies off along the aim on every frame of the attack.
     engine::Vec2 at = en(p, desvios::daga[indice(*s)]);
     if (auto* d = p.room->create<daga>(at.x, at.y)) {
@@ -241,7 +238,7 @@ void pegar_lanzallama_enemigo(personaje& p) {
         callar(p, &personaje::son_lanzallama);
         return;
     }
-    pose_apuntada(p, 4, *s);
+    pose_apuntada(p, *s);
     sonido_de_ataque(p, "disparar_lanzallama", true, &personaje::son_lanzallama);
     llama* l = mantenido<llama>(p, &personaje::llama, en(p, desvios::llama[indice(*s)]), [](llama&) {});
     if (!l) return;
@@ -267,7 +264,7 @@ void pegar_flecha_enemigo(personaje& p) {
 void pegar_tela_arana_enemigo(personaje& p) {
     std::optional<Sector> s = apuntar(p);
     if (!s) return;
-    pose_apuntada(p, 15, *s);
+    pose_apuntada(p, *s);
     sonido_de_ataque(p, "tela_arana", false, &personaje::son_pistola);
     engine::Vec2 at = en(p, desvios::tela[indice(*s)]);
     p.lx = at.x;
@@ -285,5 +282,5 @@ void pegar_tela_arana_enemigo(personaje& p) {
     p.contr_balas = 1;
 }
 
-void pegar_lanzalaser_enemigo(personaje& p) { rayo_apuntado(p, 10, desvios::rayo_arma); }
-void pegar_laser_superman_enemigo(personaje& p) { rayo_apuntado(p, 19, desvios::rayo_mirada); }
+void pegar_lanzalaser_enemigo(personaje& p) { rayo_apuntado(p, desvios::rayo_arma, false); }
+void pegar_laser_superman_enemigo(personaje& p) { rayo_apuntado(p, desvios::rayo_mirada, true); }

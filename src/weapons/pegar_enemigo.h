@@ -1,10 +1,6 @@
 // The computer's attack routines, one per fighting style: aimed at the target in seven sectors.
 #pragma once
 
-#include <array>
-
-#include "fighters/ataques.h"
-
 struct personaje;
 
 void pegar_golpes_enemigo(personaje& p);
@@ -30,13 +26,3 @@ void pegar_laser_superman_enemigo(personaje& p);
 void pegar_espada_luz_enemigo(personaje& p);
 void pegar_misil_ironman_enemigo(personaje& p);
 
-/// The 22 routines by style code.
-inline constexpr std::array<RutinaLuchador, estilos_cantidad> rutinas_enemigo{
-    pegar_golpes_enemigo,          pegar_cuchillo_enemigo,        pegar_arma_enemigo,
-    pegar_metralleta_enemigo,      pegar_lanzallama_enemigo,      pegar_escopeta_enemigo,
-    pegar_espada_enemigo,          pegar_magnum_enemigo,          pegar_ametralladora_enemigo,
-    pegar_lanzamisil_enemigo,      pegar_lanzalaser_enemigo,      pegar_machete_enemigo,
-    pegar_daga_enemigo,            pegar_flecha_enemigo,          pegar_espada_grande_enemigo,
-    pegar_tela_arana_enemigo,      pegar_golpes_luchador_enemigo, pegar_golpes_boxeador_enemigo,
-    pegar_batarang_enemigo,        pegar_laser_superman_enemigo,  pegar_espada_luz_enemigo,
-    pegar_misil_ironman_enemigo};

@@ -29,16 +29,16 @@ void elegir_variante(personaje& p) {
     p.index = static_cast<int>(p.game->rng.irandom_range(0, 2));
 }
 
-/// The style's attack strip, in the air or standing. Its frame is left as it is.
-void pose_de_ataque(personaje& p, int estilo_, std::string_view saltando = "_pegando_saltando",
+/// The fighter's style's attack strip, in the air or standing. Its frame is left as it is.
+void pose_de_ataque(personaje& p, std::string_view saltando = "_pegando_saltando",
                     std::string_view parado = "_pegando_parado") {
-    int id = sprite_pose(estilo_, en_el_aire(p) ? saltando : parado);
+    int id = sprite_pose(p, en_el_aire(p) ? saltando : parado);
     if (id >= 0) p.sprite_index = id;
 }
 
 /// The attack strip at the variant's frame, held still.
-void pose_de_variante(personaje& p, int estilo_) {
-    pose_de_ataque(p, estilo_);
+void pose_de_variante(personaje& p) {
+    pose_de_ataque(p);
     p.image_index = p.index;
     p.image_speed = 0;
 }
@@ -54,10 +54,10 @@ int adelante(const personaje& p) { return p.facing() > 0 ? 0 : 180; }
 
 // ---- fists ----
 
-void golpe(personaje& p, int estilo_, int tipo) {
+void golpe(personaje& p, int tipo) {
     sonido_de_ataque(p, "golpear");
     elegir_variante(p);
-    pose_de_variante(p, estilo_);
+    pose_de_variante(p);
     mask_golpes* v = mantenido<mask_golpes>(p, &personaje::golpes, {p.x, p.y}, [&](mask_golpes& m) { m.tipo = tipo; });
     if (!v) return;
     v->image_index = p.index;
@@ -77,10 +77,10 @@ Hoja* hoja_en(personaje& p, Colocacion c, int tipo) {
 }
 
 template <typename Hoja>
-void corte(personaje& p, int estilo_, const Colocacion (&cortes)[3], int tipo, std::string_view sonido) {
+void corte(personaje& p, const Colocacion (&cortes)[3], int tipo, std::string_view sonido) {
     sonido_de_ataque(p, sonido);
     elegir_variante(p);
-    pose_de_variante(p, estilo_);
+    pose_de_variante(p);
     if (p.index >= 0 && p.index <= 2) hoja_en<Hoja>(p, cortes[p.index], tipo);
     embestida(p);
 }
@@ -89,7 +89,6 @@ void corte(personaje& p, int estilo_, const Colocacion (&cortes)[3], int tipo, s
 
 /// What one shooting style fires and how it reloads.
 struct Disparo {
-    int estilo;
     std::string_view sonido;
     bool bucle;   ///< the automatic weapons' sound runs as a loop for the whole attack
     Asa asa;
@@ -117,22 +116,22 @@ Proyectil* disparar(personaje& p, const Disparo& d) {
 template <typename Proyectil>
 void tiro(personaje& p, const Disparo& d) {
     sonido_de_ataque(p, d.sonido, d.bucle, d.asa);
-    pose_de_ataque(p, d.estilo);
+    pose_de_ataque(p);
     if (auto* b = disparar<Proyectil>(p, d)) p.bala = b->handle;
 }
 
-constexpr Disparo pistola{2, "disparar_pistola", false, &personaje::son_pistola, 43, -16, 1, alarma::recarga, 20};
-constexpr Disparo metralleta{3, "disparar_metralleta", true, &personaje::son_metralleta, 67, -19, 1,
+constexpr Disparo pistola{"disparar_pistola", false, &personaje::son_pistola, 43, -16, 1, alarma::recarga, 20};
+constexpr Disparo metralleta{"disparar_metralleta", true, &personaje::son_metralleta, 67, -19, 1,
                              alarma::recarga_rafaga, 5};
-constexpr Disparo escopeta{5, "disparar_escopeta", false, &personaje::son_escopeta, 67, -19, 2, alarma::recarga, 20};
-constexpr Disparo magnum{7, "disparar_magnum", false, &personaje::son_magnum, 66, -19, 3, alarma::recarga, 30};
-constexpr Disparo ametralladora{8, "disparar_metralleta", true, &personaje::son_ametralladora, 72, -18, 1,
+constexpr Disparo escopeta{"disparar_escopeta", false, &personaje::son_escopeta, 67, -19, 2, alarma::recarga, 20};
+constexpr Disparo magnum{"disparar_magnum", false, &personaje::son_magnum, 66, -19, 3, alarma::recarga, 30};
+constexpr Disparo ametralladora{"disparar_metralleta", true, &personaje::son_ametralladora, 72, -18, 1,
                                 alarma::recarga_rafaga, 2.5};
-constexpr Disparo lanzamisil{9, "disparar_misil", false, &personaje::son_lanzamisil, 76, -21, 1, alarma::recarga, 30};
-constexpr Disparo arco{13, "disparar_flecha", false, &personaje::son_pistola, 18, -8, 1, alarma::recarga, 20};
-constexpr Disparo tela{15, "tela_arana", false, &personaje::son_lanzalaser, 37, -12, 1, alarma::recarga, 20};
-constexpr Disparo cuchilla{18, "daga", false, &personaje::son_lanzalaser, 39, -10, 1, alarma::recarga, 20};
-constexpr Disparo cohete{21, "misil_ironman", false, &personaje::son_lanzalaser, 39, -10, 1, alarma::recarga, 20};
+constexpr Disparo lanzamisil{"disparar_misil", false, &personaje::son_lanzamisil, 76, -21, 1, alarma::recarga, 30};
+constexpr Disparo arco{"disparar_flecha", false, &personaje::son_pistola, 18, -8, 1, alarma::recarga, 20};
+constexpr Disparo tela{"tela_arana", false, &personaje::son_lanzalaser, 37, -12, 1, alarma::recarga, 20};
+constexpr Disparo cuchilla{"daga", false, &personaje::son_lanzalaser, 39, -10, 1, alarma::recarga, 20};
+constexpr Disparo cohete{"misil_ironman", false, &personaje::son_lanzalaser, 39, -10, 1, alarma::recarga, 20};
 
 /// The beams' origin and direction, which the fighter's update then opens the beam from.
 void origen_de_rayo(personaje& p, double dx, double dy) {
@@ -144,20 +143,20 @@ void origen_de_rayo(personaje& p, double dx, double dy) {
 
 }  // namespace
 
-void pegar_golpes(personaje& p) { golpe(p, 0, 0); }
-void pegar_cuchillo(personaje& p) { golpe(p, 1, 1); }
-void pegar_golpes_luchador(personaje& p) { golpe(p, 16, 2); }
-void pegar_golpes_boxeador(personaje& p) { golpe(p, 17, 3); }
+void pegar_golpes(personaje& p) { golpe(p, 0); }
+void pegar_cuchillo(personaje& p) { golpe(p, 1); }
+void pegar_golpes_luchador(personaje& p) { golpe(p, 2); }
+void pegar_golpes_boxeador(personaje& p) { golpe(p, 3); }
 
-void pegar_espada(personaje& p) { corte<contr_espada>(p, 6, cortes_espada, 1, "espada"); }
-void pegar_machete(personaje& p) { corte<contr_espada>(p, 11, cortes_espada, 2, "machete"); }
-void pegar_espada_grande(personaje& p) { corte<contr_espada2>(p, 14, cortes_espada2, 1, "espada"); }
-void pegar_espada_luz(personaje& p) { corte<contr_espada2>(p, 20, cortes_espada2, 1, "espada_starwars"); }
+void pegar_espada(personaje& p) { corte<contr_espada>(p, cortes_espada, 1, "espada"); }
+void pegar_machete(personaje& p) { corte<contr_espada>(p, cortes_espada, 2, "machete"); }
+void pegar_espada_grande(personaje& p) { corte<contr_espada2>(p, cortes_espada2, 1, "espada"); }
+void pegar_espada_luz(personaje& p) { corte<contr_espada2>(p, cortes_espada2, 1, "espada_starwars"); }
 
 void pegar_daga(personaje& p) {
     sonido_de_ataque(p, "daga");
     p.contr_index_pegar = 0;
-    pose_de_ataque(p, 12);
+    pose_de_ataque(p);
     p.image_speed = 0;
     hoja_en<contr_espada>(p, cortes_espada[1], 1);
     // A dagger flies off on every frame of the attack.
@@ -183,8 +182,8 @@ void pegar_misil_ironman(personaje& p) { tiro<misil_ironman>(p, cohete); }
 void pegar_flecha(personaje& p) {
     sonido_de_ataque(p, arco.sonido, false, arco.asa);
     // The bow is drawn while ready and loosed while it reloads; the pose comes before the shot.
-    if (p.contr_balas == 0) pose_de_ataque(p, 13);
-    else pose_de_ataque(p, 13, "_soltando_saltando", "_soltando_parado");
+    if (p.contr_balas == 0) pose_de_ataque(p);
+    else pose_de_ataque(p, "_soltando_saltando", "_soltando_parado");
     if (auto* f = disparar<flecha_arma>(p, arco)) {
         f->set_rotation(*f->dir);
         p.flecha = f->handle;
@@ -193,7 +192,7 @@ void pegar_flecha(personaje& p) {
 
 void pegar_tela_arana(personaje& p) {
     sonido_de_ataque(p, tela.sonido, false, tela.asa);
-    pose_de_ataque(p, 15);
+    pose_de_ataque(p);
     origen_de_rayo(p, tela.dx, tela.dy);
     if (p.contr_balas != 0) return;
     if (auto* w = p.room->create<tela_arana>(p.lx, p.ly)) {
@@ -207,7 +206,7 @@ void pegar_tela_arana(personaje& p) {
 
 void pegar_lanzallamas(personaje& p) {
     sonido_de_ataque(p, "disparar_lanzallama", true, &personaje::son_lanzallama);
-    pose_de_ataque(p, 4);
+    pose_de_ataque(p);
     llama* l = mantenido<llama>(p, &personaje::llama, delante(p, 67, -18), [](llama&) {});
     if (!l) return;
     l->set_rotation(adelante(p));
@@ -215,7 +214,7 @@ void pegar_lanzallamas(personaje& p) {
 
 void pegar_lanzalaser(personaje& p) {
     sonido_de_ataque(p, "laser", true, &personaje::son_lanzalaser);
-    pose_de_ataque(p, 10);
+    pose_de_ataque(p);
     origen_de_rayo(p, 89, -13);
 }
 

@@ -1,10 +1,6 @@
 // The player's attack routines, one per fighting style: straight ahead, the way the fighter faces.
 #pragma once
 
-#include <array>
-
-#include "fighters/ataques.h"
-
 struct personaje;
 
 void pegar_golpes(personaje& p);
@@ -30,13 +26,6 @@ void pegar_laser_superman(personaje& p);
 void pegar_espada_luz(personaje& p);
 void pegar_misil_ironman(personaje& p);
 
-/// The 22 routines by style code.
-inline constexpr std::array<RutinaLuchador, estilos_cantidad> rutinas_jugador{
-    pegar_golpes,         pegar_cuchillo,        pegar_arma,           pegar_metralleta,      pegar_lanzallamas,
-    pegar_escopeta,       pegar_espada,          pegar_magnum,         pegar_ametralladora,   pegar_lanzamisil,
-    pegar_lanzalaser,     pegar_machete,         pegar_daga,           pegar_flecha,          pegar_espada_grande,
-    pegar_tela_arana,     pegar_golpes_luchador, pegar_golpes_boxeador, pegar_batarang,       pegar_laser_superman,
-    pegar_espada_luz,     pegar_misil_ironman};
 
 /// Where a routine puts what it creates, facing right: offset from the fighter, and angle.
 struct Colocacion {

@@ -81,7 +81,7 @@ template <level::Kind K>
 void proyectil<K>::on_contact(engine::Instance& other) {
     if (other.code != personaje::code_of || id_creador.none() || other.handle == id_creador) return;
     auto& v = static_cast<personaje&>(other);
-    herir(v, danio_para(fila(), v.tipo_lucha), this);
+    herir(v, danio_para(fila(), v), this);
     if constexpr (datos.anillo) anillo_blanco(*room, v.x, v.y, tamano_anillo_golpe);
     destroy();
 }

@@ -1,8 +1,7 @@
 // Level files played as bouts, and sessions recorded and replayed, through the real binary.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,32 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
 #include "support/world.h"
 
 using korbo_test::TempDir;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using korbo_test::Outcome;
 
-Outcome korbo(const std::string& args) {
-    Outcome r;
-    TempDir errors;
-    std::string cmd = std::string(KORBO_BINARY) + " --lang en " + args + " 2>" + errors.file("stderr");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 65536> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.err = errors.read("stderr");
-    return r;
-}
+Outcome korbo(const std::string& args) { return korbo_test::run_korbo("--lang en " + args); }
 
 struct Seen {
     std::string kind;
@@ -219,6 +202,49 @@ TEST(LevelFile, ALevelIsNotPlayedInAnotherRoom) {
     Outcome r = korbo("--headless --frames 1 --room nivel1 --level " + d.file("level.txt") + " --workdir " + d.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--room and --level"), std::string::npos) << r.err;
+}
+
+// The level check from the command line: one JSON object with exactly its six figures, the same for
+// the same seed whatever the threads; a file that is no level, or one with a single marker, is said so.
+TEST(LevelCheckCommand, PrintsTheFiguresAndRepeatsThemForTheSameSeed) {
+    TempDir d;
+    d.write("level.txt", small_level);
+    Outcome r = korbo("--check-level " + d.file("level.txt") + " --bouts 6 --threads 1 --seed 5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(lines(r.out).size(), 1u) << r.out;
+    const std::string& j = r.out;
+    size_t at = 0;
+    for (const char* key : {"{\"bouts\":6,", "\"decided\":", "\"wins_by_spawn\":[", "\"median_frames\":",
+                            "\"early_deaths\":", "\"frames\":"}) {
+        size_t found = j.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key << " in order in " << j;
+        at = found;
+    }
+    EXPECT_EQ(std::count(j.begin(), j.end(), ':'), 6) << "six figures and nothing else: " << j;
+    EXPECT_EQ(korbo("--check-level " + d.file("level.txt") + " --bouts 6 --threads 3 --seed 5").out, j);
+}
+
+TEST(LevelCheckCommand, WhatItWillNotPlay) {
+    TempDir d;
+    d.write("words.txt", "a shopping list\n");
+    d.write("lone.txt", "[0,528,672,48,552,624]\n");
+    d.write("level.txt", small_level);
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--check-level " + d.file("words.txt"), 2, "not a level"},
+                          Case{"--check-level " + d.file("missing.txt"), 2, "there is no level file"},
+                          Case{"--check-level " + d.file("lone.txt"), 1, "1 spawn marker; a check needs at least two"},
+                          Case{"--check-level " + d.file("level.txt") + " --bouts 0", 2, "--bouts needs"},
+                          Case{"--bouts 4", 2, "go with --check-level"},
+                          Case{"--check-level " + d.file("level.txt") + " --room nivel1", 2, "by itself"}}) {
+        Outcome r = korbo(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args << ": " << r.out;
+    }
 }
 
 TEST(Recording, AHeadlessSessionReplaysFromItsRecordingAloneByteForByte) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bouts.h"
+#include "game/bouts.h"
 #include "level/arena_grid.h"
 #include "ui/salas.h"
 
@@ -62,6 +62,9 @@ TEST_P(DeathCause, IsNamedInTheBoutsDeaths) {
     EXPECT_FALSE(b.decided) << "three fighters are left";
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const CauseCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Causes, DeathCause, ::testing::ValuesIn(kCauses), [](const auto& i) { return i.param.name; });
 
 TEST(Bouts, AnIdleBoutRunsToTheTimerAndIsNotDecided) {
@@ -88,6 +91,73 @@ TEST(Bouts, ASpawnWithItsBackToTheEdgeBesideAnotherDiesInTheFirstSecond) {
         EXPECT_GE(close.deaths["fall"], 1) << "seed " << seed;
         bouts::Bout apart = bouts::play_layout("prueba", spread, seed, 300);
         EXPECT_TRUE(apart.first_death < 0 || apart.first_death >= bouts::quick_death_frames) << "seed " << seed;
+    }
+}
+
+// The idle player's bouts (markers 3 and 4 get no fighter), on three small rooms that each end one way: the computer walks over a bare
+// floor and wins, walks into a spiked stretch before it meets the player, or, started under a ledge it
+// cannot reach, stands there while the player lives.
+TEST(Bouts, WhatAnIdlePlayersBoutsShow) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int winner;          ///< -1: the timer decides
+        bool hazard_unmet;   ///< the computer dies to the arena before meeting the player
+        bool standoff;       ///< the computer stands off
+    };
+    const Case cases[] = {
+        {"BareFloor", {"3.1.....................2.4", "###########################"}, 1, false, false},
+        {"SpikesOnTheWay", {"3.1.....................2.4", "##########^^^^^############"}, 0, true, false},
+        {"LedgeOutOfReach",
+         {".............1.............", "............###............", "...........................",
+          "...........................", "...........................", "...........................",
+          "3............2............4", "###########################"},
+         -1, false, true},
+    };
+    for (const Case& c : cases) {
+        bouts::Setup s;
+        s.room = "prueba";
+        s.layout = layout_of(c.rows);
+        s.fighters = 2;
+        s.steering = bouts::Steering::idle_player;
+        s.seed = 3;
+        bouts::Bout b = bouts::play(s);
+        ASSERT_TRUE(b.played) << c.name;
+        EXPECT_FALSE(b.slot[0].computer) << c.name;
+        EXPECT_TRUE(b.slot[1].computer) << c.name;
+        EXPECT_FALSE(b.slot[2].spawned) << c.name << ": two fighters only";
+        EXPECT_EQ(b.winner, c.winner) << c.name;
+        EXPECT_EQ(b.hazard_deaths_unmet(), c.hazard_unmet ? 1 : 0) << c.name << ": death " << b.slot[1].death;
+        EXPECT_EQ(b.slot[1].standoff, c.standoff) << c.name;
+        EXPECT_FALSE(b.slot[0].standoff) << c.name << ": the player's fighter is nobody's to steer";
+        if (c.hazard_unmet) {
+            EXPECT_EQ(b.slot[1].death, "bloque_pinche") << c.name;
+        }
+        if (c.winner == 1) {
+            EXPECT_TRUE(b.slot[1].met && b.slot[0].died_at > 0) << c.name;
+        }
+    }
+}
+
+// Bouts on threads come back in the setups' order and as they come one at a time.
+TEST(Bouts, ThreadsChangeNothingButTheTime) {
+    std::vector<bouts::Setup> setups;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        bouts::Setup s;
+        s.room = "nivel3";
+        s.seed = seed;
+        setups.push_back(s);
+    }
+    bouts::Run one, four;
+    four.threads = 4;
+    std::vector<bouts::Bout> a = bouts::play_all(setups, one), b = bouts::play_all(setups, four);
+    ASSERT_EQ(a.size(), 6u);
+    ASSERT_EQ(b.size(), 6u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(a[i].played);
+        EXPECT_EQ(a[i].frames, b[i].frames) << "seed " << i + 1;
+        EXPECT_EQ(a[i].winner, b[i].winner) << "seed " << i + 1;
+        EXPECT_EQ(a[i].deaths, b[i].deaths) << "seed " << i + 1;
     }
 }
 

@@ -257,11 +257,24 @@ TEST(CurlHttp, GoingAwayWithTransfersInFlightLeavesNothingBehind) {
     EXPECT_TRUE(got.empty());
 }
 
-TEST(CurlHttp, PollingWithNothingSentGivesNothing) {
+// Before anything is sent, and once a request has had its final reply, a poll delivers nothing:
+// no reply comes twice and nothing is left in flight.
+TEST(CurlHttp, PollingWithNothingInFlightGivesNothing) {
+    TestServer server;
     CurlHttp http;
     std::vector<AsyncReply> got;
     http.poll(got);
-    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(got.empty()) << "a reply before any request";
+    int h = http.post(server.url("/echo"), "a=1");
+    std::vector<AsyncReply> replies = poll_until_done(http, {h});
+    ASSERT_FALSE(replies.empty());
+    EXPECT_EQ(replies.back().handle, h);
+    EXPECT_EQ(http.in_flight(), 0u);
+    for (int i = 0; i < 20; ++i) {
+        http.poll(got);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(got.empty()) << "a reply delivered again, or one under a handle never given";
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ TEST_P(Requests, PostTheFormBodyToThePathLockInputAndKeepTheHandle) {
         EXPECT_EQ(g().*h, h == c.kept_in ? handle : -1) << "the handle belongs in exactly one place";
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Eight, Requests,
     ::testing::Values(
@@ -178,6 +181,9 @@ TEST_P(ReplyStatus, UnlocksInputAndDoesWhatTheStatusSays) {
 }
 
 const std::string page_body = "12.3,4.5:7_Name;";
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplyStatus,
@@ -316,6 +322,9 @@ TEST_P(Messages, AreShownInTheDevicesLanguageWhenTheReplyComes) {
     responder(handle, c.message == Message::error ? -1 : 0, c.message == Message::shared ? "OK 1" : "");
     EXPECT_EQ(mensajes(), std::vector<std::string>{c.text});
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, Messages,

@@ -51,7 +51,7 @@ TEST(Startup, StoredValuesAreReadBack) {
     EXPECT_EQ(g.skin_personaje, 14);
     EXPECT_EQ(g.contr_skin, 6);
     EXPECT_EQ(g.skin[5], 1);
-    EXPECT_EQ(g.skin[0], 0);
+    EXPECT_EQ(g.skin[0], 1) << "the free skins stay owned whatever the file says";
     EXPECT_EQ(g.tutorial_editor, 0);
     EXPECT_EQ(g.nombre_nivel[3], "Castle");
     EXPECT_EQ(g.nombre_nivel[4], "0");
@@ -100,6 +100,9 @@ TEST_P(BadSettings, GiveTheDefaultsAndTheNextWriteLeavesAValidFile) {
     engine::IniFile ini(wd, "comandos.ini");
     EXPECT_EQ(ini.read_real("extra", "monedas", -1), 7);
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettings,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "level/level_string.h"
 #include "level/piece_bounds.h"
@@ -37,6 +38,9 @@ TEST_P(LevelStringRoundTrip, ReadsBackExactly) {
         }
     }
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     AwkwardLists, LevelStringRoundTrip,
@@ -77,6 +81,36 @@ TEST(LevelString, PiecesRoundTripAndRefuseBadShapes) {
     EXPECT_FALSE(level::read_pieces(level::write_pieces({{0, std::nan(""), 0}}))) << "a NaN written is not read back";
 }
 
+// A number too small for a double is nearer 0 than anything else and reads as 0, however it is
+// spelled; one too large is no position at all.
+TEST(LevelString, NumbersBeyondTheRangeOfADouble) {
+    const std::string zeros(5000, '0');
+    struct Case {
+        std::string number;
+        std::optional<double> read;
+    };
+    const Case cases[] = {
+        {"0." + zeros + "1", 0.0},
+        {"-0." + zeros + "1", -0.0},
+        {"1e-400", 0.0},
+        {"0.001e-99999999999999", 0.0},
+        {"1" + zeros + "e-5400", 0.0},
+        {"1" + zeros + "e-5200", 1e-200},
+        {"1" + zeros, std::nullopt},
+        {"1e400", std::nullopt},
+        {"0.01e311", std::nullopt},
+        {"-1e400", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto list = level::read("[" + c.number + "]");
+        ASSERT_EQ(list.has_value(), c.read.has_value()) << c.number.substr(0, 40);
+        if (!c.read) continue;
+        double v = std::get<double>(list->at(0));
+        EXPECT_EQ(v, *c.read) << c.number.substr(0, 40);
+        EXPECT_EQ(std::signbit(v), std::signbit(*c.read)) << c.number.substr(0, 40);
+    }
+}
+
 struct BoundsCase {
     const char* name;
     double x, y;
@@ -89,6 +123,9 @@ TEST_P(PieceBounds, TheRoomAndTwoCellsAroundIt) {
     const BoundsCase& c = GetParam();
     EXPECT_EQ(level::piece_in_bounds(c.x, c.y), c.inside) << c.x << ", " << c.y;
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PieceBounds,

@@ -215,7 +215,9 @@ protected:
 // Slow clients that keep a request's head coming a byte at a time used to hold a worker each; now
 // they cost a buffer, and each is closed once its head is late, however steadily it drips.
 TEST_F(Attack, SlowClientsHoldNoWorkerAndAreClosedWhenTheirHeadIsLate) {
-    ASSERT_GT(start({"--threads", "2", "--io-threads", "2", "--header-timeout", "1", "--keep-alive", "2", "--timeout", "2"}), 0);
+    ASSERT_GT(start({"--threads", "2", "--io-threads", "2", "--header-timeout", "1", "--keep-alive", "2", "--timeout", "2",
+                     "--connections-per-client", "1000"}),
+              0);
     ASSERT_EQ(capital_os(post(upload, upload_body("Castle", level_text())).body), 1);
     client_.reset();
     constexpr int slow = 300;
@@ -244,7 +246,7 @@ TEST_F(Attack, SlowClientsHoldNoWorkerAndAreClosedWhenTheirHeadIsLate) {
 // Past the bound of open connections the oldest idle one makes room; a crowd of idle connections
 // neither grows the server's descriptors past the bound nor keeps a newcomer out.
 TEST_F(Attack, AnIdleFloodIsBoundedAndTheOldestIdleMakeRoom) {
-    ASSERT_GT(start({"--max-connections", "200", "--keep-alive", "60", "--io-threads", "2"}), 0);
+    ASSERT_GT(start({"--max-connections", "200", "--keep-alive", "60", "--io-threads", "2", "--connections-per-client", "2000"}), 0);
     std::vector<std::unique_ptr<Raw>> idle;
     for (int i = 0; i < 1000; ++i) {
         idle.push_back(std::make_unique<Raw>(port_));
@@ -347,6 +349,68 @@ TEST_F(Attack, AThousandOversizedHeadsLeaveMemoryFlat) {
     EXPECT_LT(after - before, 8 * 1024) << "resident memory grew from " << before << " kB to " << after << " kB";
 }
 
+// Stalled uploads, each with most of a large body sent, from one address: past the address's bound of
+// connections a newcomer is refused at once and holds nothing, so the server's memory stays bounded
+// however many it opens; another address is served meanwhile; and once the stalled ones close, what
+// their buffers held goes back to the system.
+TEST_F(Attack, StalledUploadsFromOneAddressAreBoundedAndTheirMemoryReturns) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
+#endif
+    ASSERT_GT(start({"--io-threads", "2", "--timeout", "60", "--header-timeout", "60", "--max-connections", "20000"}), 0);
+    ASSERT_EQ(post(upload, upload_body("Castle", level_text())).status, 200);
+    client_.reset();
+    const std::string body(200000, 'x');
+    const std::string head = "POST " + upload + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size() + 1) + "\r\n\r\n";
+    const long before = rss_kb(server_->pid());
+    ASSERT_GT(before, 0);
+    // One address: 9,000 tries; the first 64 (the default bound) are taken and stall.
+    int refused = 0, kept = 0;
+    {
+        std::vector<std::unique_ptr<Raw>> stalled;
+        for (int i = 0; i < 9000; ++i) {
+            auto conn = std::make_unique<Raw>(port_, "127.0.0.5");
+            ASSERT_TRUE(conn->connected()) << i;
+            if (stalled.size() < 64) {
+                conn->send(head + body);
+                stalled.push_back(std::move(conn));
+                continue;
+            }
+            std::string reply = conn->read_to_end(2000);
+            if (status_of(reply) == 503 && capital_os(body_of(reply)) == 4 && body_of(reply).rfind("??", 0) == 0)
+                ++refused;
+            else if (++kept > 5)
+                break;  // not refused at once: the bound does not hold, and waiting for each would take hours
+        }
+        EXPECT_EQ(refused, 9000 - 64) << "connections past the address's bound were not refused at once";
+        for (auto& s : stalled) EXPECT_FALSE(s->closed_by_server(10)) << "a stalled upload within the bound was closed";
+        Client other(port_, "127.0.0.6");
+        EXPECT_EQ(other.post(newest, "cantidad=8&pagina=1").body, "1.2,0:1_Castle;") << "another address was kept out";
+        const long crowded = rss_kb(server_->pid());
+        EXPECT_LT(crowded - before, 64 * 1024) << "stalled uploads from one address took the server from " << before
+                                               << " kB to " << crowded << " kB";
+    }
+    // Rounds of stalled uploads from many addresses, then closed: the memory goes back.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<Raw>> stalled;
+        for (int i = 0; i < 500; ++i) {
+            stalled.push_back(std::make_unique<Raw>(port_, "127.2." + std::to_string(round * 2 + i / 250) + "." + std::to_string(1 + i % 250)));
+            stalled.back()->send(head + body);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    long after = 0;
+    for (int wait = 0; wait < 30; ++wait) {  // the trim runs in the next sweep, every 100 ms
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = rss_kb(server_->pid());
+        if (after - before < 16 * 1024) break;
+    }
+    EXPECT_LT(after - before, 16 * 1024) << "after 1,500 stalled uploads closed the server held " << after << " kB, from "
+                                         << before << " kB";
+    Client later(port_, "127.0.0.5");
+    EXPECT_EQ(later.get("/health").status, 200) << "the address's connections were not counted down as they closed";
+}
+
 // Bytes after a refused request are never read as a request: a play hidden behind a refusal is not
 // counted, whatever the refusal was.
 TEST_F(Attack, NothingAfterARefusalIsRead) {
@@ -430,6 +494,41 @@ TEST_F(Attack, AmbiguousFramingIsRefusedAndClosesTheConnection) {
     }
 }
 
+// A request refused before its line is read still names a path, and on the game's paths its refusal
+// reads right in the game: four capital O on the upload, "??" first on the download, no ';' on a list.
+TEST_F(Attack, RefusalsAtTheRequestLineReadRightInTheGame) {
+    ASSERT_GT(start({"--header-timeout", "1"}), 0);
+    struct LineCase {
+        const char* name;
+        std::string (*request)(const std::string& path);
+        int status;
+    };
+    const LineCase cases[] = {
+        {"a bare line feed after the request line",
+         [](const std::string& path) { return "POST " + path + " HTTP/1.1\nHost: x\r\nContent-Length: 0\r\n\r\n"; }, 400},
+        {"a request line of 9000 bytes",
+         [](const std::string& path) { return "POST " + path + "?" + std::string(9000, 'q') + " HTTP/1.1\r\n\r\n"; }, 414},
+        {"HTTP/2.0", [](const std::string& path) { return "POST " + path + " HTTP/2.0\r\nContent-Length: 0\r\n\r\n"; }, 505},
+        {"HTTP/1.1 without its line end",
+         [](const std::string& path) { return "POST " + path + " HTTP/1.1"; }, 408},
+    };
+    for (const LineCase& c : cases)
+        for (const std::string& path : {upload, download, newest}) {
+            Raw conn(port_);
+            conn.send_in_background(c.request(path));
+            std::string reply = conn.reply(5000);
+            const std::string body = body_of(reply);
+            EXPECT_EQ(status_of(reply), c.status) << c.name << " on " << path << ": " << reply.substr(0, 200);
+            if (path == upload) {
+                EXPECT_EQ(capital_os(body), 4) << c.name << ": " << body;
+            }
+            if (path == download) {
+                EXPECT_EQ(body.rfind("??", 0), 0u) << c.name << ": " << body;
+            }
+            EXPECT_EQ(body.find(';'), std::string::npos) << c.name << ": " << body;
+        }
+}
+
 // A client address of its own for each n: 127.1.0.1 onwards, all of it this machine.
 std::string address(int n) { return "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250); }
 
@@ -442,8 +541,9 @@ int post_from(int port, const std::string& source, const std::string& path, cons
 }
 
 // Limits are per client address and charged only by good requests. A flood of addresses, with bad
-// requests or good ones, neither spends nor resets another client's limit: when every tracked client
-// is being limited, newcomers wait too.
+// requests or good ones, neither spends nor resets another client's limit. A full table makes room
+// with a client that is not being limited, so newcomers are served; only when every tracked client is
+// out of tokens do they wait.
 TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
     ASSERT_GT(start({"--upload-limit", "1:3", "--rating-limit", "0", "--limit-clients", "1000"}), 0);
     const std::string good = upload_body("Mine", level_text());
@@ -454,12 +554,13 @@ TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
 
     constexpr int flood = 1500;
     std::atomic<int> stored{0}, limited{0}, other{0};
-    auto run = [&](const std::string& body, bool expect_bad) {
+    auto run = [&](int first, int count, const std::string& body, bool expect_bad) {
+        stored = limited = other = 0;
         std::vector<std::thread> threads;
         for (int t = 0; t < 16; ++t)
             threads.emplace_back([&, t] {
-                for (int i = t; i < flood; i += 16) {
-                    int status = post_from(port_, address(i + (expect_bad ? 0 : flood)), upload, body);
+                for (int i = t; i < count; i += 16) {
+                    int status = post_from(port_, address(first + i), upload, body);
                     if (status == 200) ++stored;
                     else if (status == 429) ++limited;
                     else if (!(expect_bad && status == 400)) ++other;
@@ -467,38 +568,128 @@ TEST_F(Attack, AnAddressFloodNeitherResetsNorSpendsALimit) {
             });
         for (auto& t : threads) t.join();
     };
-    run(upload_body("Bad;Name", level_text()), true);
+    run(0, flood, upload_body("Bad;Name", level_text()), true);
     EXPECT_EQ(stored + limited + other, 0) << "refused uploads reached the limits";
     EXPECT_EQ(post_from(port_, a, upload, good), 429) << "a flood of refused uploads reset a limit";
-    run(good, false);
+    // Each newcomer spends one of its three tokens and is not limited: the next one may take its place.
+    run(flood, flood, good, false);
     EXPECT_EQ(other.load(), 0);
-    // The table holds a, so 999 newcomers got a bucket each; the rest found every client limited.
-    EXPECT_EQ(stored.load(), 999);
-    EXPECT_EQ(limited.load(), flood - 999);
+    EXPECT_EQ(stored.load(), flood) << "a full table of clients that are not limited refused newcomers";
+    EXPECT_EQ(limited.load(), 0);
     EXPECT_EQ(post_from(port_, a, upload, good), 429) << "a flood of addresses reset a limit";
+
+    // Bursts of one: a client is limited from its first upload, so a table of 1,000 of them is a table
+    // of clients that are all being limited, and a newcomer waits.
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+    ASSERT_GT(start({"--upload-limit", "1:1", "--rating-limit", "0", "--limit-clients", "1000"}), 0);
+    run(3 * flood, 1000, good, false);
+    EXPECT_EQ(stored.load(), 1000);
+    EXPECT_EQ(limited + other, 0);
+    EXPECT_EQ(post_from(port_, address(4 * flood), upload, good), 429)
+        << "a newcomer took the place of a client that is being limited";
+    EXPECT_EQ(post_from(port_, address(3 * flood), upload, good), 429) << "a limited client got a fresh burst";
+}
+
+// The table at its default size of limits: a thousand clients uploading once each, none of them
+// limited, leave room for the next newcomer's first upload.
+TEST_F(Attack, AFullTableOfClientsThatAreNotLimitedServesANewcomer) {
+    ASSERT_GT(start({"--upload-limit", "6:10", "--limit-clients", "1000"}), 0);
+    std::atomic<int> stored{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < 1000; i += 16) stored += post_from(port_, address(i), upload, upload_body("Once", level_text())) == 200;
+        });
+    for (auto& t : threads) t.join();
+    ASSERT_EQ(stored.load(), 1000);
+    for (int n = 0; n < 20; ++n)
+        EXPECT_EQ(post_from(port_, address(2000 + n), upload, upload_body("Newcomer", level_text())), 200)
+            << "newcomer " << n << " was refused by a full table of clients that are not limited";
 }
 
 // One address playing one level over and over counts once in the play window; other addresses count
-// once each. The game is still answered "ok" (or 429 past the plays' rate), so nothing changes for it.
+// once each. "ok" answers the counted play alone; the repeats are told they were not counted (or 429
+// past the plays' rate); the game reads neither.
 TEST_F(Attack, PlayStuffingCountsOncePerAddressAndLevel) {
     ASSERT_GT(start({"--play-limit", "30:60"}), 0);
     ASSERT_EQ(capital_os(post(upload, upload_body("Stuffed", level_text())).body), 1);
     ASSERT_EQ(capital_os(post(upload, upload_body("Honest", level_text())).body), 1);
     client_.reset();
-    int ok = 0, limited = 0;
+    int ok = 0, repeats = 0, limited = 0;
     {
         Client stuffer(port_, "127.0.0.2");
         for (int i = 0; i < 2000; ++i) {
             Answer a = stuffer.post(played, "id=1");
             ok += a.status == 200 && a.body == "ok";
+            repeats += a.status == 200 && a.body.rfind("not counted", 0) == 0;
             limited += a.status == 429;
         }
     }
-    EXPECT_EQ(ok + limited, 2000);
-    EXPECT_GE(ok, 60) << "the burst of plays is answered ok";
+    EXPECT_EQ(ok + repeats + limited, 2000);
+    EXPECT_EQ(ok, 1) << "a play that was not counted was answered as counted";
+    EXPECT_GE(repeats, 59) << "the burst of plays is answered 200";
     for (int n = 0; n < 5; ++n)
         for (int i = 0; i < 10; ++i) EXPECT_EQ(Client(port_, address(n)).post(played, "id=2").status, 200);
     EXPECT_EQ(post(most_played, "cantidad=8&pagina=1").body, "2.2,0:6_Honest;1.2,0:2_Stuffed;");
+}
+
+// The play window holds what the operator sets. Full, it forgets its oldest plays rather than refusing
+// to count new ones: every new client's play is counted and answered "ok", the oldest client may count
+// again, a recent one may not, also after a restart, and the operator sees the figures.
+TEST_F(Attack, AFullPlayWindowForgetsItsOldestAndCountsEveryNewPlay) {
+    const std::vector<std::string> args{"--play-window-clients", "1000", "--trusted-proxy", "127.0.0.1/32"};
+    ASSERT_GT(start(args), 0);
+    ASSERT_EQ(capital_os(post(upload, upload_body("Popular", level_text())).body), 1);
+    client_.reset();
+    // Clients behind the trusted proxy, named by X-Forwarded-For: many of them on a few connections.
+    auto client = [](int n) { return "10.7." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250); };
+    auto play_as = [&](httplib::Client& http, int n) {
+        auto r = http.Post(played.c_str(), httplib::Headers{{"X-Forwarded-For", client(n)}}, "id=1",
+                           "application/x-www-form-urlencoded");
+        return r ? r->body : "failed: " + httplib::to_string(r.error());
+    };
+    constexpr int clients = 1200;
+    std::atomic<int> counted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            httplib::Client http("127.0.0.1", port_);
+            http.set_keep_alive(true);
+            for (int n = t; n < clients; n += 8) counted += play_as(http, n) == "ok";
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(counted.load(), clients) << "a full window refused to count new plays";
+    httplib::Client http("127.0.0.1", port_);
+    auto plays = [&] { return post(most_played, "cantidad=1&pagina=1").body; };
+    EXPECT_EQ(plays(), "1.2,0:" + std::to_string(1 + clients) + "_Popular;");
+    // The threads played in rounds of eight: client 0 is among the oldest, forgotten to make room.
+    EXPECT_EQ(play_as(http, 0), "ok");
+    EXPECT_EQ(play_as(http, clients - 1).rfind("not counted", 0), 0u);
+    EXPECT_EQ(plays(), "1.2,0:" + std::to_string(2 + clients) + "_Popular;");
+
+    client_.reset();
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+    ASSERT_GT(start(args), 0);
+    EXPECT_NE(server_->stderr_text().find("remembers 1000 of at most 1000 plays"), std::string::npos) << server_->stderr_text();
+    httplib::Client again("127.0.0.1", port_);
+    EXPECT_EQ(play_as(again, clients - 2).rfind("not counted", 0), 0u) << "a restart forgot the window";
+    EXPECT_EQ(play_as(again, 0).rfind("not counted", 0), 0u) << "a restart forgot a play counted again";
+    EXPECT_EQ(play_as(again, 1), "ok") << "an old play came back from the database";
+    EXPECT_EQ(plays(), "1.2,0:" + std::to_string(3 + clients) + "_Popular;");
+    client_.reset();
+    server_->signal(SIGTERM);
+    ASSERT_EQ(server_->wait(), 0);
+
+    ServerProcess stats(dir_, {"admin", "stats", "--db", dir_.file("levels.db")});
+    ASSERT_EQ(stats.wait(), 0);
+    const std::string out = stats.all_stdout();
+    const size_t at = out.find("play window    ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const long remembered = std::atol(out.c_str() + at + 15);
+    EXPECT_GE(remembered, 1000) << out;
+    EXPECT_LE(remembered, 1000 + 1000 / 8 + 64 + 8) << "the database's window outgrew its bound: " << out;
 }
 
 // One rating per address and level, kept across a restart: a burst of five stars from one address is
@@ -544,6 +735,8 @@ TEST_F(Attack, LevelTextsAreStoredInTheirOneForm) {
         {"zeros after the point", "[0,48.000,96.50" + spawn + "]", "[0,48,96.5" + spawn + "]"},
         {"a code written with a point", "[0.0,48,96" + spawn + "]", "[0,48,96" + spawn + "]"},
         {"a coordinate of 5,000 digits", "[0," + long_number + ",96" + spawn + "]", "[0,48,96" + spawn + "]"},
+        {"a fraction of 5,000 zeros, nearest to 0", "[0,0." + std::string(5000, '0') + "1,96" + spawn + "]", "[0,0,96" + spawn + "]"},
+        {"a negative one", "[0,-0." + std::string(5000, '0') + "1,96" + spawn + "]", "[0,0,96" + spawn + "]"},
         {"one piece in 250,000 bytes", "[0,48." + std::string(250000 - 20, '0') + ",96]", "[0,48,96]"},
         {"unterminated", "[0,48,96" + spawn, ""},
         {"a code in exponent form that is no piece", "[1e2,48,96" + spawn + "]", ""},
@@ -570,6 +763,18 @@ TEST_F(Attack, LevelTextsAreStoredInTheirOneForm) {
         ASSERT_TRUE(pieces) << c.name;
         EXPECT_EQ(level::write_pieces(*pieces), c.stored) << c.name;
         ++next_id;
+    }
+    // A refusal names the value as it was sent, not a rounding of it that would lie inside the room.
+    const std::pair<std::string, std::string> outside[] = {
+        {"[0,1376.00000001,96]", "outside the room at 1376.00000001, 96"},
+        {"[0,48,-96.125]", "outside the room at 48, -96.125"},
+        {"[0,48,816.5]", "outside the room at 48, 816.5"},
+        {"[0,-1e5,96]", "outside the room at -100000, 96"},
+    };
+    for (const auto& [text, reason] : outside) {
+        Answer a = post(upload, upload_body("Odd", text));
+        EXPECT_EQ(a.status, 400) << text;
+        EXPECT_NE(a.body.find(reason), std::string::npos) << text << ": " << a.body;
     }
     // The form survives a restart: it is what the store holds, not a rewrite on the way out.
     client_.reset();

@@ -31,6 +31,10 @@ public:
         return real_->level_text(id);
     }
     void for_each_summary(const std::function<void(const LevelSummary&)>& visit) override { real_->for_each_summary(visit); }
+    void keep_play_window(double seconds, std::size_t most) override { real_->keep_play_window(seconds, most); }
+    void for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) override {
+        real_->for_each_window_play(since, most, visit);
+    }
     std::vector<Removal> removals_since(std::int64_t seq) override { return real_->removals_since(seq); }
     bool remove(std::int64_t id) override { return real_->remove(id); }
     std::vector<LevelDetails> recent(int count) override { return real_->recent(count); }

@@ -212,7 +212,7 @@ TEST_P(Store, MigratesAnOlderSchemaStepByStep) {
     }
     // Back to the first version: no ratings of clients, no removals, no revisions, and a level text
     // spelt as an older server took it.
-    run_sql("DROP TABLE ratings; DROP TABLE removals; ALTER TABLE levels DROP COLUMN revision;"
+    run_sql("DROP TABLE play_window; DROP TABLE ratings; DROP TABLE removals; ALTER TABLE levels DROP COLUMN revision;"
             "UPDATE level_texts SET text = '[0,4.8e1,96.00]';" +
             std::string(postgres() ? "UPDATE korbo_levels_schema SET version = 1" : "PRAGMA user_version = 1"));
     EXPECT_NE(refusal([&] { open(1, StoreUser::tool); }).find("schema version 1"), std::string::npos)
@@ -225,6 +225,58 @@ TEST_P(Store, MigratesAnOlderSchemaStepByStep) {
     EXPECT_EQ(r[1].replaced, 2);
     EXPECT_TRUE(s->remove(1));
     EXPECT_EQ(s->removals_since(0).size(), 1u);
+}
+
+WriteOp play_by(std::int64_t id, const std::string& client, double at) {
+    WriteOp op = play(id);
+    op.client = client;
+    op.at = at;
+    return op;
+}
+
+// The store decides whether a client's play counts: once per level in the window, whoever asks,
+// across a reopen; past its bound it forgets the oldest plays, and what it remembers comes back
+// newest last.
+TEST_P(Store, ThePlayWindowCountsAClientsPlayOfALevelOnce) {
+    const double t0 = 1.9e9;
+    {
+        auto s = open();
+        s->keep_play_window(100, 1000);
+        s->commit(std::vector<WriteOp>{upload("A", 1, "[0,48,48]"), upload("B", 1, "[0,48,48]")});
+        auto r = s->commit(std::vector<WriteOp>{play_by(1, "c1", t0), play_by(1, "c1", t0), play_by(2, "c1", t0 + 1),
+                                                play_by(1, "c2", t0 + 2), play_by(9, "c3", t0), play(1)});
+        EXPECT_FALSE(r[0].repeat);
+        EXPECT_TRUE(r[1].repeat) << "a pair twice in one batch counts once";
+        EXPECT_TRUE(r[1].found);
+        EXPECT_FALSE(r[2].repeat) << "the window is per level";
+        EXPECT_FALSE(r[3].repeat) << "the window is per client";
+        EXPECT_FALSE(r[4].found);
+        EXPECT_FALSE(r[5].repeat) << "a play without a client always counts";
+        EXPECT_EQ(summaries(*s)[0].plays, 1 + 3);
+        r = s->commit(std::vector<WriteOp>{play_by(1, "c1", t0 + 99), play_by(1, "c2", t0 + 102)});
+        EXPECT_TRUE(r[0].repeat) << "within the window";
+        EXPECT_FALSE(r[1].repeat) << "the window has passed";
+        EXPECT_EQ(summaries(*s)[0].plays, 1 + 3 + 1);
+    }
+    auto s = open();
+    s->keep_play_window(100, 1000);
+    std::vector<std::string> seen;
+    s->for_each_window_play(t0 + 0.5, 10, [&](const WindowPlay& p) { seen.push_back(p.client + "/" + std::to_string(p.level_id)); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"c1/2", "c2/1"})) << "the plays since a time, oldest first";
+    EXPECT_TRUE(s->commit(std::vector<WriteOp>{play_by(1, "c2", t0 + 150)})[0].repeat) << "a reopen forgot the window";
+    EXPECT_EQ(s->stats().play_window, 3);
+
+    // A bound of 10: a flood of new clients leaves the table near the bound, the newest kept.
+    s->keep_play_window(100, 10);
+    std::vector<WriteOp> flood;
+    for (int i = 0; i < 200; ++i) flood.push_back(play_by(2, "f" + std::to_string(i), t0 + 160 + i * 0.01));
+    for (const WriteOp& op : flood) EXPECT_FALSE(s->commit(std::vector<WriteOp>{op})[0].repeat) << op.client;
+    const auto remembered = s->stats().play_window;
+    EXPECT_GE(remembered, 10);
+    EXPECT_LE(remembered, 10 + 10 / 8 + 64 + 1);
+    seen.clear();
+    s->for_each_window_play(t0, 3, [&](const WindowPlay& p) { seen.push_back(p.client); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"f197", "f198", "f199"}));
 }
 
 // A client's ratings of a level replace each other, also across a reopen; a rating without a client

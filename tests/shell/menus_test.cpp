@@ -128,9 +128,11 @@ TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
     EXPECT_EQ(w.room().name(), c.room);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const UnbuiltCase& c, std::ostream* os) { *os << std::string(c.door); }
+
 INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
-                         ::testing::Values(UnbuiltCase{"skins", "sel_color"}, UnbuiltCase{"shared", "comunidad"},
-                                           UnbuiltCase{"editor", "nivel_editor"}),
+                         ::testing::Values(UnbuiltCase{"shared", "comunidad"}, UnbuiltCase{"editor", "nivel_editor"}),
                          [](const auto& info) { return std::string(info.param.door); });
 
 TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
@@ -144,7 +146,11 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
         if (std::string(sala) == "nivel_principio") {
             EXPECT_EQ(w.room().count<play>(), 1);
             EXPECT_EQ(w.room().count<classic>(), 1);
-            EXPECT_EQ(puertas, 2) << "only the doors whose rooms are built";
+            int construidas = 2;  // play and classic
+            for (Sala s : {Sala::sel_color, Sala::comunidad, Sala::nivel_editor}) construidas += existe(w.game(), s);
+            EXPECT_EQ(puertas, construidas) << "only the doors whose rooms are built";
+            EXPECT_EQ(w.room().count<skins>(), 1) << "the customisation screen is built";
+            EXPECT_EQ(w.room().count<cambiar_color_pers>(), 1);
         }
         if (std::string(sala) == "nivel_principio2") {
             EXPECT_EQ(w.room().count<normal>(), 1);
@@ -260,6 +266,9 @@ TEST_P(TapButtons, DrawTheirShadowFirstWhenTheyHaveOne) {
         EXPECT_EQ(suyos[0].x, 640);
     }
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << std::string(c.kind); }
 
 INSTANTIATE_TEST_SUITE_P(Table, TapButtons,
                          ::testing::Values(ButtonCase{"clasico", "nivel_principio_2", 0, 1.1, true, true},

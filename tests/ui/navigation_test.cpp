@@ -102,6 +102,9 @@ TEST_P(BackButton, LeadsWhereTheTableSays) {
     EXPECT_EQ(w.room().name(), c.hacia);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const DestinoCase& c, std::ostream* os) { *os << std::string(c.desde); }
+
 INSTANTIATE_TEST_SUITE_P(Rooms, BackButton,
                          ::testing::Values(DestinoCase{"editor", "nivel_editor"},
                                            DestinoCase{"nivel_comunidad", "comunidad"},

@@ -10,14 +10,17 @@
 
 #include "art/art.h"
 #include "fighters/ataques.h"
+#include "fighters/estilos.h"
 #include "fighters/personaje.h"
 #include "weapons/contr_espada.h"
 #include "weapons/contr_laser_arma.h"
 #include "weapons/llama.h"
 #include "weapons/mask_golpes.h"
 #include "weapons/pegar_enemigo.h"
+#include "support/nombres_casos.h"
 #include "weapons/pelea.h"
 #include "weapons/proyectiles.h"
+#include "weapons/tabla_estilos.h"
 
 using namespace korbo_test;
 
@@ -54,11 +57,11 @@ struct Apuntando : Pelea {
         p->buscar_jugador = engine::Room::ref(blanco);
     }
     /// One frame of the attack: the style's routine and what the update adds after it, then the frame.
-    void atacar(int estilo) {
-        p->tipo_lucha = estilo;
+    void atacar(Estilo estilo) {
+        p->tipo_lucha = codigo(estilo);
         p->pegar = 1;
-        rutinas_enemigo[static_cast<size_t>(estilo)](*p);
-        terminar_rutina_de_ataque(*p, *p->ataques);
+        ficha(estilo).enemigo(*p);
+        terminar_rutina_de_ataque(*p);
     }
     /// Instances made since a count of the room's instances was taken.
     std::vector<engine::Instance*> nuevos(size_t desde) {
@@ -78,8 +81,9 @@ struct Apuntando : Pelea {
 enum class Sonido { una_vez, por_disparo, bucle };
 
 struct Rutina {
-    int estilo;
+    Estilo estilo;
     const char* nombre;
+    RutinaLuchador rutina;  ///< the routine the style's row must hold
     int creado;
     double der_dx, der_dy;  ///< where in the right sector ...
     double izq_dx, izq_dy;  ///< ... and in the left
@@ -92,51 +96,51 @@ struct Rutina {
 };
 
 const Rutina rutinas[] = {
-    {0, "pegar_golpes_enemigo", k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "golpear", Sonido::una_vez, nullptr,
+    {Estilo::golpes, "pegar_golpes_enemigo", pegar_golpes_enemigo, k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "golpear", Sonido::una_vez, nullptr,
      "pers_pegando"},
-    {1, "pegar_cuchillo_enemigo", k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "acuchillar", Sonido::una_vez, nullptr,
+    {Estilo::cuchillo, "pegar_cuchillo_enemigo", pegar_cuchillo_enemigo, k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "acuchillar", Sonido::una_vez, nullptr,
      "pers_cuchillo_pegando"},
-    {2, "pegar_arma_enemigo", k(Kind::bala), 43, -16, -43, -16, 0, 180, 20, "disparar_pistola", Sonido::por_disparo,
+    {Estilo::arma, "pegar_arma_enemigo", pegar_arma_enemigo, k(Kind::bala), 43, -16, -43, -16, 0, 180, 20, "disparar_pistola", Sonido::por_disparo,
      &personaje::son_pistola, "pers_arma_pegando"},
-    {3, "pegar_metralleta_enemigo", k(Kind::bala), 43, -16, -43, -16, 0, 180, 5, "disparar_metralleta", Sonido::bucle,
+    {Estilo::metralleta, "pegar_metralleta_enemigo", pegar_metralleta_enemigo, k(Kind::bala), 43, -16, -43, -16, 0, 180, 5, "disparar_metralleta", Sonido::bucle,
      &personaje::son_metralleta, "pers_metralleta_pegando"},
-    {4, "pegar_lanzallama_enemigo", k(Kind::llama), 67, -18, -67, -18, 0, 180, 0, "disparar_lanzallama", Sonido::bucle,
+    {Estilo::lanzallamas, "pegar_lanzallama_enemigo", pegar_lanzallama_enemigo, k(Kind::llama), 67, -18, -67, -18, 0, 180, 0, "disparar_lanzallama", Sonido::bucle,
      &personaje::son_lanzallama, "pers_lanzallamas_pegando"},
-    {5, "pegar_escopeta_enemigo", k(Kind::bala), 43, -16, -43, -16, 0, 180, 20, "disparar_escopeta",
+    {Estilo::escopeta, "pegar_escopeta_enemigo", pegar_escopeta_enemigo, k(Kind::bala), 43, -16, -43, -16, 0, 180, 20, "disparar_escopeta",
      Sonido::por_disparo, &personaje::son_escopeta, "pers_escopeta_pegando"},
-    {6, "pegar_espada_enemigo", k(Kind::contr_espada), 55, -11, -55, -11, 10, 170, 0, "espada", Sonido::una_vez,
+    {Estilo::espada, "pegar_espada_enemigo", pegar_espada_enemigo, k(Kind::contr_espada), 55, -11, -55, -11, 10, 170, 0, "espada", Sonido::una_vez,
      nullptr, "pers_espada_pegando"},
-    {7, "pegar_magnum_enemigo", k(Kind::bala), 66, -19, -66, -19, 0, 180, 30, "disparar_magnum", Sonido::por_disparo,
+    {Estilo::magnum, "pegar_magnum_enemigo", pegar_magnum_enemigo, k(Kind::bala), 66, -19, -66, -19, 0, 180, 30, "disparar_magnum", Sonido::por_disparo,
      &personaje::son_magnum, "pers_magnum_pegando"},
     // the heavy machine gun's reload of 2.5 frames lasts 3
-    {8, "pegar_ametralladora_enemigo", k(Kind::bala), 72, -18, -72, -18, 0, 180, 3, "disparar_metralleta",
+    {Estilo::ametralladora, "pegar_ametralladora_enemigo", pegar_ametralladora_enemigo, k(Kind::bala), 72, -18, -72, -18, 0, 180, 3, "disparar_metralleta",
      Sonido::bucle, &personaje::son_ametralladora, "pers_ametralladora_pegando"},
     // the computer's missile launcher reloads in 40 frames, the player's in 30
-    {9, "pegar_lanzamisil_enemigo", k(Kind::misil_arma), 76, -21, -76, -21, 0, 180, 40, "disparar_misil",
+    {Estilo::lanzamisil, "pegar_lanzamisil_enemigo", pegar_lanzamisil_enemigo, k(Kind::misil_arma), 76, -21, -76, -21, 0, 180, 40, "disparar_misil",
      Sonido::por_disparo, &personaje::son_lanzamisil, "pers_lanzamisiles_pegando"},
-    {10, "pegar_lanzalaser_enemigo", k(Kind::contr_laser_arma), 89, -13, -89, -13, 0, 180, 0, "laser", Sonido::bucle,
+    {Estilo::lanzalaser, "pegar_lanzalaser_enemigo", pegar_lanzalaser_enemigo, k(Kind::contr_laser_arma), 89, -13, -89, -13, 0, 180, 0, "laser", Sonido::bucle,
      &personaje::son_lanzalaser, "pers_lanzalaser_pegando"},
-    {11, "pegar_machete_enemigo", k(Kind::contr_espada), 55, -11, -55, -11, 10, 170, 0, "machete", Sonido::una_vez,
+    {Estilo::machete, "pegar_machete_enemigo", pegar_machete_enemigo, k(Kind::contr_espada), 55, -11, -55, -11, 10, 170, 0, "machete", Sonido::una_vez,
      nullptr, "pers_skin1_pegando"},
-    {12, "pegar_daga_enemigo", k(Kind::daga), 52, -13, -52, -13, 0, 180, 1, "daga", Sonido::una_vez, nullptr,
+    {Estilo::daga, "pegar_daga_enemigo", pegar_daga_enemigo, k(Kind::daga), 52, -13, -52, -13, 0, 180, 1, "daga", Sonido::una_vez, nullptr,
      "pers_skin2_pegando"},
-    {13, "pegar_flecha_enemigo", k(Kind::flecha_arma), 18, -8, -18, -8, 0, 180, 20, "disparar_flecha",
+    {Estilo::flecha, "pegar_flecha_enemigo", pegar_flecha_enemigo, k(Kind::flecha_arma), 18, -8, -18, -8, 0, 180, 20, "disparar_flecha",
      Sonido::por_disparo, &personaje::son_pistola, "pers_skin3_pegando"},
-    {14, "pegar_espada_grande_enemigo", k(Kind::contr_espada2), 70, -10, -70, -10, 10, 170, 0, "espada",
+    {Estilo::espada_grande, "pegar_espada_grande_enemigo", pegar_espada_grande_enemigo, k(Kind::contr_espada2), 70, -10, -70, -10, 10, 170, 0, "espada",
      Sonido::una_vez, nullptr, "pers_skin4_pegando"},
-    {15, "pegar_tela_arana_enemigo", k(Kind::tela_arana), 37, -12, -37, -12, 0, 180, 20, "tela_arana",
+    {Estilo::tela_arana, "pegar_tela_arana_enemigo", pegar_tela_arana_enemigo, k(Kind::tela_arana), 37, -12, -37, -12, 0, 180, 20, "tela_arana",
      Sonido::por_disparo, &personaje::son_pistola, "pers_skin5_pegando"},
-    {16, "pegar_golpes_luchador_enemigo", k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "golpear", Sonido::una_vez,
+    {Estilo::golpes_luchador, "pegar_golpes_luchador_enemigo", pegar_golpes_luchador_enemigo, k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "golpear", Sonido::una_vez,
      nullptr, "pers_skin6_pegando"},
-    {17, "pegar_golpes_boxeador_enemigo", k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "golpear", Sonido::una_vez,
+    {Estilo::golpes_boxeador, "pegar_golpes_boxeador_enemigo", pegar_golpes_boxeador_enemigo, k(Kind::mask_golpes), 0, 0, 0, 0, 0, 180, 0, "golpear", Sonido::una_vez,
      nullptr, "pers_skin7_pegando"},
-    {18, "pegar_batarang_enemigo", k(Kind::batarang), 39, -10, -39, -10, 0, 180, 20, "daga", Sonido::por_disparo,
+    {Estilo::batarang, "pegar_batarang_enemigo", pegar_batarang_enemigo, k(Kind::batarang), 39, -10, -39, -10, 0, 180, 20, "daga", Sonido::por_disparo,
      &personaje::son_pistola, "pers_skin8_pegando"},
-    {19, "pegar_laser_superman_enemigo", k(Kind::contr_laser_arma), 24, -33, -24, -33, 0, 180, 0, "laser",
+    {Estilo::laser_superman, "pegar_laser_superman_enemigo", pegar_laser_superman_enemigo, k(Kind::contr_laser_arma), 24, -33, -24, -33, 0, 180, 0, "laser",
      Sonido::bucle, &personaje::son_lanzalaser, "pers_skin9_pegando"},
-    {20, "pegar_espada_luz_enemigo", k(Kind::contr_espada2), 70, -10, -70, -10, 10, 170, 0, "espada_starwars",
+    {Estilo::espada_luz, "pegar_espada_luz_enemigo", pegar_espada_luz_enemigo, k(Kind::contr_espada2), 70, -10, -70, -10, 10, 170, 0, "espada_starwars",
      Sonido::una_vez, nullptr, "pers_skin10_pegando"},
-    {21, "pegar_misil_ironman_enemigo", k(Kind::misil_ironman), 39, -10, -39, -10, 0, 180, 20, "misil_ironman",
+    {Estilo::misil_ironman, "pegar_misil_ironman_enemigo", pegar_misil_ironman_enemigo, k(Kind::misil_ironman), 39, -10, -39, -10, 0, 180, 20, "misil_ironman",
      Sonido::por_disparo, &personaje::son_pistola, "pers_skin11_pegando"},
 };
 
@@ -188,7 +192,7 @@ TEST_P(LasVeintidos, CreateTheirThingWhereTheSectorSaysAndAsOftenAsTheyReload) {
 
     EXPECT_EQ(p->facing(), izq ? -1 : 1) << "the sector sets the facing";
     EXPECT_EQ(p->sprite_index, art::sprite_id(r.pose));
-    EXPECT_EQ(p->image_index, r.estilo == 19 ? 0 : 1) << "the side sectors' standing frame (the red beam's: 0)";
+    EXPECT_EQ(p->image_index, r.estilo == Estilo::laser_superman ? 0 : 1) << "the side sectors' standing frame (the red beam's: 0)";
     EXPECT_EQ(p->image_speed, 0);
     EXPECT_EQ(w.audio().plays(r.sonido), sonidos + 1) << r.sonido;
     if (r.asa) {
@@ -204,7 +208,11 @@ TEST_P(LasVeintidos, CreateTheirThingWhereTheSectorSaysAndAsOftenAsTheyReload) {
     if (r.creado == k(Kind::mask_golpes)) {
         EXPECT_EQ(hecho->mask_index, art::sprite_id("mask_pegando_medio")) << "the side sectors' shape";
         EXPECT_EQ(hecho->image_xscale, izq ? -1 : 1) << "mirrored as the fighter faces";
-        EXPECT_EQ(static_cast<mask_golpes*>(hecho)->tipo, r.estilo == 1 ? 1 : r.estilo == 16 ? 2 : r.estilo == 17 ? 3 : 0);
+        int tipo = r.estilo == Estilo::cuchillo          ? 1
+                   : r.estilo == Estilo::golpes_luchador ? 2
+                   : r.estilo == Estilo::golpes_boxeador ? 3
+                                                         : 0;
+        EXPECT_EQ(static_cast<mask_golpes*>(hecho)->tipo, tipo);
     }
 
     // Over a long attack: how many of its kind, and how often.
@@ -244,14 +252,18 @@ INSTANTIATE_TEST_SUITE_P(Table, LasVeintidos, ::testing::ValuesIn(casos()), [](c
     return std::string(i.param.r.nombre) + (i.param.izquierda ? "_left" : "_right");
 });
 
-TEST(EnemyRoutines, TheTableHoldsTheTwentyTwoByStyleCode) {
-    EXPECT_EQ(std::size(rutinas), 22u);
-    for (size_t i = 0; i < std::size(rutinas); ++i) {
-        EXPECT_EQ(rutinas[i].estilo, static_cast<int>(i));
-        EXPECT_NE(rutinas_enemigo[i], nullptr) << rutinas[i].nombre;
+// Every style's row calls the aimed routine of its name, no two rows the same one, and the cases
+// above cover every style once.
+TEST(EnemyRoutines, EveryStylesRowHoldsItsOwnAimedRoutine) {
+    std::set<Estilo> cubiertos;
+    for (const Rutina& r : rutinas) {
+        EXPECT_TRUE(cubiertos.insert(r.estilo).second) << r.nombre << " twice";
+        EXPECT_EQ(ficha(r.estilo).enemigo, r.rutina) << "the row of " << ficha(r.estilo).nombre << " is not " << r.nombre;
     }
-    std::set<RutinaLuchador> distintas(rutinas_enemigo.begin(), rutinas_enemigo.end());
-    EXPECT_EQ(distintas.size(), 22u);
+    EXPECT_EQ(cubiertos.size(), tabla_estilos.size());
+    std::set<RutinaLuchador> distintas;
+    for (const FichaEstilo& e : tabla_estilos) distintas.insert(e.enemigo);
+    EXPECT_EQ(distintas.size(), tabla_estilos.size());
 }
 
 // ---- the sectors' borders: a pistol's shot by where its target stands ----
@@ -262,13 +274,16 @@ struct Borde {
     double dx, dy, dir;
 };
 
+std::string nombre_caso(const Borde& b) { return "at_" + como_nombre(b.d) + (b.dispara ? "_shoots" : "_holds"); }
+void PrintTo(const Borde& b, std::ostream* os) { *os << nombre_caso(b); }
+
 class Bordes : public Apuntando, public ::testing::WithParamInterface<Borde> {};
 
 TEST_P(Bordes, ATargetBelowGetsNothingAndEachSideOfTheBorderItsOwnShot) {
     const Borde& b = GetParam();
     poner_blanco(b.d, 100);
     size_t antes = w.room().instances().size();
-    atacar(2);
+    atacar(Estilo::arma);
     engine::Instance* bala = nuevo_de(antes, k(Kind::bala));
     ASSERT_EQ(bala != nullptr, b.dispara) << "d = " << b.d;
     if (!bala) {
@@ -286,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Sectors, Bordes,
                          ::testing::Values(Borde{245.001, false, 0, 0, 0}, Borde{270, false, 0, 0, 0},
                                            Borde{294.9, false, 0, 0, 0}, Borde{295, true, 42, 20, 315},
                                            Borde{244.9, true, -42, 20, 225}, Borde{45, true, 28, -54, 45},
-                                           Borde{90, true, 0, -63, 90}, Borde{135, true, -28, -54, 135}));
+                                           Borde{90, true, 0, -63, 90}, Borde{135, true, -28, -54, 135}),
+                         [](const auto& i) { return nombre_caso(i.param); });
 
 // Straight above: an upward strike, the facing kept either way, and the attacker lifted.
 TEST_F(Apuntando, ATargetStraightAboveGetsAnUpwardStrikeAndTheFacingStays) {
@@ -296,7 +312,7 @@ TEST_F(Apuntando, ATargetStraightAboveGetsAnUpwardStrikeAndTheFacingStays) {
         p->set_facing(mirada);
         poner_blanco(90, 150);
         size_t antes = w.room().instances().size();
-        atacar(0);
+        atacar(Estilo::golpes);
         auto* v = static_cast<mask_golpes*>(nuevo_de(antes, k(Kind::mask_golpes)));
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->mask_index, art::sprite_id("mask_pegando_vertical"));
@@ -307,7 +323,7 @@ TEST_F(Apuntando, ATargetStraightAboveGetsAnUpwardStrikeAndTheFacingStays) {
     double y0 = p->y;
     for (int f = 0; f < 6; ++f) {
         poner_blanco(90, 150);
-        atacar(0);
+        atacar(Estilo::golpes);
         w.step(1);
     }
     EXPECT_LT(p->y, y0 - 5) << "an upward strike lifts the attacker";
@@ -317,12 +333,12 @@ TEST_F(Apuntando, ATargetStraightAboveGetsAnUpwardStrikeAndTheFacingStays) {
 TEST_F(Apuntando, AFistVolumeKeepsItsFirstShapeWhenTheTargetJumpsAbove) {
     poner_blanco(0, 80);
     size_t antes = w.room().instances().size();
-    atacar(0);
+    atacar(Estilo::golpes);
     auto* v = static_cast<mask_golpes*>(nuevo_de(antes, k(Kind::mask_golpes)));
     ASSERT_NE(v, nullptr);
     w.step(1);
     poner_blanco(90, 120);
-    atacar(0);
+    atacar(Estilo::golpes);
     EXPECT_EQ(w.room().get(p->golpes), v) << "the same volume";
     EXPECT_EQ(v->mask_index, art::sprite_id("mask_pegando_medio"));
     EXPECT_EQ(v->dir, 0);
@@ -332,13 +348,13 @@ TEST_F(Apuntando, AFistVolumeKeepsItsFirstShapeWhenTheTargetJumpsAbove) {
 // The blades follow the aim on every frame; the knife's down-left volume starts a little off.
 TEST_F(Apuntando, BladesFollowTheAimAndTheKnifesDownLeftVolumeStartsAside) {
     poner_blanco(0);
-    atacar(6);
+    atacar(Estilo::espada);
     auto* h = w.room().get(p->espada);
     ASSERT_NE(h, nullptr);
     for (auto [d, dx, dy, ang] : {std::tuple{45.0, 45.0, -55.0, 40.0}, {90.0, 4.0, -76.0, 95.0},
                                   {315.0, 54.0, 28.0, 315.0}, {225.0, -44.0, 28.0, 225.0}}) {
         poner_blanco(d, 100);
-        atacar(6);
+        atacar(Estilo::espada);
         EXPECT_EQ(w.room().get(p->espada), h);
         EXPECT_NEAR(h->x - p->x, dx, 1e-6) << d;
         EXPECT_NEAR(h->y - p->y, dy, 1e-6) << d;
@@ -346,7 +362,7 @@ TEST_F(Apuntando, BladesFollowTheAimAndTheKnifesDownLeftVolumeStartsAside) {
     }
     poner_blanco(230, 100);
     size_t antes = w.room().instances().size();
-    atacar(1);
+    atacar(Estilo::cuchillo);
     engine::Instance* cuchillo = nuevo_de(antes, k(Kind::mask_golpes));
     ASSERT_NE(cuchillo, nullptr);
     EXPECT_NEAR(cuchillo->x - p->x, -10, 1e-6);
@@ -354,25 +370,25 @@ TEST_F(Apuntando, BladesFollowTheAimAndTheKnifesDownLeftVolumeStartsAside) {
     EXPECT_EQ(cuchillo->mask_index, art::sprite_id("mask_pegando_abajo"));
     w.step(1);
     poner_blanco(230, 100);
-    atacar(1);
+    atacar(Estilo::cuchillo);
     EXPECT_NEAR(cuchillo->x, p->x, 1e-6) << "from the next frame on, at the fighter";
     EXPECT_NEAR(cuchillo->y, p->y, 1e-6);
 }
 
 TEST_F(Apuntando, AFlameLosesItsFireAndRoarWhileTheTargetIsBelowAndGetsThemBack) {
     poner_blanco(0);
-    atacar(4);
+    atacar(Estilo::lanzallamas);
     ASSERT_TRUE(existe(p->llama));
     int rugidos = w.audio().plays("disparar_lanzallama");
     w.step(1);
     poner_blanco(270, 100);
-    atacar(4);
+    atacar(Estilo::lanzallamas);
     EXPECT_FALSE(existe(p->llama)) << "the flame goes at once";
     EXPECT_EQ(p->son_lanzallama, -1) << "and its sound";
     EXPECT_EQ(p->contr_sonido_atacar, 0);
     w.step(1);
     poner_blanco(200);
-    atacar(4);
+    atacar(Estilo::lanzallamas);
     ASSERT_TRUE(existe(p->llama)) << "back when the target moves aside";
     EXPECT_NEAR(w.room().get(p->llama)->image_angle, 180, 1e-6);
     EXPECT_EQ(w.audio().plays("disparar_lanzallama"), rugidos + 1);
@@ -385,7 +401,7 @@ TEST_F(Apuntando, AFiftyFrameWebAttackThrowsWebsAtFramesOneTwentyOneAndFortyOne)
     for (int f = 1; f <= 50; ++f) {
         poner_blanco(0, 600);
         size_t antes = w.room().instances().size();
-        atacar(15);
+        atacar(Estilo::tela_arana);
         if (engine::Instance* t = nuevo_de(antes, k(Kind::tela_arana))) {
             webs.push_back(f);
             hechas.push_back(t->handle);
@@ -401,22 +417,21 @@ TEST_F(Apuntando, AFiftyFrameWebAttackThrowsWebsAtFramesOneTwentyOneAndFortyOne)
 // A beam begun with the target below opens from where the fighter last aimed: at its creation point,
 // straight ahead, if it never aimed.
 TEST_F(Apuntando, ABeamBegunWithTheTargetBelowOpensFromTheCreationPointStraightAhead) {
-    for (int estilo : {10, 19}) {
-        SCOPED_TRACE(estilo);
+    for (Estilo estilo : {Estilo::lanzalaser, Estilo::laser_superman}) {
+        SCOPED_TRACE(ficha(estilo).nombre);
         personaje* q = luchador(300, 2, 120);
-        q->ataques = p->ataques;
         q->buscar_jugador = engine::Room::ref(blanco);
         blanco->move_to(300, 600);
-        q->tipo_lucha = estilo;
+        q->tipo_lucha = codigo(estilo);
         q->pegar = 1;
-        rutinas_enemigo[static_cast<size_t>(estilo)](*q);
-        terminar_rutina_de_ataque(*q, *q->ataques);
+        ficha(estilo).enemigo(*q);
+        terminar_rutina_de_ataque(*q);
         engine::Instance* fin = w.room().get(q->inst_laser);
         ASSERT_NE(fin, nullptr) << "the beam opens all the same";
         EXPECT_EQ(q->lx, 300);
         EXPECT_EQ(q->ly, 120);
         EXPECT_EQ(q->angulo_laser, 0);
-        EXPECT_EQ(q->laser, estilo == 10 ? 1 : 3);
+        EXPECT_EQ(q->laser, estilo == Estilo::lanzalaser ? 1 : 3);
         EXPECT_EQ(w.audio().plays("laser"), 0) << "no sound while the target is below";
         w.room().destroy(q->inst_laser);
         q->destroy();
@@ -430,7 +445,7 @@ TEST(EnemyRoutines, TheAIHandsItsTargetToTheAimedRoutine) {
     w.start_layout("alto", {floor_row(672), floor_row(432, 816, 960)});
     personaje* a = w.room().create<personaje>(640, 630);
     a->num = 1;
-    a->tipo_lucha = 2;
+    a->tipo_lucha = codigo(Estilo::arma);
     personaje* b = w.room().create<personaje>(840, 390);  // on the ledge, up and to the right: 45 degrees
     b->num = 0;
     b->jugador = 1;

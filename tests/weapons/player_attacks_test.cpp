@@ -13,8 +13,10 @@
 #include "weapons/contr_laser_arma.h"
 #include "weapons/llama.h"
 #include "weapons/mask_golpes.h"
+#include "weapons/pegar_jugador.h"
 #include "weapons/pelea.h"
 #include "weapons/proyectiles.h"
+#include "weapons/tabla_estilos.h"
 
 using namespace korbo_test;
 
@@ -25,8 +27,9 @@ using Asa = engine::SoundHandle personaje::*;
 enum class Sonido { una_vez_por_ataque, por_disparo, bucle };
 
 struct Ataque {
-    int estilo;
+    Estilo estilo;
     const char* rutina;
+    RutinaLuchador funcion;  ///< the routine the style's row must hold
     int creado;              ///< the kind the attack creates
     double dx, dy;           ///< where, facing right (the beams: their origin)
     double angulo;           ///< its direction facing right
@@ -44,65 +47,69 @@ constexpr int k(level::Kind kind) { return level::code(kind); }
 using level::Kind;
 
 const Ataque ataques[] = {
-    {0, "pegar_golpes", k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::golpes, "pegar_golpes", pegar_golpes, k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
      "pers_pegando_parado", "pers_pegando_saltando", true, 0},
-    {1, "pegar_cuchillo", k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::cuchillo, "pegar_cuchillo", pegar_cuchillo, k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
      "pers_cuchillo_pegando_parado", "pers_cuchillo_pegando_saltando", true, 1},
-    {2, "pegar_arma", k(Kind::bala), 43, -16, 0, 20, "disparar_pistola", Sonido::por_disparo, &personaje::son_pistola,
+    {Estilo::arma, "pegar_arma", pegar_arma, k(Kind::bala), 43, -16, 0, 20, "disparar_pistola", Sonido::por_disparo, &personaje::son_pistola,
      "pers_arma_pegando_parado", "pers_arma_pegando_saltando", false, 1},
-    {3, "pegar_metralleta", k(Kind::bala), 67, -19, 0, 5, "disparar_metralleta", Sonido::bucle,
+    {Estilo::metralleta, "pegar_metralleta", pegar_metralleta, k(Kind::bala), 67, -19, 0, 5, "disparar_metralleta", Sonido::bucle,
      &personaje::son_metralleta, "pers_metralleta_pegando_parado", "pers_metralleta_pegando_saltando", false, 1},
-    {4, "pegar_lanzallamas", k(Kind::llama), 67, -18, 0, 0, "disparar_lanzallama", Sonido::bucle,
+    {Estilo::lanzallamas, "pegar_lanzallamas", pegar_lanzallamas, k(Kind::llama), 67, -18, 0, 0, "disparar_lanzallama", Sonido::bucle,
      &personaje::son_lanzallama, "pers_lanzallama_pegando_parado", "pers_lanzallama_pegando_saltando", false, -1},
-    {5, "pegar_escopeta", k(Kind::bala), 67, -19, 0, 20, "disparar_escopeta", Sonido::por_disparo,
+    {Estilo::escopeta, "pegar_escopeta", pegar_escopeta, k(Kind::bala), 67, -19, 0, 20, "disparar_escopeta", Sonido::por_disparo,
      &personaje::son_escopeta, "pers_escopeta_pegando_parado", "pers_escopeta_pegando_saltando", false, 2},
-    {6, "pegar_espada", k(Kind::contr_espada), 0, 0, 0, 0, "espada", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::espada, "pegar_espada", pegar_espada, k(Kind::contr_espada), 0, 0, 0, 0, "espada", Sonido::una_vez_por_ataque, nullptr,
      "pers_espada_pegando_parado", "pers_espada_pegando_saltando", true, 1},
-    {7, "pegar_magnum", k(Kind::bala), 66, -19, 0, 30, "disparar_magnum", Sonido::por_disparo, &personaje::son_magnum,
+    {Estilo::magnum, "pegar_magnum", pegar_magnum, k(Kind::bala), 66, -19, 0, 30, "disparar_magnum", Sonido::por_disparo, &personaje::son_magnum,
      "pers_magnum_pegando_parado", "pers_magnum_pegando_saltando", false, 3},
     // the heavy machine gun's reload of 2.5 frames lasts 3
-    {8, "pegar_ametralladora", k(Kind::bala), 72, -18, 0, 3, "disparar_metralleta", Sonido::bucle,
+    {Estilo::ametralladora, "pegar_ametralladora", pegar_ametralladora, k(Kind::bala), 72, -18, 0, 3, "disparar_metralleta", Sonido::bucle,
      &personaje::son_ametralladora, "pers_ametralladora_pegando_parado", "pers_ametralladora_pegando_saltando", false,
      1},
-    {9, "pegar_lanzamisil", k(Kind::misil_arma), 76, -21, 0, 30, "disparar_misil", Sonido::por_disparo,
+    {Estilo::lanzamisil, "pegar_lanzamisil", pegar_lanzamisil, k(Kind::misil_arma), 76, -21, 0, 30, "disparar_misil", Sonido::por_disparo,
      &personaje::son_lanzamisil, "pers_lanzamisiles_pegando_parado", "pers_lanzamisiles_pegando_saltando", false, -1},
-    {10, "pegar_lanzalaser", k(Kind::contr_laser_arma), 89, -13, 0, 0, "laser", Sonido::bucle,
+    {Estilo::lanzalaser, "pegar_lanzalaser", pegar_lanzalaser, k(Kind::contr_laser_arma), 89, -13, 0, 0, "laser", Sonido::bucle,
      &personaje::son_lanzalaser, "pers_lanzalaser_pegando_parado", "pers_lanzalaser_pegando_saltando", false, -1},
-    {11, "pegar_machete", k(Kind::contr_espada), 0, 0, 0, 0, "machete", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::machete, "pegar_machete", pegar_machete, k(Kind::contr_espada), 0, 0, 0, 0, "machete", Sonido::una_vez_por_ataque, nullptr,
      "pers_skin1_pegando_parado", "pers_skin1_pegando_saltando", true, 2},
-    {12, "pegar_daga", k(Kind::daga), 52, -13, 0, 1, "daga", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::daga, "pegar_daga", pegar_daga, k(Kind::daga), 52, -13, 0, 1, "daga", Sonido::una_vez_por_ataque, nullptr,
      "pers_skin2_pegando_parado", "pers_skin2_pegando_saltando", true, -1},
-    {13, "pegar_flecha", k(Kind::flecha_arma), 18, -8, 0, 20, "disparar_flecha", Sonido::por_disparo,
+    {Estilo::flecha, "pegar_flecha", pegar_flecha, k(Kind::flecha_arma), 18, -8, 0, 20, "disparar_flecha", Sonido::por_disparo,
      &personaje::son_pistola, "pers_skin3_pegando_parado", "pers_skin3_pegando_saltando", false, -1},
-    {14, "pegar_espada_grande", k(Kind::contr_espada2), 0, 0, 0, 0, "espada", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::espada_grande, "pegar_espada_grande", pegar_espada_grande, k(Kind::contr_espada2), 0, 0, 0, 0, "espada", Sonido::una_vez_por_ataque, nullptr,
      "pers_skin4_pegando_parado", "pers_skin4_pegando_saltando", true, 1},
-    {15, "pegar_tela_arana", k(Kind::tela_arana), 37, -12, 0, 20, "tela_arana", Sonido::por_disparo,
+    {Estilo::tela_arana, "pegar_tela_arana", pegar_tela_arana, k(Kind::tela_arana), 37, -12, 0, 20, "tela_arana", Sonido::por_disparo,
      &personaje::son_lanzalaser, "pers_skin5_pegando_parado", "pers_skin5_pegando_saltando", false, -1},
-    {16, "pegar_golpes_luchador", k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::golpes_luchador, "pegar_golpes_luchador", pegar_golpes_luchador, k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
      "pers_skin6_pegando_parado", "pers_skin6_pegando_saltando", true, 2},
-    {17, "pegar_golpes_boxeador", k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::golpes_boxeador, "pegar_golpes_boxeador", pegar_golpes_boxeador, k(Kind::mask_golpes), 0, 0, 0, 0, "golpear", Sonido::una_vez_por_ataque, nullptr,
      "pers_skin7_pegando_parado", "pers_skin7_pegando_saltando", true, 3},
-    {18, "pegar_batarang", k(Kind::batarang), 39, -10, 0, 20, "daga", Sonido::por_disparo, &personaje::son_lanzalaser,
+    {Estilo::batarang, "pegar_batarang", pegar_batarang, k(Kind::batarang), 39, -10, 0, 20, "daga", Sonido::por_disparo, &personaje::son_lanzalaser,
      "pers_skin8_pegando_parado", "pers_skin8_pegando_saltando", false, -1},
-    {19, "pegar_laser_superman", k(Kind::contr_laser_arma), 24, -33, 0, 0, "laser", Sonido::bucle,
+    {Estilo::laser_superman, "pegar_laser_superman", pegar_laser_superman, k(Kind::contr_laser_arma), 24, -33, 0, 0, "laser", Sonido::bucle,
      &personaje::son_lanzalaser, "pers_skin9_pegando", "pers_skin9_pegando", false, -1},
-    {20, "pegar_espada_luz", k(Kind::contr_espada2), 0, 0, 0, 0, "espada_starwars", Sonido::una_vez_por_ataque, nullptr,
+    {Estilo::espada_luz, "pegar_espada_luz", pegar_espada_luz, k(Kind::contr_espada2), 0, 0, 0, 0, "espada_starwars", Sonido::una_vez_por_ataque, nullptr,
      "pers_skin10_pegando_parado", "pers_skin10_pegando_saltando", true, 1},
-    {21, "pegar_misil_ironman", k(Kind::misil_ironman), 39, -10, 0, 20, "misil_ironman", Sonido::por_disparo,
+    {Estilo::misil_ironman, "pegar_misil_ironman", pegar_misil_ironman, k(Kind::misil_ironman), 39, -10, 0, 20, "misil_ironman", Sonido::por_disparo,
      &personaje::son_lanzalaser, "pers_skin11_pegando_parado", "pers_skin11_pegando_saltando", false, -1},
 };
 
 /// The blades' place follows the variant the attack drew: offset and angle by `index`.
-bool es_hoja(int estilo) { return estilo == 6 || estilo == 11 || estilo == 14 || estilo == 20; }
-bool es_puno(int estilo) { return estilo == 0 || estilo == 1 || estilo == 16 || estilo == 17; }
+bool es_hoja(Estilo e) {
+    return e == Estilo::espada || e == Estilo::machete || e == Estilo::espada_grande || e == Estilo::espada_luz;
+}
+bool es_puno(Estilo e) {
+    return e == Estilo::golpes || e == Estilo::cuchillo || e == Estilo::golpes_luchador || e == Estilo::golpes_boxeador;
+}
 struct Corte {
     double dx, dy, angulo;
 };
 /// Low, middle and high: the short blade's (sword, machete) and the long blade's (big sword, light sword).
-Corte colocacion_hoja(int estilo, int index) {
+Corte colocacion_hoja(Estilo estilo, int index) {
     static constexpr Corte cortas[3] = {{54, 18, 315}, {55, -11, 10}, {45, -55, 40}};
     static constexpr Corte largas[3] = {{68, 27, 335}, {70, -10, 10}, {58, -60, 40}};
-    return (estilo == 14 || estilo == 20 ? largas : cortas)[index];
+    return (estilo == Estilo::espada_grande || estilo == Estilo::espada_luz ? largas : cortas)[index];
 }
 
 double mirando(double a, int f) { return f > 0 ? a : std::fmod(180 - a + 360, 360); }
@@ -133,7 +140,7 @@ TEST_P(EveryStyle, CreatesWhatItsRoutineCreatesWhereAndHowOftenWithItsSoundAndPo
     const Ataque& a = GetParam().a;
     const int f = GetParam().mirada;
     const std::string que = std::string(a.rutina) + (f > 0 ? " facing right" : " facing left");
-    p->tipo_lucha = a.estilo;
+    p->tipo_lucha = codigo(a.estilo);
     w.audio().clear();
     const double x0 = p->x, y0 = p->y;
     const int frames_de_ataque = frames_de(a);
@@ -148,7 +155,7 @@ TEST_P(EveryStyle, CreatesWhatItsRoutineCreatesWhereAndHowOftenWithItsSoundAndPo
         }
         EXPECT_NEAR(primero->xstart, x0 + f * dx, 1e-6) << que;
         EXPECT_NEAR(primero->ystart, y0 + dy, 1e-6) << que;
-        if (a.estilo == 10 || a.estilo == 19) {
+        if (ficha(a.estilo).haz == Haz::rayo) {
             EXPECT_NEAR(p->lx, x0 + f * dx, 1e-6) << que << ": the beam leaves from its origin";
             EXPECT_NEAR(p->ly, y0 + dy, 1e-6) << que;
             EXPECT_EQ(p->angulo_laser, mirando(ang, f)) << que;
@@ -206,10 +213,10 @@ TEST_P(EveryStyle, CreatesWhatItsRoutineCreatesWhereAndHowOftenWithItsSoundAndPo
         w.step(1);
         if (frame == 1) {
             index = p->index;
-            EXPECT_EQ(p->laser, a.estilo == 10 ? 1 : a.estilo == 15 ? 2 : a.estilo == 19 ? 3 : 0) << que;
+            EXPECT_EQ(p->laser, a.estilo == Estilo::lanzalaser ? 1 : a.estilo == Estilo::tela_arana ? 2 : a.estilo == Estilo::laser_superman ? 3 : 0) << que;
             int pose = art::sprite_id(a.pose_parado);
             EXPECT_EQ(p->sprite_index, pose) << que << ": standing pose";
-            if (a.estilo == 19) {
+            if (a.estilo == Estilo::laser_superman) {
                 EXPECT_EQ(p->image_index, 0) << que;
             }
             if (es_puno(a.estilo) || es_hoja(a.estilo)) {
@@ -217,7 +224,7 @@ TEST_P(EveryStyle, CreatesWhatItsRoutineCreatesWhereAndHowOftenWithItsSoundAndPo
                 EXPECT_EQ(p->image_speed, 0) << que;
             }
         }
-        if (frame == 2 && a.estilo == 13) {
+        if (frame == 2 && a.estilo == Estilo::flecha) {
             EXPECT_EQ(p->sprite_index, art::sprite_id("pers_skin3_soltando_parado")) << "the arrow is loosed";
         }
         if (frame == 3) x_tras_3 = p->x;
@@ -293,8 +300,19 @@ INSTANTIATE_TEST_SUITE_P(Routines, EveryStyle, ::testing::ValuesIn(casos()), [](
     return std::string(info.param.a.rutina) + (info.param.mirada > 0 ? "_right" : "_left");
 });
 
-TEST(EveryStyleTable, ListsEachRoutineOnceInStyleOrder) {
-    for (int s = 0; s < 22; ++s) EXPECT_EQ(ataques[s].estilo, s);
+// The cases above reach each routine through the style's row: every row holds the routine of its
+// name, no two the same, and every style has its case.
+TEST(EveryStyleTable, EveryStylesRowHoldsItsOwnRoutineAndEachHasItsCase) {
+    std::set<Estilo> cubiertos;
+    for (const Ataque& a : ataques) {
+        EXPECT_TRUE(cubiertos.insert(a.estilo).second) << a.rutina << " twice";
+        EXPECT_EQ(ficha(a.estilo).jugador, a.funcion) << "the row of " << ficha(a.estilo).nombre << " is not " << a.rutina;
+        EXPECT_EQ("pegar_" + std::string(ficha(a.estilo).nombre), a.rutina) << "the row's name names its routine";
+    }
+    EXPECT_EQ(cubiertos.size(), tabla_estilos.size());
+    std::set<RutinaLuchador> distintas;
+    for (const FichaEstilo& e : tabla_estilos) distintas.insert(e.jugador);
+    EXPECT_EQ(distintas.size(), tabla_estilos.size());
 }
 
 // ---- in the air ----
@@ -302,12 +320,12 @@ TEST(EveryStyleTable, ListsEachRoutineOnceInStyleOrder) {
 TEST_F(Pelea, AttackingInTheAirShowsTheStylesAirPose) {
     for (const Ataque& a : ataques) {
         personaje* p = luchador(640, 0, 150, 1);  // high above the floor, falling
-        p->tipo_lucha = a.estilo;
+        p->tipo_lucha = codigo(a.estilo);
         w.step(1);
         p->pegar = 1;
         w.step(1);
         EXPECT_EQ(p->sprite_index, art::sprite_id(a.pose_aire)) << a.rutina;
-        if (a.estilo == 19) {
+        if (a.estilo == Estilo::laser_superman) {
             EXPECT_EQ(p->image_index, 1) << "the red beam flies";
         }
         w.room().destroy(*p);
@@ -350,7 +368,7 @@ TEST_F(ConElBoton, AFistAttackKeepsOneVariantAndLaterAttacksMayDrawOthers) {
 }
 
 TEST_F(ConElBoton, APistolFiresOnTheFirstFrameOfEachAttackAndOnceWithinIt) {
-    p->tipo_lucha = 2;
+    p->tipo_lucha = codigo(Estilo::arma);
     std::vector<int> disparos;
     int frame = 0;
     std::set<int64_t> vistos;
@@ -373,7 +391,7 @@ TEST_F(ConElBoton, APistolFiresOnTheFirstFrameOfEachAttackAndOnceWithinIt) {
 }
 
 TEST_F(ConElBoton, AMachineGunAttackOfTwentyFramesFiresOnFramesOneSixElevenAndSixteen) {
-    p->tipo_lucha = 3;
+    p->tipo_lucha = codigo(Estilo::metralleta);
     std::set<int64_t> vistos;
     std::vector<int> disparos;
     w.input("touch 2 down 1100 650");
@@ -387,7 +405,7 @@ TEST_F(ConElBoton, AMachineGunAttackOfTwentyFramesFiresOnFramesOneSixElevenAndSi
 }
 
 TEST_F(ConElBoton, ADaggerAttackOfThreeFramesThrowsThreeDaggersAndKeepsOneBlade) {
-    p->tipo_lucha = 12;
+    p->tipo_lucha = codigo(Estilo::daga);
     std::set<int64_t> dagas, hojas;
     w.input("touch 2 down 1100 650");
     for (int f = 1; f <= 6; ++f) {
