@@ -141,6 +141,7 @@ struct Job {
     std::string method, path, body, ip;
     bool keep_alive = true;
     Clock::time_point started;
+    Clock::time_point queued{};
 };
 
 struct Done {
@@ -174,10 +175,14 @@ struct HttpServer::Impl {
     // Memory given back to the system: event loops count what their closed connections held.
     std::atomic<std::size_t> freed_since_trim{0};
 
-    std::mutex jobs_mutex;
-    std::condition_variable jobs_ready;
-    std::deque<Job> jobs;
-    bool workers_stop = false;
+    // Two queues of jobs: writes, whose workers wait for their batch, and reads of level texts.
+    struct Jobs {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<Job> queue;
+    };
+    Jobs writes, reads;
+    std::atomic<bool> workers_stop{false};  // set under each queue's mutex, so that no worker misses it
 
     Impl(LevelService& s, RequestLog& l, HttpOptions o);
     ~Impl() {
@@ -217,14 +222,15 @@ struct HttpServer::Impl {
         return trusted_proxies.client(ip, forwarded);
     }
 
-    void submit(Job job) {
+    void submit(Jobs& to, Job job) {
+        job.queued = Clock::now();
         {
-            std::lock_guard g(jobs_mutex);
-            jobs.push_back(std::move(job));
+            std::lock_guard g(to.mutex);
+            to.queue.push_back(std::move(job));
         }
-        jobs_ready.notify_one();
+        to.ready.notify_one();
     }
-    void worker();
+    void worker(Jobs& from);
 };
 
 namespace {
@@ -595,8 +601,17 @@ struct Loop {
                               keep, false, {}, req.method, req.path, c.started);
         if (LevelService::is_write_path(req.path)) {
             c.phase = Conn::Phase::busy;
-            srv.submit(Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body), c.client, keep,
-                           c.started});
+            srv.submit(srv.writes, Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body),
+                                       c.client, keep, c.started});
+            return;
+        }
+        if (LevelService::is_download_path(req.path)) {
+            if (auto answer = srv.service.download_from_memory(req.body))
+                return send_reply(c, *answer, keep, false, {}, req.method, req.path, c.started);
+            // A text to read from the store: never on the loop, which must go on answering the others.
+            c.phase = Conn::Phase::busy;
+            srv.submit(srv.reads, Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body),
+                                      c.client, keep, c.started});
             return;
         }
         Reply reply;
@@ -739,15 +754,15 @@ void HttpServer::Impl::place(int fd, std::string ip) {
     fewest->adopt(fd, std::move(ip), std::move(key), false);
 }
 
-void HttpServer::Impl::worker() {
+void HttpServer::Impl::worker(Jobs& from) {
     while (true) {
         Job job;
         {
-            std::unique_lock g(jobs_mutex);
-            jobs_ready.wait(g, [&] { return workers_stop || !jobs.empty(); });
-            if (jobs.empty()) return;
-            job = std::move(jobs.front());
-            jobs.pop_front();
+            std::unique_lock g(from.mutex);
+            from.ready.wait(g, [&] { return workers_stop || !from.queue.empty(); });
+            if (from.queue.empty()) return;
+            job = std::move(from.queue.front());
+            from.queue.pop_front();
         }
         Done d;
         d.fd = job.fd;
@@ -755,8 +770,15 @@ void HttpServer::Impl::worker() {
         d.keep_alive = job.keep_alive;
         d.started = job.started;
         try {
-            auto r = service.post(job.path, job.body, job.ip);
-            d.reply = r ? std::move(*r) : Reply{404, "unknown path"};
+            // A read that waited past the database's deadline behind others (the database stopped
+            // answering) is refused unread: its reader would only wait as long again.
+            if (&from == &reads && options.read_wait_ms > 0 &&
+                Clock::now() - job.queued > std::chrono::milliseconds(options.read_wait_ms)) {
+                d.reply = LevelService::refusal(job.path, 503, "the level store did not answer in time, try again later");
+            } else {
+                auto r = service.post(job.path, job.body, job.ip);
+                d.reply = r ? std::move(*r) : Reply{404, "unknown path"};
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "korbo-levels: error on %s: %s\n", job.path.c_str(), e.what());
             d.reply = LevelService::refusal(job.path, 500, "internal error");
@@ -823,16 +845,18 @@ void HttpServer::run() {
         m.loops[0]->listen_on(m.listen_fd);
     }
     std::vector<std::thread> workers;
-    for (int i = 0; i < m.options.threads; ++i) workers.emplace_back([&m] { m.worker(); });
+    for (int i = 0; i < m.options.threads; ++i) workers.emplace_back([&m] { m.worker(m.writes); });
+    for (int i = 0; i < std::max(1, m.options.read_threads); ++i) workers.emplace_back([&m] { m.worker(m.reads); });
     std::vector<std::thread> others;
     for (std::size_t i = 1; i < m.loops.size(); ++i) others.emplace_back([&m, i] { m.loops[i]->run(); });
     m.loops[0]->run();
     for (auto& t : others) t.join();
-    {
-        std::lock_guard g(m.jobs_mutex);
+    for (Impl::Jobs* q : {&m.writes, &m.reads}) {
+        std::lock_guard g(q->mutex);
         m.workers_stop = true;
     }
-    m.jobs_ready.notify_all();
+    m.writes.ready.notify_all();
+    m.reads.ready.notify_all();
     for (auto& t : workers) t.join();
 }
 

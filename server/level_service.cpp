@@ -74,7 +74,8 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
             if (error != last_error_ && !error.empty()) std::fprintf(stderr, "korbo-levels: writes fail: %s\n", error.c_str());
             if (error.empty() && !last_error_.empty()) std::fprintf(stderr, "korbo-levels: writes work again\n");
             last_error_ = error;
-        });
+        },
+        1024, options_.write_wait_seconds);
 }
 
 LevelService::~LevelService() = default;
@@ -102,6 +103,19 @@ void LevelService::Changes::resync() {
 }
 
 bool LevelService::is_upload_path(std::string_view path) { return path == paths::upload; }
+
+bool LevelService::is_download_path(std::string_view path) { return path == paths::download; }
+
+std::optional<Reply> LevelService::download_from_memory(std::string_view body) {
+    auto form = parse_form(body);
+    if (!form) return download_refusal(400, "malformed form body");
+    auto id = parse_id(form->get("id").value_or(""));
+    if (!id) return download_refusal(400, "bad id");
+    if (auto hit = texts_.find(*id)) return Reply{200, *hit};
+    // Removed, or never listed on a store of this server's alone: nothing to read.
+    if (cache_.removed(*id) || (!storage_.shared() && !cache_.contains(*id))) return download_refusal(404, "no such level");
+    return std::nullopt;
+}
 
 Reply LevelService::body_too_large(std::string_view path) {
     if (is_upload_path(path)) return upload_refusal(413, "the level is too large");

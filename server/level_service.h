@@ -26,6 +26,7 @@ struct ServiceOptions {
     double play_window_seconds = 3600;         ///< a client's play of a level counts once in this; 0: always
     std::size_t play_window_entries = 1000000;  ///< (client, level) pairs the window remembers at most
     RateLimiter::Clock wall_clock{};            ///< Unix seconds, for the play window; the system clock when empty
+    double write_wait_seconds = 0;              ///< a write still queued after this is refused; 0: waits
     std::size_t limit_clients = 100000;        ///< buckets per limit at most
 };
 
@@ -44,6 +45,10 @@ public:
     ~LevelService();
     LevelService(const LevelService&) = delete;
     LevelService& operator=(const LevelService&) = delete;
+
+    /// The answer to a download that needs no database: a cached text or a refusal. Nothing when
+    /// the text must be read from the store (off the event loops: `post` does it).
+    std::optional<Reply> download_from_memory(std::string_view body);
 
     /// Answers a POST of a form `body` to `path` from the client at `address`; nothing for an unknown path.
     std::optional<Reply> post(std::string_view path, std::string_view body, std::string_view address);
@@ -64,6 +69,9 @@ public:
 
     /// Whether `path` is the upload, whose every refusal carries the four-O marker.
     static bool is_upload_path(std::string_view path);
+
+    /// Whether `path` is the download.
+    static bool is_download_path(std::string_view path);
 
     /// For monitoring: 200 while the last batch committed and the store is within reach, 503 with the
     /// reason otherwise.

@@ -52,13 +52,15 @@ int serve(const Options& o) {
         // another's connection. PostgreSQL: a pool, since every connection is a process on the
         // database's host.
         const bool postgres = is_postgresql_uri(o.db);
-        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads + (o.io_threads > 0 ? o.io_threads : 8));
+        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads + (o.io_threads > 0 ? o.io_threads : 8),
+                                    StoreUser::server, o.db_timeout_seconds);
         ServiceOptions service_options{o.upload_limit, o.rating_limit, 100, {},
                                        static_cast<std::size_t>(o.text_cache_mb) << 20};
         service_options.play_limit = o.play_limit;
         service_options.play_window_seconds = o.play_window_seconds;
         service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
         service_options.play_window_entries = static_cast<std::size_t>(o.play_window_clients);
+        service_options.write_wait_seconds = o.db_timeout_seconds;
         LevelService service(*storage, service_options);
         RequestLog log(log_fd);
         HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
@@ -66,6 +68,8 @@ int serve(const Options& o) {
         http_options.io_threads = o.io_threads;
         http_options.max_connections = o.max_connections;
         http_options.connections_per_client = o.connections_per_client;
+        http_options.read_wait_ms = o.db_timeout_seconds * 1000;
+        http_options.read_threads = postgres ? o.db_connections : 8;
         HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;

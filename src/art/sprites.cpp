@@ -3,6 +3,7 @@
 
 #include "art/arena_art.h"
 #include "art/backgrounds.h"
+#include "art/community_art.h"
 #include "art/fighter_art.h"
 #include "art/hazard_art.h"
 #include "art/menu_art.h"
@@ -182,6 +183,23 @@ void add_traps(std::vector<Entry>& out) {
     themed(out, centred("tubo_cierra_chica", 1, kRailW, kRailH), draw_rail);
 }
 
+void add_community(std::vector<Entry>& out) {
+    out.push_back({centred("titl_comunity", 1, 620, 110), [](int) { return draw_community_ribbon(); }});
+    out.push_back({centred("niveles_nuevos", 1, 200, 60), [](int) { return draw_list_tab(0); }});
+    out.push_back({centred("niveles_mejores", 1, 200, 60), [](int) { return draw_list_tab(1); }});
+    out.push_back({centred("niveles_mas_jugados", 1, 280, 60), [](int) { return draw_list_tab(2); }});
+    out.push_back({centred("busqueda", 1, 360, 60), [](int) { return draw_search_field(); }});
+    out.push_back({centred("buscar", 1, 80, 64), [](int) { return draw_search_button(); }});
+    out.push_back({centred("pasar_pag_izq", 1, 64, 64), [](int) { return draw_page_arrow(-1); }});
+    out.push_back({centred("pasar_pag_der", 1, 64, 64), [](int) { return draw_page_arrow(1); }});
+    out.push_back({centred("barra_niveles", 1, 1180, 42), [](int) { return draw_level_row(); }});
+    out.push_back({centred("estrella_puntuar", 1, 96, 96), [](int) { return draw_rating_star(); }});
+    out.push_back({centred("boton_reiniciar", 1, 104, 104), [](int) { return draw_restart_button(); }});
+    out.push_back({centred("boton_volver_menu", 1, 104, 104), [](int) { return draw_to_browser_button(); }});
+    out.push_back({centred("compartir_nivel", 1, 64, 64), [](int) { return draw_share_button(64); }});
+    out.push_back({centred("compartir_editor", 1, 80, 80), [](int) { return draw_share_button(80); }});
+}
+
 /// The customisation screen: its title band, the colour swatches, the arrows, the unlock button, the
 /// badges, and the twelve skin previews, each the fighter family of its skin's style, twice its size.
 void add_shop(std::vector<Entry>& out) {
@@ -246,11 +264,13 @@ std::vector<Entry> build() {
     for (const char* b : {"clasico", "normal", "random", "editor_nivel", "comunidad", "cambiar_color_pers"})
         out.push_back({centred(b, 1, 300, 100), [b](int) { return draw_menu_button(b); }});
     out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
-    add_shop(out);
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
+    add_community(out);
     add_weapons(out);
     add_traps(out);
+    // last: only the customisation screen shows them, and their big frames take the longest to make
+    add_shop(out);
     return out;
 }
 

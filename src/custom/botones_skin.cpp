@@ -1,7 +1,9 @@
 // The customisation screen's buttons and their acts.
 #include "custom/botones_skin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "art/art.h"
 #include "custom/skin.h"
@@ -104,8 +106,11 @@ void boton_desbloquear::on_draw() {
     // the label on the button's right-hand part, beside the padlock, growing with the press
     const double s = image_xscale;
     const engine::Color borde = alcanza ? engine::Color{22, 60, 18} : engine::Color{48, 48, 48};
-    draw_text_outline3(g, texto(g, Texto::boton_desbloquear), x + 34 * s, y, borde, 1, 1,
-                       alcanza ? engine::c_white : engine::Color{200, 200, 200});
+    // the part right of the padlock holds some 150 pixels, about 20 a capital of the small font
+    const std::string etiqueta = texto(g, Texto::boton_desbloquear);
+    const double cabe = std::min(1.0, 150.0 / (20.0 * static_cast<double>(std::max<size_t>(1, caracteres(etiqueta)))));
+    draw_text_outline_scaled(g, etiqueta, x + 34 * s, y, borde, 1, 1,
+                             alcanza ? engine::c_white : engine::Color{200, 200, 200}, 2, cabe * s);
 }
 
 template struct color_pers<1>;

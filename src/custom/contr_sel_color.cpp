@@ -70,10 +70,10 @@ void contr_sel_color::on_draw() {
     d.sprite(titulo, 0, w / 2, 130);
     d.set_font(engine::Font::large);
     d.set_align(engine::HAlign::center, engine::VAlign::middle);
-    // The band holds about 520 pixels of text, some 44 a capital in the large font.
+    // Between the band's two stars there are about 440 pixels, some 44 a capital in the large font.
     const std::string titulo_texto = texto(g, Texto::elige_skin);
     const double escala =
-        std::min(0.8, 520.0 / (44.0 * static_cast<double>(std::max<size_t>(1, caracteres(titulo_texto)))));
+        std::min(0.8, 440.0 / (44.0 * static_cast<double>(std::max<size_t>(1, caracteres(titulo_texto)))));
     draw_text_outline_scaled(g, titulo_texto, w / 2, 130 - 6, {28, 31, 61}, 1, 1, {255, 244, 214}, 3, escala);
 
     d.set_font(engine::Font::normal);

@@ -415,10 +415,10 @@ bool ScriptInput::validate(const Game& game, std::string& error) const {
             const std::string& t = e.args[0];
             size_t hash = t.find('#');
             long n;
-            if (t != "global" && !parse_int(t, n) &&
+            if (t != "global" && t != "tuning" && !parse_int(t, n) &&
                 (hash == std::string::npos || !game.kinds().by_name(t.substr(0, hash)) ||
                  !parse_int(t.substr(hash + 1), n) || n < 0)) {
-                error = where + "the target must be global, an instance id or KIND#N with a known kind";
+                error = where + "the target must be global, tuning, an instance id or KIND#N with a known kind";
                 return false;
             }
         }
@@ -500,6 +500,8 @@ bool set_field(Game& game, const std::string& target, const std::string& field, 
     FieldSetter setter(room, field, value);
     if (target == "global") {
         game.state().fields(setter);
+    } else if (target == "tuning") {
+        game.state().tuning_fields(setter);
     } else {
         Instance* inst = nullptr;
         size_t hash = target.find('#');

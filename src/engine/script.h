@@ -86,7 +86,8 @@ private:
     std::string error_;
 };
 
-/// Sets a field of the globals or of an instance from its text form. False with a reason on failure.
+/// Sets a field of the globals, of the tuning or of an instance from its text form. False with a
+/// reason on failure.
 bool set_field(Game& game, const std::string& target, const std::string& field, const std::string& value,
                std::string& error);
 

@@ -12,6 +12,10 @@
 #include "arena/romper.h"
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
+#include "community/botones_comunidad.h"
+#include "community/contr_comunidad.h"
+#include "community/contr_nivel_comunidad.h"
+#include "community/puntuar.h"
 #include "art/sprite_bank.h"
 #include "custom/botones_skin.h"
 #include "custom/contr_sel_color.h"
@@ -172,6 +176,24 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<comunidad>();
     t.add<cambiar_color_pers>();
     t.add<personaje_muestra>();
+    // the community: the browser and the shared level
+    t.add<contr_comunidad>();
+    t.add<barra_niveles>();
+    t.add<niveles_nuevos>();
+    t.add<niveles_mejores>();
+    t.add<niveles_mas_jugados>();
+    t.add<busqueda>();
+    t.add<buscar>();
+    t.add<pasar_pag_izq>();
+    t.add<pasar_pag_der>();
+    t.add<contr_nivel_comunidad>();
+    t.add<estrella_puntuar1>();
+    t.add<estrella_puntuar2>();
+    t.add<estrella_puntuar3>();
+    t.add<estrella_puntuar4>();
+    t.add<estrella_puntuar5>();
+    t.add<boton_reiniciar>();
+    t.add<boton_volver_menu>();
     // the customisation screen
     t.add<contr_sel_color>();
     t.add<skin>();

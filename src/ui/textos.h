@@ -22,6 +22,20 @@ enum class Texto {
     error_conexion,      ///< a request to the level server failed
     nivel_compartido,    ///< the server stored an uploaded level
     puntuacion_guardada, ///< the server counted a rating
+    // sharing, the browser and the shared level
+    nivel_vacio,         ///< the slot list's share button on a slot without a level
+    guardar_antes,       ///< the editor's share before the level was saved
+    dos_personajes,      ///< the editor's share with fewer than two spawn markers
+    pestana_nuevos,      ///< the browser's tab captions
+    pestana_mejores,
+    pestana_mas_jugados,
+    columna_nombre,      ///< the browser's column headers
+    columna_puntuacion,
+    columna_jugado,
+    pagina,              ///< "PAGE " before the page number
+    pedir_busqueda,      ///< the search dialog's prompt
+    puntua_nivel,        ///< the rating overlay's title before and after rating
+    nivel_puntuado,
     // the title
     pulsa_la,            ///< first line of the start hint
     pantalla_para_jugar, ///< its second line, with its trailing blank

@@ -278,3 +278,24 @@ TEST(CurlHttp, PollingWithNothingInFlightGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerWait, IsTheSettingOrItsBuildValue) {
+    unsetenv("KORBO_SERVER_WAIT_MS");
+    const long built = engine::server_wait_ms();
+    EXPECT_GE(built, 100);
+    EXPECT_EQ(CurlHttp::from_settings().total_timeout_ms, built);
+    const std::pair<const char*, long> cases[] = {{"250", 250}, {"600000", 600000}, {"99", built},
+                                                  {"600001", built}, {"12x", built}, {"", built}, {"-5", built}};
+    for (auto [v, want] : cases) {
+        setenv("KORBO_SERVER_WAIT_MS", v, 1);
+        EXPECT_EQ(engine::server_wait_ms(), want) << "'" << v << "'";
+    }
+    setenv("KORBO_SERVER_WAIT_MS", "1000", 1);
+    EXPECT_EQ(CurlHttp::from_settings().total_timeout_ms, 1000);
+    EXPECT_EQ(CurlHttp::from_settings().connect_timeout_ms, 1000) << "the connection's wait is part of the whole";
+    unsetenv("KORBO_SERVER_WAIT_MS");
+}
+
+}  // namespace

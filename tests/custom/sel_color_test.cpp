@@ -18,6 +18,7 @@
 #include "custom/tienda.h"
 #include "engine/ini.h"
 #include "fighters/personaje.h"
+#include "shell/puertas.h"
 #include "support/recording_canvas.h"
 #include "support/world.h"
 
@@ -381,6 +382,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SalidaCase{"owned_seven_dagger", "[skin]\nskin7=1\n", 7, codigo(Estilo::daga)},
                       SalidaCase{"owned_twelve_beam", "[skin]\nskin12=1\n", 12, codigo(Estilo::laser_superman)}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(WayIn, TheHubsColoursButtonAndSkinsDoorLeadHere) {
+    {
+        World w;
+        w.start("nivel_principio");
+        w.step(2);
+        w.input("touch 0 down 1110 165");
+        w.step(1);
+        w.input("touch 0 up");
+        w.step(1);
+        EXPECT_EQ(w.room().name(), "sel_color") << "the colours button";
+    }
+    World w;
+    w.start("nivel_principio");
+    w.step(3);
+    auto* puerta = w.room().first<skins>();
+    personaje* p = w.room().get(w.g().jugador[0]);
+    ASSERT_NE(puerta, nullptr);
+    ASSERT_NE(p, nullptr);
+    p->move_to(puerta->x, 629);
+    w.step(52);
+    EXPECT_EQ(w.room().name(), "sel_color") << "the skins door";
+}
 
 TEST(SkinTable, EverySkinStartsInTheStyleOfItsSlotAtItsPrice) {
     struct Fila {

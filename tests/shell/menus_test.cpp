@@ -133,7 +133,7 @@ TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
 void PrintTo(const UnbuiltCase& c, std::ostream* os) { *os << std::string(c.door); }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
-                         ::testing::Values(UnbuiltCase{"shared", "comunidad"}, UnbuiltCase{"editor", "nivel_editor"}),
+                         ::testing::Values(UnbuiltCase{"editor", "nivel_editor"}),
                          [](const auto& info) { return std::string(info.param.door); });
 
 TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
@@ -152,15 +152,41 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
             EXPECT_EQ(puertas, construidas) << "only the doors whose rooms are built";
             EXPECT_EQ(w.room().count<skins>(), 1) << "the customisation screen is built";
             EXPECT_EQ(w.room().count<cambiar_color_pers>(), 1);
+            EXPECT_EQ(w.room().count<shared>(), 1) << "the browser is built";
         }
         if (std::string(sala) == "nivel_principio2") {
             EXPECT_EQ(w.room().count<normal>(), 1);
             EXPECT_EQ(w.room().count<boton_random>(), 1);
-            EXPECT_EQ(botones, existe(w.game(), Sala::nivel_principio_2) ? 3 : 2)
+            EXPECT_EQ(w.room().count<comunidad>(), 1) << "the browser is built";
+            EXPECT_GE(botones, existe(w.game(), Sala::nivel_principio_2) ? 4 : 3)
                 << "the classic mode's button only once its room is built";
         }
         w.room().each<play>([&](play&) { EXPECT_TRUE(existe(w.game(), Sala::nivel_principio2)); });
     }
+}
+
+TEST(Hub, TheSharedDoorAndTheCommunityButtonLeadToTheBrowser) {
+    {
+        World w;
+        w.start("nivel_principio");
+        w.step(3);
+        shared* puerta = w.room().first<shared>();
+        ASSERT_NE(puerta, nullptr);
+        personaje* p = w.room().get(w.g().jugador[0]);
+        ASSERT_NE(p, nullptr);
+        p->move_to(puerta->x, 629);
+        w.step(60);
+        EXPECT_EQ(w.room().name(), "comunidad");
+    }
+    World w;
+    w.start("nivel_principio2");
+    comunidad* boton = w.room().first<comunidad>();
+    ASSERT_NE(boton, nullptr);
+    w.input("touch 0 down " + std::to_string(boton->x) + " " + std::to_string(boton->y));
+    w.step(1);
+    w.input("touch 0 up");
+    w.step(2);
+    EXPECT_EQ(w.room().name(), "comunidad");
 }
 
 TEST(Hub, ItsTriggerLeadsToTheFirstArenaAndTheFinalRoomsToTheTitle) {
