@@ -3,6 +3,7 @@
 
 #include "art/arena_art.h"
 #include "art/backgrounds.h"
+#include "art/editor_art.h"
 #include "art/community_art.h"
 #include "art/fighter_art.h"
 #include "art/hazard_art.h"
@@ -183,6 +184,29 @@ void add_traps(std::vector<Entry>& out) {
     themed(out, centred("tubo_cierra_chica", 1, kRailW, kRailH), draw_rail);
 }
 
+// The slot list and the editor's controls. The palette's four pictures show the pieces in their own
+// sprites, drawn for them: they look as the pieces do.
+void add_editor(std::vector<Entry>& out) {
+    out.push_back({centred("reproducir_nivel", 1, 72, 72), [](int) { return draw_slot_play(); }});
+    out.push_back({centred("eliminar_nivel", 1, 72, 72), [](int) { return draw_slot_delete(); }});
+    out.push_back({centred("niveles_editor", 1, 360, 80), [](int) { return draw_slot_plate(); }});
+    out.push_back({centred("titl_level_editor", 1, 760, 130), [](int) { return draw_editor_ribbon(); }});
+    out.push_back({centred("volver_editor", 1, 80, 80), [](int) { return draw_back_button(); }});
+    out.push_back({centred("cambiar_opciones", 1, 96, 56), [](int) { return draw_show_controls(); }});
+    out.push_back({centred("guardar", 1, 72, 72), [](int) { return draw_save_button(); }});
+    out.push_back({centred("borrar_obj", 1, 80, 80), [](int) { return draw_delete_toggle(); }});
+    out.push_back({centred("pasar_opcion_izq", 1, 56, 120), [](int) { return draw_palette_arrow(-1); }});
+    out.push_back({centred("pasar_opcion_der", 1, 56, 120), [](int) { return draw_palette_arrow(1); }});
+    out.push_back({centred("achicar", 1, 80, 80), [](int) { return draw_zoom_button(-1); }});
+    out.push_back({centred("agrandar", 1, 80, 80), [](int) { return draw_zoom_button(1); }});
+    out.push_back({centred("palanca_mov_cam", 2, 200, 170), [](int frame) { return draw_camera_pad(frame); }});
+    out.push_back({centred("deshacer", 1, 72, 72), [](int) { return draw_history_button(-1); }});
+    out.push_back({centred("rehacer", 1, 72, 72), [](int) { return draw_history_button(1); }});
+    const char* listas[4] = {"lista1_objetos", "lista2_objetos", "lista3_objetos", "lista4_objetos"};
+    for (int row = 0; row < 4; ++row)
+        out.push_back({centred(listas[row], 14, 68, 68), [row](int frame) { return draw_palette_frame(row, frame); }});
+}
+
 void add_community(std::vector<Entry>& out) {
     out.push_back({centred("titl_comunity", 1, 620, 110), [](int) { return draw_community_ribbon(); }});
     out.push_back({centred("niveles_nuevos", 1, 200, 60), [](int) { return draw_list_tab(0); }});
@@ -269,6 +293,7 @@ std::vector<Entry> build() {
     add_community(out);
     add_weapons(out);
     add_traps(out);
+    add_editor(out);
     // last: only the customisation screen shows them, and their big frames take the longest to make
     add_shop(out);
     return out;

@@ -31,7 +31,8 @@ struct ScriptHeader {
 /// line, `replay seed=N [lang=CODE] [room=NAME | level=LEVEL-STRING]`, before any event.
 /// A gamepad: stick X Y (its steering, -1..1 each, y down; 0 0 centres it) and its buttons as keys
 /// gamepad_south, gamepad_east, gamepad_west, gamepad_start, gamepad_back; device touch|keys|gamepad
-/// sets the device the player last used.
+/// sets the device the player last used. wheel N turns the mouse wheel N notches (above 0 away from
+/// the player); a key with Ctrl is `key ctrl press`, then the key, then `key ctrl release`.
 struct Script {
     using Header = ScriptHeader;
     std::optional<Header> header;

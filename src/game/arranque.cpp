@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "editor/archivo_nivel.h"
 #include "custom/tienda.h"
 #include "engine/game.h"
 #include "engine/ini.h"
@@ -27,6 +28,9 @@ void arranque(engine::Game& game) {
     g.jugabilidad = 1;
     g.editor = 0;
 
+    // A slot save that a crash cut off is finished before anything reads the slots.
+    recuperar_guardados(game.workdir());
+
     {
         // One access reads everything; without a file every read takes its default, slots "0" included.
         engine::IniFile ini(game.workdir(), archivo_ajustes);
@@ -49,8 +53,9 @@ void arranque(engine::Game& game) {
             g.nombre_nivel[n] = ini.read_string("editor", "nivel" + std::to_string(n + 1), "0");
     }
 
-    for (int n = 0; n < 10; ++n) g.nivel[n] = "\\ nivel" + std::to_string(n + 1) + "_editor.txt";
-    g.nivel_prueba = "\\ nivel_prueba.txt";
+    // Plain names in the working directory: the slot files are the player's to find and copy.
+    for (int n = 0; n < 10; ++n) g.nivel[n] = archivo_slot(n + 1);
+    g.nivel_prueba = archivo_prueba();
 
     if (game.workdir().exists(g.nivel_prueba)) game.workdir().remove(g.nivel_prueba);
 

@@ -17,6 +17,9 @@
 #include "community/contr_nivel_comunidad.h"
 #include "community/puntuar.h"
 #include "art/sprite_bank.h"
+#include "editor/contr_editor.h"
+#include "editor/contr_editor2.h"
+#include "editor/controles_editor.h"
 #include "custom/botones_skin.h"
 #include "custom/contr_sel_color.h"
 #include "custom/skin.h"
@@ -176,6 +179,25 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<comunidad>();
     t.add<cambiar_color_pers>();
     t.add<personaje_muestra>();
+    // the editor: its slot list, its room and its controls
+    t.add<contr_editor>();
+    t.add<reproducir_nivel>();
+    t.add<eliminar_nivel>();
+    t.add<niveles_editor>();
+    t.add<contr_editor2>();
+    t.add<volver_editor>();
+    t.add<deshacer>();
+    t.add<rehacer>();
+    t.add<cambiar_opciones>();
+    t.add<guardar>();
+    t.add<borrar_obj>();
+    t.add<pasar_opcion_izq>();
+    t.add<pasar_opcion_der>();
+    t.add<sel_objetos>();
+    t.add<achicar>();
+    t.add<agrandar>();
+    t.add<palanca_mov_cam>();
+    t.add<sombra_editor>();
     // the community: the browser and the shared level
     t.add<contr_comunidad>();
     t.add<barra_niveles>();

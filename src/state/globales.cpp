@@ -32,6 +32,14 @@ void Globales::fields(engine::FieldVisitor& v) {
     v.field("direccion", direccion);
     v.field("mezcla", mezcla);  // lista_nombre is empty between frames, so the dump leaves it out
     v.field("zoom", zoom);
+    v.field("sel_objeto", sel_objeto);
+    v.field("opcion", opcion);
+    v.field("destruir", destruir);
+    v.field("visible_opciones", visible_opciones);
+    v.field("cambiar_fondo", cambiar_fondo);
+    v.field("ir_nivel", ir_nivel);
+    v.field("probar", probar);
+    v.field("paso_tutorial", paso_tutorial);
     v.field("recibe_name", recibe_name);
     v.field("enviar_id", enviar_id);
     v.field("enviar_jugado", enviar_jugado);

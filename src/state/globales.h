@@ -57,7 +57,15 @@ struct Globales final : engine::GameState {
 
     // editor
     double zoom = 1;
-    std::optional<std::string> str;
+    std::optional<std::string> str;  ///< the level text last loaded or saved in the editor; none for an empty slot
+    int sel_objeto = 0;        ///< the palette entry a tap places, 0..27
+    int opcion = 1;            ///< the palette page shown, 1 or 2
+    int destruir = 0;          ///< 1 = a tap removes instead of placing
+    int visible_opciones = 1;  ///< 1 while the editor's controls are shown
+    int cambiar_fondo = 0;     ///< 1 while the background chooser is open
+    int ir_nivel = 0;          ///< the slot 1..10 the editor loads and saves; 0 on the slot list
+    int probar = 0;            ///< 1 while a test play runs or is being left
+    int paso_tutorial = 0;     ///< the editor tour's step; 0 while no tour runs
 
     // level server: the handle of the latest request of each kind (-1 = none); only its reply is acted on
     int recibe_name = -1;        ///< the latest list request

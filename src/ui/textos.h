@@ -83,6 +83,16 @@ enum class Texto {
     novedades,
     recordatorio,
     fin,
+    // the editor's slot list and its save
+    titulo_editor,         ///< over the slot list's title picture
+    slot_vacio_jugar,      ///< playing an empty slot
+    slot_vacio_borrar,     ///< deleting an empty slot
+    nivel_eliminado,
+    dos_marcadores_guardar,
+    nivel_no_guardado,
+    nivel_guardado,
+    pedir_nombre_nivel,    ///< the save's name prompt
+    nombre_nivel_defecto,  ///< the save's default name, before the slot number
 };
 
 /// The texts of one name in every language.

@@ -103,38 +103,8 @@ TEST_F(Doors, TheClassicDoorLeadsToTheFirstArenaAndKeepsTheMode) {
     EXPECT_EQ(w.g().modo_niveles, 2);
 }
 
-struct UnbuiltCase {
-    const char* door;
-    const char* room;
-};
-
-class DoorsToLaterRooms : public ::testing::TestWithParam<UnbuiltCase> {};
-
-TEST_P(DoorsToLaterRooms, StayOutUntilTheirRoomExistsAndThenLeadThere) {
-    const UnbuiltCase& c = GetParam();
-    {
-        World w;
-        w.game().add_room("pasillo", {floor_row(672), pieces({{code_of(w, c.door), 640, 600}})});
-        w.start("pasillo");
-        EXPECT_EQ(w.room().count(code_of(w, c.door)), 0) << "no door to a room not built";
-    }
-    World w;
-    w.game().add_room(c.room, {floor_row(672)});
-    w.game().add_room("pasillo", {floor_row(672), pieces({{code_of(w, c.door), 640, 600}})});
-    w.start("pasillo");
-    ASSERT_EQ(w.room().count(code_of(w, c.door)), 1);
-    personaje* p = w.room().create<personaje>(640, 629);
-    p->jugador = 1;
-    w.step(51);
-    EXPECT_EQ(w.room().name(), c.room);
-}
-
-/// A case reads as its name in test listings and failures.
-void PrintTo(const UnbuiltCase& c, std::ostream* os) { *os << std::string(c.door); }
-
-INSTANTIATE_TEST_SUITE_P(Doors, DoorsToLaterRooms,
-                         ::testing::Values(UnbuiltCase{"editor", "nivel_editor"}),
-                         [](const auto& info) { return std::string(info.param.door); });
+// Every door's room is built now: each door stands in the hub (below) and leads to its room
+// (the screens' own suites walk onto them).
 
 TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
     for (const char* sala : {"nivel_principio", "nivel_principio2", "menu"}) {
@@ -152,6 +122,8 @@ TEST(Hub, EveryDoorAndButtonThereLeadsToARoomThatExists) {
             EXPECT_EQ(puertas, construidas) << "only the doors whose rooms are built";
             EXPECT_EQ(w.room().count<skins>(), 1) << "the customisation screen is built";
             EXPECT_EQ(w.room().count<cambiar_color_pers>(), 1);
+            EXPECT_EQ(w.room().count(code_of(w, "editor_nivel")), existe(w.game(), Sala::nivel_editor) ? 1 : 0)
+                << "the editor's tap button stands in the hub once the slot list is built";
             EXPECT_EQ(w.room().count<shared>(), 1) << "the browser is built";
         }
         if (std::string(sala) == "nivel_principio2") {
