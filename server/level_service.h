@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "page_cache.h"
 #include "protocol.h"
@@ -88,6 +89,7 @@ private:
     Reply upload(const Form& form, std::string_view address);
     Reply play(const Form& form, std::string_view address);
     Reply rate(const Form& form, std::string_view address);
+    void warm_texts();
     std::optional<std::pair<std::int64_t, std::int64_t>> paging(const Form& form) const;
     bool known(std::int64_t id) const;
 
@@ -114,6 +116,8 @@ private:
     mutable std::mutex health_mutex_;
     std::string last_error_;
     Changes changes_{*this};
+    std::atomic<bool> stopping_{false};
+    std::thread warming_;                 // fills the cache of texts after start
     std::unique_ptr<Watch> watch_;        // stops before the lists it updates go
     std::unique_ptr<WriteQueue> writes_;  // last: its thread stops first
 };

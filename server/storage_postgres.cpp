@@ -348,10 +348,13 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
                "WHERE l.id = d.id "
                "RETURNING l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count, l.revision");
     // The clients' earlier ratings of the levels of a batch, read once their rows are locked: nobody
-    // changes a level's ratings without that lock.
+    // changes a level's ratings without that lock. One lookup of the key per rating: written as a
+    // join, the planner scanned the whole table for every batch (a hash join, the ratings table
+    // being new and small when it was last analysed), and ratings slowed as the table grew.
     c->prepare("find_ratings",
-               "SELECT r.level_id, r.client, r.stars FROM ratings r "
-               "JOIN unnest($1::bigint[], $2::text[]) AS q (level_id, client) USING (level_id, client)");
+               "SELECT q.level_id, q.client, r.stars FROM unnest($1::bigint[], $2::text[]) AS q (level_id, client) "
+               "CROSS JOIN LATERAL (SELECT stars FROM ratings WHERE ratings.level_id = q.level_id "
+               "AND ratings.client = q.client LIMIT 1) AS r");
     c->prepare("keep_ratings",
                "INSERT INTO ratings (level_id, client, stars) SELECT * FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
                "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
@@ -368,6 +371,12 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
     c->prepare("window_trim",
                "DELETE FROM play_window WHERE counted < "
                "(SELECT counted FROM play_window ORDER BY counted DESC LIMIT 1 OFFSET $1)");
+    // Prepared now, while the connection is known to work, rather than at each statement's first use,
+    // which may come after the database went away (the library then loses the half-made result).
+    for (const char* name : {"text", "summaries", "removals_since", "new_ids", "insert_levels", "insert_texts", "lock_levels",
+                             "add_counts", "find_ratings", "keep_ratings", "notify", "window_plays", "window_expire",
+                             "window_trim"})
+        c->prepare_now(name);
     return c;
 }
 
@@ -588,6 +597,11 @@ struct PostgresStorage::Impl {
                 writer = connect();
                 // An acknowledged write is on disk, whatever the database's default.
                 pqxx::nontransaction(*writer).exec("SET synchronous_commit = on");
+                // Every statement of a batch reaches its rows by key. The plans of prepared statements
+                // are kept, and one made while a table was new and nearly empty (the ratings, the play
+                // window) scans it whole; kept as the table grows, it made every batch slower than the
+                // last. No scan, then, whatever the table's size was when the plan was made.
+                pqxx::nontransaction(*writer).exec("SET enable_seqscan = off");
             }
             // The whole transaction has the deadline: a batch is a handful of statements.
             Deadlines::Guard guard(deadlines, writer->sock(), cut_after);
@@ -823,6 +837,21 @@ void PostgresStorage::for_each_window_play(double since, std::size_t most, const
         p.level_id = row[1].as<std::int64_t>();
         p.at = row[2].as<double>();
         visit(p);
+    }
+}
+
+void PostgresStorage::for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) {
+    // By pages of ids, each a short statement, rather than one result of every text.
+    std::int64_t below = INT64_MAX;
+    for (;;) {
+        auto rows = impl_->unbounded([&](pqxx::nontransaction& n) {
+            return n.exec_params("SELECT id, text FROM level_texts WHERE id < $1 ORDER BY id DESC LIMIT 2000", below);
+        });
+        if (rows.empty()) return;
+        for (const auto& row : rows) {
+            below = row[0].as<std::int64_t>();
+            if (!visit(below, text_of(row[1]))) return;
+        }
     }
 }
 

@@ -650,6 +650,24 @@ void SqliteStorage::for_each_window_play(double since, std::size_t most, const s
         });
 }
 
+void SqliteStorage::for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) {
+    Lease reader(*impl_);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(reader->db.handle(), "SELECT id, text FROM level_texts ORDER BY id DESC", -1, &s, nullptr) != SQLITE_OK)
+        reader->db.fail("cannot read the level texts");
+    std::string text;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        text = column_text(s, 1);
+        if (!visit(sqlite3_column_int64(s, 0), text)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) reader->db.fail("reading the level texts failed");
+}
+
 std::optional<std::string> SqliteStorage::level_text(std::int64_t id) {
     Lease reader(*impl_);
     sqlite3_stmt* s = reader->text;

@@ -37,6 +37,7 @@ public:
     void for_each_state(const std::function<void(const LevelState&)>& visit) override;
     void keep_play_window(double seconds, std::size_t most) override;
     void for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) override;
+    void for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) override;
     std::vector<Removal> removals_since(std::int64_t seq) override;
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;

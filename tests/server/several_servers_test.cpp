@@ -295,6 +295,13 @@ TEST(FrozenPostgres, ListsAndHealthAnswerAtOnceAndTheGameIsRefusedWithinTheDeadl
     ASSERT_EQ(Client(port).post(upload, upload_body("Before")).body, "OK 1");
     ASSERT_EQ(Client(port).post(upload, upload_body("Second")).body, "OK 2");
     ASSERT_EQ(Client(port).post(download, "id=1").status, 200);
+    // A second server with a cache of texts, started now: it fills the cache with the newest levels.
+    std::vector<std::string> cached_args = serve_args(db);
+    cached_args.insert(cached_args.end(), {"--db-timeout", "2"});
+    ServerProcess cached(dir, cached_args);
+    const int cached_port = cached.port();
+    ASSERT_GT(cached_port, 0) << cached.stderr_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     cluster.freeze();
     const auto frozen_at = Clock::now();
@@ -340,6 +347,13 @@ TEST(FrozenPostgres, ListsAndHealthAnswerAtOnceAndTheGameIsRefusedWithinTheDeadl
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (auto& t : threads) t.join();
+    {
+        const auto started = Clock::now();
+        Answer a = Client(cached_port).post(download, "id=2");
+        EXPECT_LT(seconds(started), 1.0);
+        EXPECT_EQ(a.status, 200) << "a level never asked for was not in the cache filled at start: " << a.body;
+        EXPECT_EQ(a.body, "?" + level_text(3) + "?");
+    }
     EXPECT_LT(slowest, 1.0) << "a list or health waited for the frozen database";
     EXPECT_GT(lists, 10);
     EXPECT_TRUE(health_failing);
@@ -360,8 +374,10 @@ TEST(FrozenPostgres, ListsAndHealthAnswerAtOnceAndTheGameIsRefusedWithinTheDeadl
         << "uploads did not come back";
     EXPECT_TRUE(eventually([&] { return Client(port).post(download, "id=2").status == 200; }, 5)) << "downloads did not come back";
     EXPECT_TRUE(eventually([&] { return Client(port).get("/health").status == 200; }, 5));
-    server.signal(SIGTERM);
-    EXPECT_EQ(server.wait(), 0) << server.stderr_text();
+    for (ServerProcess* p : {&server, &cached}) {
+        p->signal(SIGTERM);
+        EXPECT_EQ(p->wait(), 0) << p->stderr_text();
+    }
 }
 
 TEST(OneSqliteFile, StillTakesOneServer) {
