@@ -16,6 +16,8 @@ struct personaje_muestra : engine::Instance {
     int contr = 1;    ///< 1 = it may turn at a wall; 0 during the 10 frames after a turn
     std::optional<engine::Color> color;
     std::string nombre;  ///< a nickname of the pool, never the player's
+    /// Its timer: it may turn again.
+    static constexpr int alarma_giro = 0;
 
     void on_create() override;
     void on_step() override;
