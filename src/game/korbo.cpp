@@ -13,6 +13,7 @@
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
 #include "community/botones_comunidad.h"
+#include "community/compartir.h"
 #include "community/contr_comunidad.h"
 #include "community/contr_nivel_comunidad.h"
 #include "community/puntuar.h"
@@ -223,6 +224,8 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<estrella_puntuar5>();
     t.add<boton_reiniciar>();
     t.add<boton_volver_menu>();
+    t.add<compartir_nivel>();
+    t.add<compartir_editor>();
     // the customisation screen
     t.add<contr_sel_color>();
     t.add<skin>();
