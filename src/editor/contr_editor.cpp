@@ -124,12 +124,12 @@ void boton_slot<K>::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     if (quitar_en_nivel_comunidad(*this)) return;
     image_speed = 0;
-    set_timer(0, 1);
+    set_timer(alarma_leer_slot, 1);
 }
 
 template <level::Kind K>
 void boton_slot<K>::on_timer(int n) {
-    if (n != 0 || nivel < 1 || nivel > cantidad_slots) return;
+    if (n != alarma_leer_slot || nivel < 1 || nivel > cantidad_slots) return;
     archivo = globales(*game).nivel[nivel - 1];
     fondo = fondo_de_slot(*game, nivel, fondo_por_defecto);
     engine::IniFile ini(game->workdir(), archivo_ajustes);

@@ -168,11 +168,11 @@ void sel_objetos::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     if (crear_control(*this, false)) return;
     depth = al_frente;
-    set_timer(1, 1);
+    set_timer(alarma_tomar_celda, 1);
 }
 
 void sel_objetos::on_timer(int n) {
-    if (n != 1) return;
+    if (n != alarma_tomar_celda) return;
     // Its creator has set `obj` to the cell number by now. Two cells on one spot: the later goes.
     celda = obj;
     image_index = celda;

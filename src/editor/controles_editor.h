@@ -75,6 +75,8 @@ struct sel_objetos : engine::Instance {
     int obj = 0;    ///< the palette entry it stands for: the cell on page 1, the cell + 14 on page 2
     double x_start = 0, y_start = 0;  ///< its offset in the unscaled view
     int pulsado = 0;
+    /// Its timer: it takes its cell, which its creator has set by then.
+    static constexpr int alarma_tomar_celda = 1;
 
     void on_create() override;
     void on_timer(int n) override;

@@ -40,7 +40,7 @@ void personaje_muestra::on_create() {
 void personaje_muestra::on_step() { set_phy_speed(hsp, phy_speed_y()); }
 
 void personaje_muestra::on_timer(int n) {
-    if (n == 0) contr = 1;
+    if (n == alarma_giro) contr = 1;
 }
 
 void personaje_muestra::on_contact(engine::Instance& other) {
@@ -48,7 +48,7 @@ void personaje_muestra::on_contact(engine::Instance& other) {
     hsp = -hsp;
     image_xscale = hsp < 0 ? -1 : 1;
     contr = 0;
-    set_timer(0, 10);
+    set_timer(alarma_giro, 10);
 }
 
 void personaje_muestra::on_draw() {

@@ -13,6 +13,8 @@ struct personaje_muestra : engine::Instance {
     double hsp = 10;  ///< horizontal speed, +10 or -10 pixels a frame
     int contr = 1;    ///< 1 = it may turn at a wall; 0 during the 10 frames after a turn
     std::optional<engine::Color> color;
+    /// Its timer: it may turn again.
+    static constexpr int alarma_giro = 0;
 
     void on_create() override;
     void on_step() override;

@@ -58,6 +58,8 @@ struct Nivel : Pantallas {
         w->step(2);
         g().temp = 1;
         w->step(125);
+        c = w->room().first<contr_nivel_comunidad>();  // a restart made a new one
+        ASSERT_NE(c, nullptr);
         ASSERT_EQ(c->puntuar, 3);
     }
     int personajes() { return w->room().count<personaje>(); }

@@ -77,11 +77,12 @@ TEST_F(ServidorReal, ALevelIsBrowsedDownloadedPlayedAndRatedByTaps) {
     EXPECT_EQ(w->g().niv_mejores, 1);
 
     tocar(140, 238);  // newest
-    ASSERT_TRUE(esperar([&] { return desbloqueado(); }));
+    // A notice that the reply is arriving unlocks input before the rows are in: wait for both.
+    ASSERT_TRUE(esperar([&] { return desbloqueado() && fila("Viaje7") >= 0; }));
     const int f = fila("Viaje7");
     ASSERT_GE(f, 0) << "the newest level is not on the first page of the newest";
     tocar(1130, 154);
-    ASSERT_TRUE(esperar([&] { return desbloqueado(); }));
+    ASSERT_TRUE(esperar([&] { return desbloqueado() && fila("Otro0") >= 0; }));
     EXPECT_EQ(fila("Otro0"), 2) << "page 2 of eleven levels holds the three oldest";
     tocar(870, 154);
     ASSERT_TRUE(esperar([&] { return desbloqueado() && fila("Viaje7") == f; }));
@@ -122,8 +123,7 @@ TEST_F(ServidorReal, ASearchFromTheFieldFindsALevelByPartOfItsName) {
     w->game().dialogs.answer(1, "castle!");
     w->step();
     tocar(1190, 238);
-    ASSERT_TRUE(esperar([&] { return desbloqueado(); }));
-    EXPECT_GE(fila("CastleNine"), 0);
+    ASSERT_TRUE(esperar([&] { return desbloqueado() && fila("CastleNine") >= 0; }));
     EXPECT_EQ(fila("Bridge"), -1);
 }
 
