@@ -198,6 +198,13 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<agrandar>();
     t.add<palanca_mov_cam>();
     t.add<sombra_editor>();
+    t.add<repr_editor>();
+    t.add<cambiar_fondo>();
+    t.add<stop_editor>();
+    t.add<cambiar_fondo1>();
+    t.add<cambiar_fondo2>();
+    t.add<cambiar_fondo3>();
+    t.add<cambiar_fondo4>();
     // the community: the browser and the shared level
     t.add<contr_comunidad>();
     t.add<barra_niveles>();

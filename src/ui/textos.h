@@ -93,6 +93,7 @@ enum class Texto {
     nivel_guardado,
     pedir_nombre_nivel,    ///< the save's name prompt
     nombre_nivel_defecto,  ///< the save's default name, before the slot number
+    dos_marcadores_probar,
 };
 
 /// The texts of one name in every language.
