@@ -18,6 +18,7 @@
 #include "community/contr_nivel_comunidad.h"
 #include "community/puntuar.h"
 #include "art/sprite_bank.h"
+#include "editor/comprobar_nivel.h"
 #include "editor/contr_editor.h"
 #include "editor/contr_editor2.h"
 #include "editor/controles_editor.h"
@@ -206,6 +207,7 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<cambiar_fondo2>();
     t.add<cambiar_fondo3>();
     t.add<cambiar_fondo4>();
+    t.add<comprobar_nivel>();
     // the community: the browser and the shared level
     t.add<contr_comunidad>();
     t.add<barra_niveles>();
