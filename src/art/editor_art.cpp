@@ -252,6 +252,20 @@ Canvas draw_stop_button() {
     return c;
 }
 
+Canvas draw_check_button() {
+    Canvas c(72, 72);
+    disc_button(c, {36, 36}, 32, rgb(0x8e44ad));
+    Canvas icon(72, 72);
+    Pen p{icon, Xform{}, kInk, 2};
+    p.rect(18, 36, 26, 52, rgb(0x62d320));
+    p.rect(30, 28, 38, 52, rgb(0xd8b91e));
+    p.rect(42, 40, 50, 52, rgb(0xdb2a2a));
+    icon.stroke_polyline({{34, 22}, {40, 28}, {54, 14}}, 4.5f, Paint(kInk));
+    icon.stroke_polyline({{34, 22}, {40, 28}, {54, 14}}, 2.6f, Paint(kWhite));
+    c.draw(with_shadow(icon, 2, 2));
+    return c;
+}
+
 Canvas draw_background_button() {
     Canvas c(72, 72);
     disc_button(c, {36, 36}, 32, rgb(0x2a9d8f));

@@ -18,6 +18,7 @@ Canvas draw_camera_pad(int frame);  ///< 200 x 170; frame 0 at rest, 1 with the 
 Canvas draw_history_button(int dir);  ///< 72 x 72, a curled arrow: back (-1, undo) or forward (+1, redo)
 Canvas draw_test_button();        ///< 72 x 72, an orange disc with a play triangle and a flag
 Canvas draw_stop_button();        ///< 96 x 96, a red disc with a square
+Canvas draw_check_button();       ///< 72 x 72, a disc with a bar chart and a tick: the level check
 Canvas draw_background_button();  ///< 72 x 72, a small framed landscape
 /// 400 x 240, background `fondo` (1..4) shrunk into a frame: the chooser's preview of it.
 Canvas draw_background_preview(int fondo);

@@ -205,6 +205,7 @@ void add_editor(std::vector<Entry>& out) {
     out.push_back({centred("repr_editor", 1, 72, 72), [](int) { return draw_test_button(); }});
     out.push_back({centred("stop_editor", 1, 96, 96), [](int) { return draw_stop_button(); }});
     out.push_back({centred("cambiar_fondo", 1, 72, 72), [](int) { return draw_background_button(); }});
+    out.push_back({centred("comprobar_nivel", 1, 72, 72), [](int) { return draw_check_button(); }});
     for (int n = 1; n <= 4; ++n)
         out.push_back({centred("cambiar_fondo" + std::to_string(n), 1, 400, 240),
                        [n](int) { return draw_background_preview(n); }});

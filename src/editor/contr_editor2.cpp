@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/archivo_nivel.h"
+#include "editor/comprobar_nivel.h"
 #include "editor/controles_editor.h"
 #include "engine/game.h"
 #include "level/kind_codes.h"
@@ -94,6 +95,8 @@ void contr_editor2::iniciar_edicion() {
     room->create<sombra_editor>(0, 0);
     for (int c = 0; c < 14; ++c)
         if (sel_objetos* s = room->create<sel_objetos>(celda_paleta_a(c), celda_paleta_b(c))) s->obj = c;
+    // Last: the other controls see its panel still open in the frame of the tap that closes it.
+    room->create<comprobar_nivel>(0, 0);
 }
 
 void contr_editor2::on_step() {
@@ -163,7 +166,7 @@ void contr_editor2::tocar(int dedo, const engine::Touch& t) {
         sobre_opciones = sobre_opciones || (s && engine::contains(*s, p.x, p.y));
     });
     const bool mostrados = g.visible_opciones == 1;
-    const bool puede = g.jugabilidad == 1;
+    const bool puede = g.jugabilidad == 1 && !panel_abierto(*room);
 
     if (puede && g.destruir == 1) {
         if (mostrados ? en_banda && !sobre_opciones : !sobre_opciones) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "editor/comprobar_nivel.h"
 #include "editor/contr_editor2.h"
 #include "engine/game.h"
 #include "shell/menu_comun.h"
@@ -82,7 +83,12 @@ void dibujar_sobre_sombra(engine::Instance& c) {
 
 bool controles_activos(const engine::Instance& control) {
     const Globales& g = globales(*control.game);
-    return g.jugabilidad == 1 && g.paso_tutorial == 0;
+    return g.jugabilidad == 1 && g.paso_tutorial == 0 && !panel_abierto(*control.room);
+}
+
+bool panel_abierto(const engine::Room& room) {
+    const comprobar_nivel* c = room.first<comprobar_nivel>();
+    return c && c->panel == 1;
 }
 
 bool crear_control(engine::Instance& c, bool tambien_fuera_de_edicion) {

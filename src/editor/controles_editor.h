@@ -34,8 +34,10 @@ constexpr DatosControl datos_control(level::Kind k) {
 constexpr double celda_paleta_a(int celda) { return 360 + 72 * (celda % 7); }
 constexpr double celda_paleta_b(int celda) { return celda < 7 ? 594 : 666; }
 
-/// Whether the editor's controls may act now: input on and no tour running.
+/// Whether the editor's controls may act now: input on, no tour running and no check panel shown.
 bool controles_activos(const engine::Instance& control);
+/// Whether the level check's panel covers the arena (a tap then only closes it).
+bool panel_abierto(const engine::Room& room);
 
 /// The common part of every control's creation: it goes in a shared level, and (unless it is the back
 /// button) whenever the editor is not in edit mode. True when it went.
