@@ -98,6 +98,32 @@ TEST(SlotList, DeletingAFilledSlotThenOpeningItGivesAnEmptyEditorOnBackgroundOne
     EXPECT_FALSE(m.w.g().str.has_value());
 }
 
+// A slot file past the limit of a level (4,096 pieces) is refused before it is read, opened or
+// played, with the message every reader of levels gives; the largest level still opens whole.
+TEST(SlotList, ASlotPastTheLimitOfALevelIsRefusedWithItsMessage) {
+    auto bloques = [](int n) {
+        std::vector<level::Piece> p;
+        for (int i = 0; i < n; ++i)
+            p.push_back({codigo(K::bloque_normal), static_cast<double>(i % 27) * 48, static_cast<double>(i / 27 % 15) * 48});
+        return level::write_pieces(p);
+    };
+    TempDir dir;
+    dir.write("nivel2_editor.txt", bloques(4097) + "\n");
+    dir.write("nivel3_editor.txt", bloques(4096) + "\n");
+    MundoEditor m(dir.path());
+    m.abrir(2);
+    ASSERT_EQ(m.w.room().name(), "editor");
+    EXPECT_EQ(m.piezas().size(), 0u);
+    EXPECT_FALSE(m.w.g().str.has_value());
+    ASSERT_NE(dialogo(m), nullptr);
+    EXPECT_EQ(dialogo(m)->text, "The level is too large: a level holds at most 4096 pieces");
+    m.w.input("reply 1");
+    m.w.step(1);
+    m.abrir(3);
+    EXPECT_EQ(dialogo(m), nullptr) << "the largest level opens without a word";
+    EXPECT_EQ(m.piezas().size(), 27u * 15u) << "one block a cell: the others on the same spots go";
+}
+
 TEST(SlotList, TheBackButtonAndKeyLeaveForTheHub) {
     for (bool boton : {true, false}) {
         MundoEditor n;
