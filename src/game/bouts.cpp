@@ -432,6 +432,11 @@ bool ArenaReport::unmet_hazard_ok() const {
     const Table t = idle();
     return t.hazard_deaths_unmet <= limits.unmet_hazard * t.computer_deaths;
 }
+bool ArenaReport::fought_out_ok() const {
+    const Table& t = first_ten;
+    return t.decided >= 6 && t.early_wipes == 0 && t.quick_deaths == 0 && t.slot0_attacked >= 1;
+}
+
 bool ArenaReport::standoffs_ok() const { return computers.standoffs <= limits.standoffs * computers.bouts; }
 
 std::vector<Setup> arena_setups(const std::string& room, const Limits& limits, BoutSet set) {
@@ -466,17 +471,20 @@ ArenaReport measure_arena(const std::string& room, const Limits& limits, const R
     r.limits = limits;
     r.idle_duel.room = r.idle_four.room = r.computers.room = room;
     r.idle_duel.fighters = 2;
+    r.first_ten.room = room;
+    int computer_bouts = 0;
     for (size_t i = 0; i < played.size(); ++i) {
         Table& t = set_of[i] == BoutSet::computers ? r.computers : set_of[i] == BoutSet::idle_duel ? r.idle_duel : r.idle_four;
         t.add(played[i]);
+        if (set_of[i] == BoutSet::computers && computer_bouts++ < 10) r.first_ten.add(played[i]);
     }
     return r;
 }
 
 std::string limits_header() {
     char h[240];
-    std::snprintf(h, sizeof h, "%-18s %11s %11s %13s %15s   %-19s %6s  %s", "arena", "idle 1v1", "idle 4",
-                  "unmet hazard", "stand-offs", "wins by slot (4c)", "p", "4c deaths by cause");
+    std::snprintf(h, sizeof h, "%-18s %11s %11s %13s %15s   %-19s %6s %14s  %s", "arena", "idle 1v1", "idle 4",
+                  "unmet hazard", "stand-offs", "wins by slot (4c)", "p", "first 10 d/q", "4c deaths by cause");
     return h;
 }
 
@@ -492,9 +500,11 @@ std::string limits_row(const ArenaReport& r) {
                   r.computers.bouts, mark(r.standoffs_ok()));
     const Table& c = r.computers;
     std::snprintf(wins, sizeof wins, "%3d %3d %3d %3d", c.wins[0], c.wins[1], c.wins[2], c.wins[3]);
-    char line[320];
-    std::snprintf(line, sizeof line, "%-18s %11s %11s %13s %15s   %-19s %5.3f%c  ", r.room.c_str(), duel, four, unmet,
-                  stand, wins, chance_of_skew(c.slot_skew()), mark(r.slots_ok()));
+    char first[32];
+    std::snprintf(first, sizeof first, "%d/%d%c", r.first_ten.decided, r.first_ten.quick_deaths, mark(r.fought_out_ok()));
+    char line[360];
+    std::snprintf(line, sizeof line, "%-18s %11s %11s %13s %15s   %-19s %5.3f%c %14s  ", r.room.c_str(), duel, four,
+                  unmet, stand, wins, chance_of_skew(c.slot_skew()), mark(r.slots_ok()), first);
     std::string out = line;
     std::vector<std::pair<int, std::string>> by_count;
     for (const auto& [cause, n] : c.deaths) by_count.push_back({-n, cause});

@@ -225,6 +225,7 @@ struct ArenaReport {
     Table idle_duel;   ///< the idle player against one computer
     Table idle_four;   ///< the idle player against three computers
     Table computers;   ///< four computers
+    Table first_ten;   ///< the first ten of the four computers' bouts
 
     /// The idle-player bouts together: the computer's deaths there.
     Table idle() const;
@@ -238,7 +239,12 @@ struct ArenaReport {
     /// shown, not held: the idle player's wins are).
     bool standoffs_ok() const;
     bool slots_ok() const { return !computers.slots_unfair(); }
-    bool holds() const { return idle_duel_ok() && idle_four_ok() && unmet_hazard_ok() && standoffs_ok() && slots_ok(); }
+    /// Of the first ten four-computer bouts: six or more decided, none where everyone is dead by frame
+    /// 100 or someone dies in the first second of the fight, and the player's slot attacks in one.
+    bool fought_out_ok() const;
+    bool holds() const {
+        return idle_duel_ok() && idle_four_ok() && unmet_hazard_ok() && standoffs_ok() && slots_ok() && fought_out_ok();
+    }
 };
 
 /// Plays an arena's idle-player sets, its four-computer set, or all three (the room must exist);
