@@ -175,16 +175,11 @@ TEST(Bouts, WinsByTwoSlotsOnlyAreUnfairAnEvenSpreadIsNot) {
 }
 
 // What every arena is held to, through the bouts the bot program's --limits plays: the idle player's
-// twenty seeds one-on-one and four-strong, and fifty seeds of four computers (the sanitizer build plays
-// the first thirty of those, to keep its run short).
-#ifndef KORBO_ARENA_COMPUTER_SEEDS
-#define KORBO_ARENA_COMPUTER_SEEDS 50
-#endif
-
+// twenty seeds one-on-one and four-strong, and fifty seeds of four computers.
 bouts::Limits arena_limits() {
     bouts::Limits l;
     l.idle_seeds = 20;
-    l.computer_seeds = KORBO_ARENA_COMPUTER_SEEDS;
+    l.computer_seeds = 50;
     return l;
 }
 
