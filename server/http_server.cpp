@@ -11,6 +11,9 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -72,11 +75,22 @@ const std::string& full_reply() {
     return r;
 }
 
+const std::string& crowded_reply() {
+    static const std::string r = serialize(503, "??OOOO too many connections from this address, try again later", true, false, {});
+    return r;
+}
+
 std::string peer_ip(const sockaddr_storage& a) {
     char host[INET6_ADDRSTRLEN] = "";
     if (a.ss_family == AF_INET) inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(a).sin_addr, host, sizeof host);
     if (a.ss_family == AF_INET6) inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(a).sin6_addr, host, sizeof host);
     return host;
+}
+
+void give_back_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int processors() {
@@ -100,6 +114,7 @@ struct Conn {
     int fd = -1;
     std::uint64_t gen = 0;
     std::string ip;
+    std::string counted_as;  ///< the client key this connection counts against, empty when not counted
     std::string client;  ///< the current request's client: the peer, or whom a trusted proxy names
     std::string in;
     RequestParser parser;
@@ -126,6 +141,7 @@ struct Job {
     std::string method, path, body, ip;
     bool keep_alive = true;
     Clock::time_point started;
+    Clock::time_point queued{};
 };
 
 struct Done {
@@ -152,10 +168,21 @@ struct HttpServer::Impl {
     std::mutex loops_mutex;
     std::vector<std::unique_ptr<Loop>> loops;
 
-    std::mutex jobs_mutex;
-    std::condition_variable jobs_ready;
-    std::deque<Job> jobs;
-    bool workers_stop = false;
+    // Open connections per client address, for --connections-per-client.
+    std::mutex per_client_mutex;
+    std::unordered_map<std::string, int> per_client;
+
+    // Memory given back to the system: event loops count what their closed connections held.
+    std::atomic<std::size_t> freed_since_trim{0};
+
+    // Two queues of jobs: writes, whose workers wait for their batch, and reads of level texts.
+    struct Jobs {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<Job> queue;
+    };
+    Jobs writes, reads;
+    std::atomic<bool> workers_stop{false};  // set under each queue's mutex, so that no worker misses it
 
     Impl(LevelService& s, RequestLog& l, HttpOptions o);
     ~Impl() {
@@ -163,6 +190,25 @@ struct HttpServer::Impl {
     }
 
     void place(int fd, std::string ip);
+
+    // Counts a connection against its client's bound; false when the bound is reached. `key` is
+    // left empty for a connection that is not counted (a trusted proxy's).
+    bool admit(const std::string& ip, std::string& key) {
+        if (options.connections_per_client <= 0 || trusted_proxies.trusts(ip)) return true;
+        std::string k = client_key(ip);
+        std::lock_guard g(per_client_mutex);
+        int& n = per_client[k];
+        if (n >= options.connections_per_client) return false;
+        ++n;
+        key = std::move(k);
+        return true;
+    }
+    void release(const std::string& key) {
+        if (key.empty()) return;
+        std::lock_guard g(per_client_mutex);
+        auto it = per_client.find(key);
+        if (it != per_client.end() && --it->second <= 0) per_client.erase(it);
+    }
 
     // The peer, or behind a trusted proxy the client it forwards for.
     std::string client_of(const std::string& ip, const HttpRequest& req) const {
@@ -176,14 +222,15 @@ struct HttpServer::Impl {
         return trusted_proxies.client(ip, forwarded);
     }
 
-    void submit(Job job) {
+    void submit(Jobs& to, Job job) {
+        job.queued = Clock::now();
         {
-            std::lock_guard g(jobs_mutex);
-            jobs.push_back(std::move(job));
+            std::lock_guard g(to.mutex);
+            to.queue.push_back(std::move(job));
         }
-        jobs_ready.notify_one();
+        to.ready.notify_one();
     }
-    void worker();
+    void worker(Jobs& from);
 };
 
 namespace {
@@ -198,8 +245,12 @@ struct Loop {
     std::atomic<int> count{0};       // connections owned, those still in the inbox included
     std::atomic<int> idle_count{0};  // the length of `idle`
     std::mutex inbox_mutex;
-    std::vector<std::pair<int, std::string>> arrivals;
-    std::vector<bool> arrivals_evict;
+    struct Arrival {
+        int fd;
+        std::string ip, key;
+        bool evict;
+    };
+    std::vector<Arrival> arrivals;
     std::vector<Done> finished;
     std::uint64_t next_gen = 1;
     bool listening = false;
@@ -235,11 +286,10 @@ struct Loop {
     }
 
     // Called from any thread.
-    void adopt(int fd, std::string ip, bool evict) {
+    void adopt(int fd, std::string ip, std::string key, bool evict) {
         {
             std::lock_guard g(inbox_mutex);
-            arrivals.emplace_back(fd, std::move(ip));
-            arrivals_evict.push_back(evict);
+            arrivals.push_back(Arrival{fd, std::move(ip), std::move(key), evict});
         }
         wake();
     }
@@ -321,16 +371,14 @@ struct Loop {
     }
 
     void drain_inbox() {
-        std::vector<std::pair<int, std::string>> arrived;
-        std::vector<bool> evict;
+        std::vector<Arrival> arrived;
         std::vector<Done> done;
         {
             std::lock_guard g(inbox_mutex);
             arrived.swap(arrivals);
-            evict.swap(arrivals_evict);
             done.swap(finished);
         }
-        for (std::size_t i = 0; i < arrived.size(); ++i) add_conn(arrived[i].first, std::move(arrived[i].second), evict[i]);
+        for (Arrival& a : arrived) add_conn(a.fd, std::move(a.ip), std::move(a.key), a.evict);
         for (Done& d : done) {
             auto it = conns.find(d.fd);
             if (it == conns.end() || it->second->gen != d.gen || it->second->phase != Conn::Phase::busy) continue;
@@ -340,11 +388,12 @@ struct Loop {
         }
     }
 
-    void add_conn(int fd, std::string ip, bool evict) {
+    void add_conn(int fd, std::string ip, std::string key, bool evict) {
         if (srv.stopping || (evict && !evict_oldest_idle())) {
             // At the bound with nobody idle: refused at once, not queued.
             ::send(fd, full_reply().data(), full_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
+            srv.release(key);
             --count;
             return;
         }
@@ -354,6 +403,7 @@ struct Loop {
         c->fd = fd;
         c->gen = next_gen++;
         c->ip = std::move(ip);
+        c->counted_as = std::move(key);
         Conn& ref = *c;
         conns.emplace(fd, std::move(c));
         enter_idle(ref);
@@ -391,6 +441,8 @@ struct Loop {
         leave_idle(c);
         const int fd = c.fd;
         ::close(fd);
+        srv.release(c.counted_as);
+        srv.freed_since_trim += c.in.capacity() + c.out.capacity() + c.parser.request().body.capacity();
         conns.erase(fd);  // destroys c
         --count;
     }
@@ -440,6 +492,11 @@ struct Loop {
             const std::size_t room = std::min(sizeof scratch, srv.input_cap - c.in.size());
             ssize_t n = ::recv(c.fd, scratch, room, 0);
             if (n > 0) {
+                // The buffer grows with what has arrived, by half again at most, never to a body's
+                // declared length before it is sent, nor past one request's bound.
+                const std::size_t needed = c.in.size() + static_cast<std::size_t>(n);
+                if (needed > c.in.capacity())
+                    c.in.reserve(std::min(srv.input_cap, std::max(needed, c.in.capacity() + c.in.capacity() / 2)));
                 c.in.append(scratch, static_cast<std::size_t>(n));
                 continue;
             }
@@ -544,8 +601,17 @@ struct Loop {
                               keep, false, {}, req.method, req.path, c.started);
         if (LevelService::is_write_path(req.path)) {
             c.phase = Conn::Phase::busy;
-            srv.submit(Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body), c.client, keep,
-                           c.started});
+            srv.submit(srv.writes, Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body),
+                                       c.client, keep, c.started});
+            return;
+        }
+        if (LevelService::is_download_path(req.path)) {
+            if (auto answer = srv.service.download_from_memory(req.body))
+                return send_reply(c, *answer, keep, false, {}, req.method, req.path, c.started);
+            // A text to read from the store: never on the loop, which must go on answering the others.
+            c.phase = Conn::Phase::busy;
+            srv.submit(srv.reads, Job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), std::move(req.body),
+                                      c.client, keep, c.started});
             return;
         }
         Reply reply;
@@ -604,6 +670,12 @@ struct Loop {
 
     void sweep(std::int64_t now) {
         if (!listening && index == 0 && srv.listen_fd >= 0 && !srv.stopping && now >= listen_again_at) listen_on(srv.listen_fd);
+        // Buffers of closed connections go back to the system, not only to the allocator: a crowd of
+        // large requests must not leave the process holding their memory once they are gone.
+        if (index == 0 && srv.freed_since_trim.load() > (8u << 20)) {
+            srv.freed_since_trim = 0;
+            give_back_memory();
+        }
         std::vector<Conn*> late;
         for (auto& [fd, c] : conns)
             if (c->phase != Conn::Phase::busy && now >= c->deadline) late.push_back(c.get());
@@ -651,6 +723,14 @@ HttpServer::Impl::Impl(LevelService& s, RequestLog& l, HttpOptions o) : service(
 }
 
 void HttpServer::Impl::place(int fd, std::string ip) {
+    std::string key;
+    if (!admit(ip, key)) {
+        // One address holding too many connections (a crowd of stalled uploads) is refused at once:
+        // each of them may hold a whole request's buffer.
+        ::send(fd, crowded_reply().data(), crowded_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+        return;
+    }
     int total = 0;
     Loop* fewest = nullptr;
     Loop* most_idle = nullptr;
@@ -663,25 +743,26 @@ void HttpServer::Impl::place(int fd, std::string ip) {
         if (!most_idle || most_idle->idle_count == 0) {
             ::send(fd, full_reply().data(), full_reply().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
+            release(key);
             return;
         }
         ++most_idle->count;
-        most_idle->adopt(fd, std::move(ip), true);
+        most_idle->adopt(fd, std::move(ip), std::move(key), true);
         return;
     }
     ++fewest->count;
-    fewest->adopt(fd, std::move(ip), false);
+    fewest->adopt(fd, std::move(ip), std::move(key), false);
 }
 
-void HttpServer::Impl::worker() {
+void HttpServer::Impl::worker(Jobs& from) {
     while (true) {
         Job job;
         {
-            std::unique_lock g(jobs_mutex);
-            jobs_ready.wait(g, [&] { return workers_stop || !jobs.empty(); });
-            if (jobs.empty()) return;
-            job = std::move(jobs.front());
-            jobs.pop_front();
+            std::unique_lock g(from.mutex);
+            from.ready.wait(g, [&] { return workers_stop || !from.queue.empty(); });
+            if (from.queue.empty()) return;
+            job = std::move(from.queue.front());
+            from.queue.pop_front();
         }
         Done d;
         d.fd = job.fd;
@@ -689,8 +770,15 @@ void HttpServer::Impl::worker() {
         d.keep_alive = job.keep_alive;
         d.started = job.started;
         try {
-            auto r = service.post(job.path, job.body, job.ip);
-            d.reply = r ? std::move(*r) : Reply{404, "unknown path"};
+            // A read that waited past the database's deadline behind others (the database stopped
+            // answering) is refused unread: its reader would only wait as long again.
+            if (&from == &reads && options.read_wait_ms > 0 &&
+                Clock::now() - job.queued > std::chrono::milliseconds(options.read_wait_ms)) {
+                d.reply = LevelService::refusal(job.path, 503, "the level store did not answer in time, try again later");
+            } else {
+                auto r = service.post(job.path, job.body, job.ip);
+                d.reply = r ? std::move(*r) : Reply{404, "unknown path"};
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "korbo-levels: error on %s: %s\n", job.path.c_str(), e.what());
             d.reply = LevelService::refusal(job.path, 500, "internal error");
@@ -757,16 +845,18 @@ void HttpServer::run() {
         m.loops[0]->listen_on(m.listen_fd);
     }
     std::vector<std::thread> workers;
-    for (int i = 0; i < m.options.threads; ++i) workers.emplace_back([&m] { m.worker(); });
+    for (int i = 0; i < m.options.threads; ++i) workers.emplace_back([&m] { m.worker(m.writes); });
+    for (int i = 0; i < std::max(1, m.options.read_threads); ++i) workers.emplace_back([&m] { m.worker(m.reads); });
     std::vector<std::thread> others;
     for (std::size_t i = 1; i < m.loops.size(); ++i) others.emplace_back([&m, i] { m.loops[i]->run(); });
     m.loops[0]->run();
     for (auto& t : others) t.join();
-    {
-        std::lock_guard g(m.jobs_mutex);
+    for (Impl::Jobs* q : {&m.writes, &m.reads}) {
+        std::lock_guard g(q->mutex);
         m.workers_stop = true;
     }
-    m.jobs_ready.notify_all();
+    m.writes.ready.notify_all();
+    m.reads.ready.notify_all();
     for (auto& t : workers) t.join();
 }
 

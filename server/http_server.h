@@ -23,13 +23,18 @@ struct HttpOptions {
     int header_timeout_ms = 5000;  ///< from a request's first byte to the end of its head
     int io_threads = 0;            ///< event loops; 0: one per processor this process may run on, at most 8
     int max_connections = 10000;   ///< open at once; past it the oldest idle one closes, else a newcomer is refused
+    int connections_per_client = 64;  ///< open at once from one client address (a trusted proxy's are not
+                                      ///< counted); past it a newcomer is refused. 0: no bound
+    int read_threads = 8;             ///< workers for downloads that are not in the cache of texts
+    int read_wait_ms = 0;             ///< a download queued longer than this is refused unread; 0: waits
     HttpLimits limits{};           ///< its `body` is replaced by `body_limit`
 };
 
 /// Connections are watched by a few event loops and never hold a thread while they wait: an idle
-/// or half-sent connection costs a buffer, not a worker. Lists, searches and downloads are answered on
-/// the loop as soon as their request is complete; uploads, plays and ratings go to the workers, which
-/// wait for the batch to commit.
+/// or half-sent connection costs a buffer, not a worker. Lists, searches, health and downloads from the
+/// cache of texts are answered on the loop as soon as their request is complete; a download that must
+/// be read goes to the readers, and uploads, plays and ratings go to the workers, which wait for the
+/// batch to commit. No event loop ever waits for the database.
 class HttpServer {
 public:
     HttpServer(LevelService& service, RequestLog& log, HttpOptions options);

@@ -51,6 +51,7 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
     watch_ = storage_.watch(changes_);
     storage_.for_each_state([&](const LevelState& l) { cache_.add(l.level, l.revision); });
     watch_->start();
+    if (options_.text_cache_bytes > 0) warming_ = std::thread([this] { warm_texts(); });
     // The plays counted within the window before a restart are counted still.
     storage_.keep_play_window(counted_plays_.window(), counted_plays_.capacity());
     if (counted_plays_.enabled()) {
@@ -74,10 +75,40 @@ LevelService::LevelService(Storage& storage, ServiceOptions options)
             if (error != last_error_ && !error.empty()) std::fprintf(stderr, "korbo-levels: writes fail: %s\n", error.c_str());
             if (error.empty() && !last_error_.empty()) std::fprintf(stderr, "korbo-levels: writes work again\n");
             last_error_ = error;
-        });
+        },
+        1024, options_.write_wait_seconds);
 }
 
-LevelService::~LevelService() = default;
+LevelService::~LevelService() {
+    stopping_ = true;
+    if (warming_.joinable()) warming_.join();
+}
+
+// The newest levels' download replies, up to three quarters of the cache (the rest is left to what is
+// asked for and uploaded from now on): most downloads are of levels browsed among the newest, and a
+// server that starts with an empty cache sends every first download to the database. Taken in oldest
+// first, so that the cache's round drops the oldest of them first.
+void LevelService::warm_texts() {
+    const std::size_t budget = options_.text_cache_bytes / 4 * 3;
+    std::vector<std::pair<std::int64_t, std::shared_ptr<const std::string>>> newest;
+    std::size_t bytes = 0;
+    try {
+        storage_.for_each_text([&](std::int64_t id, const std::string& text) {
+            if (stopping_) return false;
+            auto body = std::make_shared<const std::string>(download_body(text));
+            bytes += body->size();
+            if (bytes > budget) return false;
+            newest.emplace_back(id, std::move(body));
+            return true;
+        });
+    } catch (const StorageError& e) {
+        std::fprintf(stderr, "korbo-levels: the cache of texts starts empty: %s\n", e.what());
+    }
+    for (auto it = newest.rbegin(); it != newest.rend() && !stopping_; ++it) {
+        texts_.put(it->first, std::move(it->second));
+        if (cache_.removed(it->first)) texts_.erase(it->first);  // removed while it was read
+    }
+}
 
 void LevelService::Changes::levels_changed(std::span<const LevelState> levels) { s_.cache_.merge(levels); }
 
@@ -102,6 +133,19 @@ void LevelService::Changes::resync() {
 }
 
 bool LevelService::is_upload_path(std::string_view path) { return path == paths::upload; }
+
+bool LevelService::is_download_path(std::string_view path) { return path == paths::download; }
+
+std::optional<Reply> LevelService::download_from_memory(std::string_view body) {
+    auto form = parse_form(body);
+    if (!form) return download_refusal(400, "malformed form body");
+    auto id = parse_id(form->get("id").value_or(""));
+    if (!id) return download_refusal(400, "bad id");
+    if (auto hit = texts_.find(*id)) return Reply{200, *hit};
+    // Removed, or never listed on a store of this server's alone: nothing to read.
+    if (cache_.removed(*id) || (!storage_.shared() && !cache_.contains(*id))) return download_refusal(404, "no such level");
+    return std::nullopt;
+}
 
 Reply LevelService::body_too_large(std::string_view path) {
     if (is_upload_path(path)) return upload_refusal(413, "the level is too large");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "page_cache.h"
 #include "protocol.h"
@@ -26,6 +27,7 @@ struct ServiceOptions {
     double play_window_seconds = 3600;         ///< a client's play of a level counts once in this; 0: always
     std::size_t play_window_entries = 1000000;  ///< (client, level) pairs the window remembers at most
     RateLimiter::Clock wall_clock{};            ///< Unix seconds, for the play window; the system clock when empty
+    double write_wait_seconds = 0;              ///< a write still queued after this is refused; 0: waits
     std::size_t limit_clients = 100000;        ///< buckets per limit at most
 };
 
@@ -44,6 +46,10 @@ public:
     ~LevelService();
     LevelService(const LevelService&) = delete;
     LevelService& operator=(const LevelService&) = delete;
+
+    /// The answer to a download that needs no database: a cached text or a refusal. Nothing when
+    /// the text must be read from the store (off the event loops: `post` does it).
+    std::optional<Reply> download_from_memory(std::string_view body);
 
     /// Answers a POST of a form `body` to `path` from the client at `address`; nothing for an unknown path.
     std::optional<Reply> post(std::string_view path, std::string_view body, std::string_view address);
@@ -65,6 +71,9 @@ public:
     /// Whether `path` is the upload, whose every refusal carries the four-O marker.
     static bool is_upload_path(std::string_view path);
 
+    /// Whether `path` is the download.
+    static bool is_download_path(std::string_view path);
+
     /// For monitoring: 200 while the last batch committed and the store is within reach, 503 with the
     /// reason otherwise.
     Reply health() const;
@@ -80,6 +89,7 @@ private:
     Reply upload(const Form& form, std::string_view address);
     Reply play(const Form& form, std::string_view address);
     Reply rate(const Form& form, std::string_view address);
+    void warm_texts();
     std::optional<std::pair<std::int64_t, std::int64_t>> paging(const Form& form) const;
     bool known(std::int64_t id) const;
 
@@ -106,6 +116,8 @@ private:
     mutable std::mutex health_mutex_;
     std::string last_error_;
     Changes changes_{*this};
+    std::atomic<bool> stopping_{false};
+    std::thread warming_;                 // fills the cache of texts after start
     std::unique_ptr<Watch> watch_;        // stops before the lists it updates go
     std::unique_ptr<WriteQueue> writes_;  // last: its thread stops first
 };

@@ -3,6 +3,9 @@
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -49,19 +52,24 @@ int serve(const Options& o) {
         // another's connection. PostgreSQL: a pool, since every connection is a process on the
         // database's host.
         const bool postgres = is_postgresql_uri(o.db);
-        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads + (o.io_threads > 0 ? o.io_threads : 8));
+        auto storage = open_storage(o.db, postgres ? o.db_connections : o.threads + (o.io_threads > 0 ? o.io_threads : 8),
+                                    StoreUser::server, o.db_timeout_seconds);
         ServiceOptions service_options{o.upload_limit, o.rating_limit, 100, {},
                                        static_cast<std::size_t>(o.text_cache_mb) << 20};
         service_options.play_limit = o.play_limit;
         service_options.play_window_seconds = o.play_window_seconds;
         service_options.limit_clients = static_cast<std::size_t>(o.limit_clients);
         service_options.play_window_entries = static_cast<std::size_t>(o.play_window_clients);
+        service_options.write_wait_seconds = o.db_timeout_seconds;
         LevelService service(*storage, service_options);
         RequestLog log(log_fd);
         HttpOptions http_options{o.host, o.port, o.threads, o.timeout_seconds, o.keep_alive_seconds, 256 * 1024};
         http_options.header_timeout_ms = o.header_timeout_seconds * 1000;
         http_options.io_threads = o.io_threads;
         http_options.max_connections = o.max_connections;
+        http_options.connections_per_client = o.connections_per_client;
+        http_options.read_wait_ms = o.db_timeout_seconds * 1000;
+        http_options.read_threads = postgres ? o.db_connections : 8;
         HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
         int port;
@@ -110,6 +118,13 @@ int serve(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Request buffers of 64 KiB and more are mapped on their own and unmapped when freed, whatever
+    // sizes came before (the allocator would otherwise raise this bound as large blocks are freed,
+    // and keep later ones in its heaps after their connections closed).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "admin") {
         signal(SIGPIPE, SIG_IGN);

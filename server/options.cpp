@@ -28,7 +28,8 @@ usage: korbo-levels --db DATABASE [options]
                        waits for its write to commit (default 128); N bounds the writes
                        in flight. Connections never hold a worker while they wait.
   --io-threads N       event loops that read requests and answer lists, searches and
-                       downloads (default: one per processor, at most 8).
+                       cached downloads (default: one per processor, at most 8); no
+                       loop waits for the database.
   --max-connections N  open connections at most (default 10000). Past it the oldest
                        idle connection is closed for a newcomer; with none idle the
                        newcomer gets 503 at once. Lowered to fit the file limit.

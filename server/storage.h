@@ -160,6 +160,10 @@ public:
     virtual void for_each_window_play(double /*since*/, std::size_t /*most*/,
                                       const std::function<void(const WindowPlay&)>& /*visit*/) {}
 
+    /// Calls `visit` with level texts, newest level first, until it returns false or none is left:
+    /// what fills the cache of texts at start. A store without texts of its own visits none.
+    virtual void for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& /*visit*/) {}
+
     /// The removals after `seq`, oldest first.
     virtual std::vector<Removal> removals_since(std::int64_t seq) = 0;
 

@@ -6,12 +6,14 @@
 
 namespace level_server {
 
-std::unique_ptr<Storage> open_storage(const std::string& db, int readers, StoreUser user) {
+std::unique_ptr<Storage> open_storage(const std::string& db, int readers, StoreUser user, double statement_seconds) {
     if (is_postgresql_uri(db))
         return std::make_unique<PostgresStorage>(
-            db, readers, user == StoreUser::server ? PostgresStorage::Access::server : PostgresStorage::Access::tool);
+            db, readers, user == StoreUser::server ? PostgresStorage::Access::server : PostgresStorage::Access::tool,
+            statement_seconds);
     return std::make_unique<SqliteStorage>(
-        db, readers, user == StoreUser::server ? SqliteStorage::Access::server : SqliteStorage::Access::tool);
+        db, readers, user == StoreUser::server ? SqliteStorage::Access::server : SqliteStorage::Access::tool,
+        user == StoreUser::server ? statement_seconds : 10);
 }
 
 }  // namespace level_server

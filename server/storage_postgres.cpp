@@ -3,6 +3,7 @@
 #include "storage_postgres.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <climits>
@@ -175,6 +176,84 @@ private:
     Clock::time_point retry_at_{};
 };
 
+// Cuts the connection under a call that overran its deadline: PostgreSQL's own statement_timeout
+// cannot help when the database does not run at all (a stopped or frozen host), and a call blocked
+// on the socket would wait forever. Shutting the socket down makes the call fail at once.
+class Deadlines {
+public:
+    Deadlines() : thread_([this] { loop(); }) {}
+    ~Deadlines() {
+        {
+            std::lock_guard g(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Deadlines(const Deadlines&) = delete;
+    Deadlines& operator=(const Deadlines&) = delete;
+
+    // One guarded call; the connection must outlive it.
+    class Guard {
+    public:
+        Guard(Deadlines& d, int fd, double seconds) : d_(d) { id_ = seconds > 0 && fd >= 0 ? d.arm(fd, seconds) : 0; }
+        ~Guard() { finish(); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+        // Whether the deadline cut the connection; the guard is off from then on.
+        bool finish() {
+            if (!id_) return fired_;
+            fired_ = d_.disarm(id_);
+            id_ = 0;
+            return fired_;
+        }
+
+    private:
+        Deadlines& d_;
+        std::uint64_t id_ = 0;
+        bool fired_ = false;
+    };
+
+private:
+    struct Entry {
+        int fd;
+        Clock::time_point until;
+        bool fired;
+    };
+    std::uint64_t arm(int fd, double seconds) {
+        std::lock_guard g(mutex_);
+        const std::uint64_t id = ++next_;
+        entries_[id] = Entry{fd, Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)), false};
+        return id;
+    }
+    bool disarm(std::uint64_t id) {
+        std::lock_guard g(mutex_);
+        auto it = entries_.find(id);
+        const bool fired = it != entries_.end() && it->second.fired;
+        if (it != entries_.end()) entries_.erase(it);
+        return fired;
+    }
+    void loop() {
+        std::unique_lock g(mutex_);
+        while (!wake_.wait_for(g, std::chrono::milliseconds(50), [&] { return stop_; })) {
+            const auto now = Clock::now();
+            for (auto& [id, e] : entries_)
+                if (!e.fired && now >= e.until) {
+                    // Under the lock: the call is still waiting, so the descriptor is still its own.
+                    ::shutdown(e.fd, SHUT_RDWR);
+                    e.fired = true;
+                }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<std::uint64_t, Entry> entries_;
+    std::uint64_t next_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 std::string first_line(const std::string& s) {
     std::string out = s.substr(0, s.find('\n'));
     while (!out.empty() && (out.back() == ' ' || out.back() == '\r')) out.pop_back();
@@ -187,10 +266,16 @@ bool is_postgresql_uri(const std::string& db) {
     return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
 }
 
-std::string postgresql_conninfo(const std::string& uri) {
+std::string postgresql_conninfo(const std::string& uri, int statement_timeout_ms) {
     auto keys = parse_uri(uri);
     // Bounded waits: a database host that stops answering is noticed in seconds, not in the
     // kernel's two hours.
+    if (statement_timeout_ms > 0) {
+        // libpq takes whole seconds, 2 at least.
+        keys.emplace("connect_timeout", std::to_string(std::max(2, (statement_timeout_ms + 999) / 1000)));
+        std::string& options = keys["options"];
+        options += (options.empty() ? "" : " ") + std::string("-c statement_timeout=") + std::to_string(statement_timeout_ms);
+    }
     keys.emplace("connect_timeout", "5");
     keys.emplace("keepalives", "1");
     keys.emplace("keepalives_idle", "5");
@@ -263,10 +348,13 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
                "WHERE l.id = d.id "
                "RETURNING l.id, l.name, l.background, l.plays, l.rating_sum, l.rating_count, l.revision");
     // The clients' earlier ratings of the levels of a batch, read once their rows are locked: nobody
-    // changes a level's ratings without that lock.
+    // changes a level's ratings without that lock. One lookup of the key per rating: written as a
+    // join, the planner scanned the whole table for every batch (a hash join, the ratings table
+    // being new and small when it was last analysed), and ratings slowed as the table grew.
     c->prepare("find_ratings",
-               "SELECT r.level_id, r.client, r.stars FROM ratings r "
-               "JOIN unnest($1::bigint[], $2::text[]) AS q (level_id, client) USING (level_id, client)");
+               "SELECT q.level_id, q.client, r.stars FROM unnest($1::bigint[], $2::text[]) AS q (level_id, client) "
+               "CROSS JOIN LATERAL (SELECT stars FROM ratings WHERE ratings.level_id = q.level_id "
+               "AND ratings.client = q.client LIMIT 1) AS r");
     c->prepare("keep_ratings",
                "INSERT INTO ratings (level_id, client, stars) SELECT * FROM unnest($1::bigint[], $2::text[], $3::integer[]) "
                "ON CONFLICT (level_id, client) DO UPDATE SET stars = excluded.stars");
@@ -283,6 +371,12 @@ std::unique_ptr<pqxx::connection> open_connection(const std::string& conninfo) {
     c->prepare("window_trim",
                "DELETE FROM play_window WHERE counted < "
                "(SELECT counted FROM play_window ORDER BY counted DESC LIMIT 1 OFFSET $1)");
+    // Prepared now, while the connection is known to work, rather than at each statement's first use,
+    // which may come after the database went away (the library then loses the half-made result).
+    for (const char* name : {"text", "summaries", "removals_since", "new_ids", "insert_levels", "insert_texts", "lock_levels",
+                             "add_counts", "find_ratings", "keep_ratings", "notify", "window_plays", "window_expire",
+                             "window_trim"})
+        c->prepare_now(name);
     return c;
 }
 
@@ -293,6 +387,11 @@ struct PostgresStorage::Impl {
     std::string label;
     Access access;
     Reach reach;
+    double statement_seconds;
+    // The deadline of a request's call on the database: PostgreSQL's own, and a little more before
+    // the connection is cut, so that a database that answers gets to say why.
+    double cut_after;
+    Deadlines deadlines;
 
     std::unique_ptr<pqxx::connection> writer;  // the writer thread's, and a removal's, under writer_mutex
     std::mutex writer_mutex;
@@ -309,12 +408,13 @@ struct PostgresStorage::Impl {
     std::int64_t window_rows = 0;  // what the table holds, as far as this server's batches tell
     double window_expired_at = 0;
 
-    Impl(const std::string& uri, int readers, Access a)
-        : conninfo(postgresql_conninfo(uri)), label(postgresql_label(uri)), access(a), reach(label),
-          max_open(readers < 1 ? 1 : readers) {
+    Impl(const std::string& uri, int readers, Access a, double seconds)
+        : conninfo(postgresql_conninfo(uri, static_cast<int>(seconds * 1000))), label(postgresql_label(uri)), access(a),
+          reach(label), statement_seconds(seconds), cut_after(seconds > 0 ? seconds + 0.25 : 0), max_open(readers < 1 ? 1 : readers) {
         std::unique_ptr<pqxx::connection> c;
         try {
-            c = std::make_unique<pqxx::connection>(conninfo);
+            // Migrations may rewrite every level: no statement deadline there.
+            c = std::make_unique<pqxx::connection>(postgresql_conninfo(uri));
         } catch (const std::exception& e) {
             throw StorageError(label + ": cannot connect: " + first_line(e.what()));
         }
@@ -427,21 +527,55 @@ struct PostgresStorage::Impl {
     // Runs `read` on a pooled connection. A connection found broken is dropped with the idle ones and
     // the read tried once more on a new one, which is how the first read after the database came back
     // succeeds.
+    // A call cut by its deadline: the database did not answer in time, and is taken as out of reach
+    // (refused at once for a moment, the idle connections dropped, as likely stuck as this one).
+    [[noreturn]] void overran() {
+        const std::string why = "no answer within " + seconds_text(statement_seconds);
+        reach.failed(why);
+        drop_idle();
+        throw StorageError(label + " is out of reach: " + why);
+    }
+    static std::string seconds_text(double s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g s", s);
+        return buf;
+    }
+
+    // A read of a whole table (at start, or catching up): not a request's call, so without the
+    // statement deadline. The connection goes back to the pool with its deadline set again.
     template <class F>
-    auto read(F&& f) {
+    auto unbounded(F&& f) {
+        return read(
+            [&](pqxx::nontransaction& n) {
+                if (statement_seconds > 0) n.exec("SET statement_timeout = 0");
+                auto out = f(n);
+                if (statement_seconds > 0)
+                    n.exec("SET statement_timeout = " + std::to_string(static_cast<int>(statement_seconds * 1000)));
+                return out;
+            },
+            0);
+    }
+
+    template <class F>
+    auto read(F&& f, double deadline = -1) {
+        if (deadline < 0) deadline = cut_after;
         for (int attempt = 0;; ++attempt) {
             auto c = acquire();
+            Deadlines::Guard guard(deadlines, c->sock(), deadline);
             try {
                 auto out = [&] {
                     pqxx::nontransaction n(*c);
                     return f(n);
                 }();  // the transaction ends before the connection goes back to the pool
+                if (guard.finish()) c.reset();  // cut just as it answered: of no further use
                 release(std::move(c));
                 return out;
             } catch (const pqxx::failure& e) {
-                const bool lost = connection_lost(c.get());
+                const bool cut = guard.finish();
+                const bool lost = cut || connection_lost(c.get());
                 c.reset();
                 release(nullptr);
+                if (cut) overran();
                 if (!lost) throw StorageError(label + ": " + first_line(e.what()));
                 drop_idle();
                 if (attempt > 0) {
@@ -463,20 +597,32 @@ struct PostgresStorage::Impl {
                 writer = connect();
                 // An acknowledged write is on disk, whatever the database's default.
                 pqxx::nontransaction(*writer).exec("SET synchronous_commit = on");
+                // Every statement of a batch reaches its rows by key. The plans of prepared statements
+                // are kept, and one made while a table was new and nearly empty (the ratings, the play
+                // window) scans it whole; kept as the table grows, it made every batch slower than the
+                // last. No scan, then, whatever the table's size was when the plan was made.
+                pqxx::nontransaction(*writer).exec("SET enable_seqscan = off");
             }
+            // The whole transaction has the deadline: a batch is a handful of statements.
+            Deadlines::Guard guard(deadlines, writer->sock(), cut_after);
             try {
                 pqxx::work w(*writer);
                 auto out = f(w);
                 w.commit();
+                if (guard.finish()) writer.reset();  // cut just as it committed: of no further use
                 return out;
             } catch (const pqxx::in_doubt_error& e) {
+                const bool cut = guard.finish();
                 writer.reset();
+                if (cut) reach.failed("no answer within " + seconds_text(statement_seconds));
                 throw StorageError(label + ": the connection broke during a commit, which may or may not have happened: " +
                                    first_line(e.what()));
             } catch (const pqxx::failure& e) {
-                const bool lost = connection_lost(writer.get());
+                const bool cut = guard.finish();
+                const bool lost = cut || connection_lost(writer.get());
                 if (!lost) throw StorageError(label + ": " + first_line(e.what()));
                 writer.reset();
+                if (cut) overran();  // not tried again: the request has had its time
                 if (attempt > 0) {
                     reach.failed(first_line(e.what()));
                     throw StorageError(label + " is out of reach: " + first_line(e.what()));
@@ -506,8 +652,8 @@ struct PostgresStorage::Impl {
     }
 };
 
-PostgresStorage::PostgresStorage(const std::string& uri, int readers, Access access)
-    : impl_(std::make_unique<Impl>(uri, readers, access)) {}
+PostgresStorage::PostgresStorage(const std::string& uri, int readers, Access access, double statement_seconds)
+    : impl_(std::make_unique<Impl>(uri, readers, access, access == Access::tool ? 0 : statement_seconds)) {}
 
 PostgresStorage::~PostgresStorage() = default;
 
@@ -669,7 +815,8 @@ std::vector<WriteResult> PostgresStorage::commit(std::span<const WriteOp> batch)
 
 void PostgresStorage::keep_play_window(double seconds, std::size_t most) {
     Impl& m = *impl_;
-    const std::int64_t rows = m.read([](pqxx::nontransaction& n) { return n.exec1("SELECT count(*) FROM play_window")[0].as<std::int64_t>(); });
+    const std::int64_t rows =
+        m.unbounded([](pqxx::nontransaction& n) { return n.exec1("SELECT count(*) FROM play_window")[0].as<std::int64_t>(); });
     std::lock_guard g(m.writer_mutex);
     m.window_seconds = seconds;
     m.window_most = static_cast<std::int64_t>(std::max<std::size_t>(1, most));
@@ -677,7 +824,7 @@ void PostgresStorage::keep_play_window(double seconds, std::size_t most) {
 }
 
 void PostgresStorage::for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) {
-    auto rows = impl_->read([&](pqxx::nontransaction& n) {
+    auto rows = impl_->unbounded([&](pqxx::nontransaction& n) {
         return n.exec_params(
             "SELECT client, level_id, counted FROM "
             "(SELECT client, level_id, counted FROM play_window WHERE counted > $1 ORDER BY counted DESC LIMIT $2) AS w "
@@ -690,6 +837,21 @@ void PostgresStorage::for_each_window_play(double since, std::size_t most, const
         p.level_id = row[1].as<std::int64_t>();
         p.at = row[2].as<double>();
         visit(p);
+    }
+}
+
+void PostgresStorage::for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) {
+    // By pages of ids, each a short statement, rather than one result of every text.
+    std::int64_t below = INT64_MAX;
+    for (;;) {
+        auto rows = impl_->unbounded([&](pqxx::nontransaction& n) {
+            return n.exec_params("SELECT id, text FROM level_texts WHERE id < $1 ORDER BY id DESC LIMIT 2000", below);
+        });
+        if (rows.empty()) return;
+        for (const auto& row : rows) {
+            below = row[0].as<std::int64_t>();
+            if (!visit(below, text_of(row[1]))) return;
+        }
     }
 }
 
@@ -708,7 +870,8 @@ void PostgresStorage::for_each_summary(const std::function<void(const LevelSumma
 void PostgresStorage::for_each_state(const std::function<void(const LevelState&)>& visit) {
     // One statement, so one snapshot. The rows are gathered before any is visited: a visit that
     // throws must not leave the connection in the middle of a result.
-    auto rows = impl_->read([&](pqxx::nontransaction& n) { return n.exec_prepared("summaries"); });
+    // Every level in one statement: not a request's call, so it runs without the statement deadline.
+    auto rows = impl_->unbounded([&](pqxx::nontransaction& n) { return n.exec_prepared("summaries"); });
     LevelState s;
     LevelSummary& l = s.level;
     for (const auto& row : rows) {

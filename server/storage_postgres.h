@@ -15,7 +15,9 @@ bool is_postgresql_uri(const std::string& db);
 /// The libpq connection string for `uri`, with the defaults this server relies on where the URI does
 /// not set them: a connect time-out, TCP keep-alives and the application name. Throws StorageError
 /// for a URI that libpq cannot read.
-std::string postgresql_conninfo(const std::string& uri);
+/// `statement_timeout_ms` above 0 also bounds every statement there (PostgreSQL's statement_timeout),
+/// and the connect time-out follows it.
+std::string postgresql_conninfo(const std::string& uri, int statement_timeout_ms = 0);
 
 /// `uri` without its password, for messages.
 std::string postgresql_label(const std::string& uri);
@@ -37,7 +39,11 @@ public:
     /// together migrate once), and refuses a database that holds another program's tables or a newer
     /// schema. `readers` bounds the pooled connections that serve texts and scans; the writer and the
     /// watch have their own. The tools refuse a database without the schema rather than create it.
-    explicit PostgresStorage(const std::string& uri, int readers = 8, Access access = Access::server);
+    /// Every statement of a request has `statement_seconds` (PostgreSQL cancels it past that, and a
+    /// database that does not answer at all has the connection cut here); then the request is
+    /// refused and the database is taken as out of reach.
+    explicit PostgresStorage(const std::string& uri, int readers = 8, Access access = Access::server,
+                             double statement_seconds = 3);
     ~PostgresStorage() override;
     PostgresStorage(const PostgresStorage&) = delete;
     PostgresStorage& operator=(const PostgresStorage&) = delete;
@@ -48,6 +54,7 @@ public:
     void for_each_state(const std::function<void(const LevelState&)>& visit) override;
     void keep_play_window(double seconds, std::size_t most) override;
     void for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) override;
+    void for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) override;
     std::vector<Removal> removals_since(std::int64_t seq) override;
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;

@@ -83,7 +83,7 @@ static_assert(std::size(migrations) == SqliteStorage::schema_version);
 // A connection with its prepared statements; finalised and closed on destruction.
 class Db {
 public:
-    Db(const std::string& path, const std::string& label, bool create = true) : label_(label) {
+    Db(const std::string& path, const std::string& label, bool create = true, int busy_ms = 10000) : label_(label) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
@@ -93,7 +93,7 @@ public:
             throw StorageError(label_ + ": cannot open the database: " + msg);
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_busy_timeout(db_, busy_ms);
     }
     ~Db() {
         for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
@@ -324,12 +324,12 @@ struct SqliteStorage::Impl {
         return lock;
     }
 
-    Impl(const std::string& p, int readers, Access a)
+    Impl(const std::string& p, int readers, Access a, int busy_ms)
         : path(p),
           label("database " + p),
           access(a),
           file_lock(lock_for(a, p, label)),
-          writer(p, label, a == Access::server),
+          writer(p, label, a == Access::server, busy_ms),
           readers_max(readers < 1 ? 1 : readers) {
         check_file();
         migrate();
@@ -524,8 +524,8 @@ private:
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path, int readers, Access access)
-    : impl_(std::make_unique<Impl>(path, readers, access)) {}
+SqliteStorage::SqliteStorage(const std::string& path, int readers, Access access, double busy_seconds)
+    : impl_(std::make_unique<Impl>(path, readers, access, static_cast<int>(busy_seconds * 1000))) {}
 
 // Members go in reverse order: the readers close before the writer, whose close, the last one,
 // checkpoints the log into the database file and removes it.
@@ -648,6 +648,24 @@ void SqliteStorage::for_each_window_play(double since, std::size_t most, const s
             p.at = sqlite3_column_double(s, 2);
             visit(p);
         });
+}
+
+void SqliteStorage::for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) {
+    Lease reader(*impl_);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(reader->db.handle(), "SELECT id, text FROM level_texts ORDER BY id DESC", -1, &s, nullptr) != SQLITE_OK)
+        reader->db.fail("cannot read the level texts");
+    std::string text;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        text = column_text(s, 1);
+        if (!visit(sqlite3_column_int64(s, 0), text)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) reader->db.fail("reading the level texts failed");
 }
 
 std::optional<std::string> SqliteStorage::level_text(std::int64_t id) {

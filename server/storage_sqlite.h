@@ -24,7 +24,9 @@ public:
     /// `readers` bounds the connections that serve level texts in parallel.
     /// A server locks the file for its lifetime; the tools do not (they work beside a running
     /// server), they refuse a missing file rather than create it, and skip the integrity check.
-    explicit SqliteStorage(const std::string& path, int readers = 8, Access access = Access::server);
+    /// `busy_seconds` bounds how long a statement waits for another connection's lock (a tool's
+    /// removal beside the server) before it fails.
+    explicit SqliteStorage(const std::string& path, int readers = 8, Access access = Access::server, double busy_seconds = 10);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -35,6 +37,7 @@ public:
     void for_each_state(const std::function<void(const LevelState&)>& visit) override;
     void keep_play_window(double seconds, std::size_t most) override;
     void for_each_window_play(double since, std::size_t most, const std::function<void(const WindowPlay&)>& visit) override;
+    void for_each_text(const std::function<bool(std::int64_t id, const std::string& text)>& visit) override;
     std::vector<Removal> removals_since(std::int64_t seq) override;
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;

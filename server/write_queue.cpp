@@ -1,13 +1,17 @@
 // The writer thread: take everything queued, commit it as one batch, then answer every waiter.
 #include "write_queue.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace level_server {
 
-WriteQueue::WriteQueue(Storage& storage, OnCommit on_commit, OnOutcome on_outcome, std::size_t max_batch)
+WriteQueue::WriteQueue(Storage& storage, OnCommit on_commit, OnOutcome on_outcome, std::size_t max_batch, double wait_seconds)
     : storage_(storage),
       on_commit_(std::move(on_commit)),
       on_outcome_(std::move(on_outcome)),
       max_batch_(max_batch ? max_batch : 1),
+      wait_seconds_(wait_seconds),
       writer_([this] { writer_loop(); }) {}
 
 WriteQueue::~WriteQueue() {
@@ -21,13 +25,24 @@ WriteQueue::~WriteQueue() {
 
 WriteResult WriteQueue::run(WriteOp op) {
     std::future<WriteResult> result;
+    std::uint64_t seq = 0;
     {
         std::lock_guard g(mutex_);
         if (stopping_) throw StorageError("the server is shutting down");
-        queue_.push_back(Pending{std::move(op), {}});
+        seq = ++next_seq_;
+        queue_.push_back(Pending{std::move(op), {}, seq});
         result = queue_.back().done.get_future();
     }
     wake_.notify_one();
+    if (wait_seconds_ > 0 && result.wait_for(std::chrono::duration<double>(wait_seconds_)) == std::future_status::timeout) {
+        std::lock_guard g(mutex_);
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Pending& p) { return p.seq == seq; });
+        if (it != queue_.end()) {
+            queue_.erase(it);
+            throw StorageError("the database did not take the write in time");
+        }
+        // In the batch being committed: its outcome comes within the store's own deadline.
+    }
     return result.get();
 }
 

@@ -21,7 +21,10 @@ public:
     /// Called on the writer thread with the outcome of each batch: empty on success, else the error.
     using OnOutcome = std::function<void(const std::string& error)>;
 
-    WriteQueue(Storage& storage, OnCommit on_commit, OnOutcome on_outcome = {}, std::size_t max_batch = 1024);
+    /// `wait_seconds` above 0: a write still queued after that long (the writer is stuck on a batch
+    /// the database does not answer) is taken out of the queue and refused, never written.
+    WriteQueue(Storage& storage, OnCommit on_commit, OnOutcome on_outcome = {}, std::size_t max_batch = 1024,
+               double wait_seconds = 0);
     /// Commits whatever is still queued, then stops the writer.
     ~WriteQueue();
     WriteQueue(const WriteQueue&) = delete;
@@ -41,6 +44,7 @@ private:
     struct Pending {
         WriteOp op;
         std::promise<WriteResult> done;
+        std::uint64_t seq = 0;
     };
     void writer_loop();
 
@@ -53,6 +57,8 @@ private:
     std::deque<Pending> queue_;
     bool stopping_ = false;
     std::uint64_t batches_ = 0;
+    std::uint64_t next_seq_ = 0;
+    double wait_seconds_ = 0;
     std::thread writer_;
 };
 

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Load test of the level server's backends in one run on one machine, with the same pinned cores and
-# the same 100,000 levels: nginx serving a list page as a static file, korbo-levels on SQLite,
-# korbo-levels on PostgreSQL, and one and then two korbo-levels on one PostgreSQL database behind nginx
-# with the configuration in deploy/. Prints one table and checks the targets.
+# Load test of the level server's backends and of scale-out, in one run on one machine, with the same
+# 100,000 levels: nginx serving a list page as a static file, korbo-levels on SQLite, korbo-levels on
+# PostgreSQL, and one and then two korbo-levels on one PostgreSQL database, reached through nginx with
+# the configuration in deploy/ and directly, the connections split across the two. Every server has
+# processors of its own, PostgreSQL and nginx others, the load generator others again, and nginx has
+# as many workers as processors, so that a second server is measured by what it adds. Prints one
+# table and checks the goals.
 #
 #   bench/server/compare_backends.sh [BUILD_DIR]        (default: build-server)
 #
 # Environment: LEVELS (100000), PHASE_SECONDS (10), CONNECTIONS (64), CLIENT_THREADS (4),
-# PHASES (list,download,play,rating,upload), SERVER_CPUS (0,1) for every server, PostgreSQL and the
-# proxy, CLIENT_CPUS (2-5) for the load; PG_BINDIR (found under /usr/lib/postgresql).
+# PHASES (list,download,play,rating,upload), SERVER_A_CPUS (0,1) for the one server and the first of
+# two, SERVER_B_CPUS (2,3) for the second, PG_CPUS (4-6), NGINX_CPUS (7-9; nginx runs one worker per
+# processor), CLIENT_CPUS (10-14) for the load; PG_BINDIR (found under /usr/lib/postgresql).
 # PostgreSQL runs a cluster of this script's own, in its temporary folder, as user nobody when run as
-# root, with its default durability (fsync and synchronous commit on).
+# root, with its default durability (fsync and synchronous commit on). Everything the run writes is
+# in that folder, removed at the end.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,8 +28,11 @@ seconds=${PHASE_SECONDS:-10}
 connections=${CONNECTIONS:-64}
 client_threads=${CLIENT_THREADS:-4}
 phases=${PHASES:-list,download,play,rating,upload}
-server_cpus=${SERVER_CPUS:-0,1}
-client_cpus=${CLIENT_CPUS:-2-5}
+server_a_cpus=${SERVER_A_CPUS:-0,1}
+server_b_cpus=${SERVER_B_CPUS:-2,3}
+pg_cpus=${PG_CPUS:-4-6}
+nginx_cpus=${NGINX_CPUS:-7-9}
+client_cpus=${CLIENT_CPUS:-10-14}
 
 [ -x "$server" ] && [ -x "$load" ] || { echo "build first: cmake --build $build --target korbo-levels korbo_levels_load" >&2; exit 2; }
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
@@ -49,18 +57,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pin_server=()
-pin_client=()
-if [ "$(nproc)" -ge 4 ]; then
-  pin_server=(taskset -c "$server_cpus")
+cores() { echo "$1" | awk -F, '{n=0; for (i=1;i<=NF;i++) {split($i,r,"-"); n += (r[2]=="" ? 1 : r[2]-r[1]+1)} print n}'; }
+pin_a=() pin_b=() pin_pg=() pin_nginx=() pin_client=()
+server_cores=$(nproc)
+nginx_workers=auto
+if [ "$(nproc)" -ge 8 ]; then
+  pin_a=(taskset -c "$server_a_cpus")
+  pin_b=(taskset -c "$server_b_cpus")
+  pin_pg=(taskset -c "$pg_cpus")
+  pin_nginx=(taskset -c "$nginx_cpus")
   pin_client=(taskset -c "$client_cpus")
+  server_cores=$(cores "$server_a_cpus")
+  nginx_workers=$(cores "$nginx_cpus")
 fi
-server_cores=$(echo "$server_cpus" | awk -F, '{n=0; for (i=1;i<=NF;i++) {split($i,r,"-"); n += (r[2]=="" ? 1 : r[2]-r[1]+1)} print n}')
-[ ${#pin_server[@]} -gt 0 ] || server_cores=$(nproc)
 
-echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-if [ ${#pin_server[@]} -gt 0 ]; then
-  echo "servers, PostgreSQL and nginx pinned to processors $server_cpus; the load generator to $client_cpus"
+echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ ${#pin_a[@]} -gt 0 ]; then
+  echo "processors: server $server_a_cpus, second server $server_b_cpus, PostgreSQL $pg_cpus, nginx $nginx_cpus ($nginx_workers workers), load $client_cpus"
+else
+  echo "fewer than 8 processors: nothing pinned, every process shares them"
 fi
 echo "$connections kept-alive connections, $client_threads client threads, $seconds s per phase, $levels levels"
 
@@ -72,30 +87,27 @@ unix_socket_directories = '$work'
 max_connections = 200
 shared_buffers = 512MB
 CONF
-"${pin_server[@]}" "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$work/pg" -l "$work/pg.log" -w start >/dev/null
+"${pin_pg[@]}" "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$work/pg" -l "$work/pg.log" -w start >/dev/null
 pg_started=1
 "${as_owner[@]}" "$pg_bin/createdb" -h "$work" -U korbo levels
 pg_uri="postgresql:///levels?host=$work&user=korbo"
 
 # --- The same levels in both stores: the load generator writes them with one seed.
-db_cache=$build/bench/server/levels-$levels.db
-if [ ! -f "$db_cache" ]; then
-  echo "populating $db_cache"
-  rm -f "$db_cache.tmp"
-  "$load" populate --db "$db_cache.tmp" --levels "$levels" >/dev/null
-  mv "$db_cache.tmp" "$db_cache"
-fi
-cp "$db_cache" "$work/levels.db"
+echo "populating SQLite and PostgreSQL"
+"$load" populate --db "$work/levels.db" --levels "$levels" >/dev/null
 echo "populating PostgreSQL"
 "$load" populate --db "$pg_uri" --levels "$levels" >/dev/null
 "${as_owner[@]}" "$pg_bin/vacuumdb" -h "$work" -U korbo -z -q levels
 
 # Starts korbo-levels on a database; sets $port. The load comes from one address (the proxy's, or
 # the loopback), so the limits and the play window are off: every write is a write.
-start_server() {  # db, log name
+start_server() {  # db, log name, a or b (whose processors)
   local out=$work/$2.out
-  "${pin_server[@]}" "$server" --db "$1" --listen 127.0.0.1:0 --io-threads "$server_cores" \
-    --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --trusted-proxy 127.0.0.1/32 \
+  local pin=("${pin_a[@]}")
+  [ "${3:-a}" = a ] || pin=("${pin_b[@]}")
+  "${pin[@]}" "$server" --db "$1" --listen 127.0.0.1:0 --io-threads "$server_cores" \
+    --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --connections-per-client 100000 \
+    --trusted-proxy 127.0.0.1/32 \
     --log "$work/$2.log" >"$out" 2>"$work/$2.err" &
   pids+=($!)
   for _ in $(seq 600); do
@@ -113,7 +125,7 @@ stop_servers() {
 }
 nginx_conf() {  # name, server block
   cat >"$work/$1.conf" <<CONF
-worker_processes $server_cores;
+worker_processes $nginx_workers;
 pid $work/$1.pid;
 error_log $work/$1-error.log;
 events { worker_connections 4096; }
@@ -134,7 +146,7 @@ CONF
   chmod 777 "$work/$1-tmp"
 }
 start_nginx() {  # name; sets $nginx_port from the conf
-  "${pin_server[@]}" "$nginx_bin" -e "$work/$1-error.log" -c "$work/$1.conf" -p "$work" -g 'daemon off;' 2>"$work/$1.stderr" &
+  "${pin_nginx[@]}" "$nginx_bin" -e "$work/$1-error.log" -c "$work/$1.conf" -p "$work" -g 'daemon off;' 2>"$work/$1.stderr" &
   pids+=($!)
   sleep 0.5
 }
@@ -180,9 +192,9 @@ start_nginx proxy1
 run_load "postgresql-1n" "$proxy_port" "$phases"
 stop_servers
 
-start_server "$pg_uri" pg2a
+start_server "$pg_uri" pg2a a
 port_a=$port
-start_server "$pg_uri" pg2b
+start_server "$pg_uri" pg2b b
 port_b=$port
 proxy_port=$("$load" free-port)
 nginx_conf proxy2 "$(proxy_site "$proxy_port" "$port_a" "$port_b")"
@@ -190,7 +202,7 @@ start_nginx proxy2
 run_load "postgresql-2" "$proxy_port" "$phases"
 echo "requests per server behind nginx: $(wc -l <"$work/pg2a.log") and $(wc -l <"$work/pg2b.log")"
 # The same two servers without the proxy, half of the connections on each at once: what the servers
-# themselves add, where the proxy is the narrower part.
+# themselves add, whatever the proxy can pass on.
 half=$((connections / 2))
 half_threads=$(( (client_threads + 1) / 2 ))
 "${pin_client[@]}" "$load" run --port "$port_a" --levels "$levels" --seconds "$seconds" --connections "$half" \
@@ -215,17 +227,24 @@ check() {
   if awk "BEGIN { exit !($2) }"; then echo "PASS  $1"; else echo "FAIL  $1"; failed=1; fi
 }
 echo
-for kind in list download; do
-  check "PostgreSQL $kind $(rate postgresql $kind)/s within 2x of SQLite's $(rate sqlite $kind)/s" "$(rate postgresql $kind) * 2 >= $(rate sqlite $kind)"
+nginx_rate=$(rate nginx static)
+for s in sqlite postgresql; do
+  check "$s list $(rate $s list)/s >= 0.8 of nginx's $nginx_rate/s for its static file" "$(rate $s list) >= 0.8 * $nginx_rate"
+  for kind in play rating; do
+    check "$s $kind $(rate $s $kind)/s >= 20000/s, p99 $(p99 $s $kind) ms < 10 ms" "$(rate $s $kind) >= 20000 && $(p99 $s $kind) < 10"
+  done
+  check "$s upload $(rate $s upload)/s >= 10000/s" "$(rate $s upload) >= 10000"
 done
-check "behind nginx, two servers' list $(rate postgresql-2 list)/s above one server's $(rate postgresql-1n list)/s" \
-  "$(rate postgresql-2 list) > $(rate postgresql-1n list)"
+for kind in list download play rating upload; do
+  check "PostgreSQL $kind $(rate postgresql $kind)/s within 2x of SQLite's $(rate sqlite $kind)/s" \
+    "$(rate postgresql $kind) * 2 >= $(rate sqlite $kind)"
+done
 sum_rate() { awk -v k="$1" '$1=="RESULT" && ($2=="postgresql-2a" || $2=="postgresql-2b") && $4==k {r += $5} END {print r + 0}' "$work/results.txt"; }
-check "two servers without the proxy, half the connections each: list $(sum_rate list)/s above one server's $(rate postgresql list)/s" \
-  "$(sum_rate list) > $(rate postgresql list)"
-for s in postgresql postgresql-2; do
-  check "$s upload $(rate $s upload)/s >= 1000/s, p99 $(p99 $s upload) ms < 50 ms" "$(rate $s upload) >= 1000 && $(p99 $s upload) < 50"
-  check "$s play $(rate $s play)/s >= 5000/s, p99 $(p99 $s play) ms < 50 ms" "$(rate $s play) >= 5000 && $(p99 $s play) < 50"
+for kind in play rating list; do
+  check "two servers, the connections split across them: $kind $(sum_rate $kind)/s >= 1.6 x one server's $(rate postgresql $kind)/s" \
+    "$(sum_rate $kind) >= 1.6 * $(rate postgresql $kind)"
+  check "two servers behind nginx: $kind $(rate postgresql-2 $kind)/s >= 1.6 x one server's $(rate postgresql-1n $kind)/s behind it" \
+    "$(rate postgresql-2 $kind) >= 1.6 * $(rate postgresql-1n $kind)"
 done
 errors=$(awk '$1=="RESULT" && $2!="probe" {e += $7} END {print e + 0}' "$work/results.txt")
 check "no failed or refused request ($errors)" "$errors == 0"

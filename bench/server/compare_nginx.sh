@@ -56,19 +56,16 @@ else
 fi
 echo "$connections kept-alive connections, $client_threads client threads, $seconds s per phase"
 
-# The database is made once per size and copied, so that every run starts from the same levels.
-db_cache=$build/bench/server/levels-$levels.db
-if [ ! -f "$db_cache" ]; then
-  echo "populating $db_cache with $levels levels"
-  rm -f "$db_cache.tmp"
-  "$load" populate --db "$db_cache.tmp" --levels "$levels" >/dev/null
-  mv "$db_cache.tmp" "$db_cache"
-fi
-cp "$db_cache" "$work/levels.db"
+# The levels are made in this run's own folder, from one seed, so that every run starts from the same
+# levels and nothing is written outside the folder.
+echo "populating $levels levels"
+"$load" populate --db "$work/levels.db" --levels "$levels" >/dev/null
 
-# The load comes from one address: the limits and the play window are off so that every write is a write.
+# The load comes from one address: the limits, the play window and the bound of connections per
+# address are off so that every write is a write and the attack phase reaches the server.
 "${pin_server[@]}" "$server" --db "$work/levels.db" --listen 127.0.0.1:0 --threads 128 \
-  --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --log "$work/requests.log" \
+  --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --connections-per-client 100000 \
+  --log "$work/requests.log" \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 600); do
@@ -144,14 +141,14 @@ check() {  # description, condition for awk
 }
 nginx_rate=$(rate nginx static static)
 list_rate=$(rate korbo-levels list list)
-check "list page: $list_rate/s >= half of nginx's $nginx_rate/s" "$list_rate >= 0.5 * $nginx_rate"
+check "list page: $list_rate/s >= 0.8 of nginx's $nginx_rate/s" "$list_rate >= 0.8 * $nginx_rate"
 check "list page p99 $(p99 korbo-levels list list) ms < 5 ms" "$(p99 korbo-levels list list) < 5"
 check "download p99 $(p99 korbo-levels download download) ms < 5 ms" "$(p99 korbo-levels download download) < 5"
 for kind in play rating; do
-  check "$kind: $(rate korbo-levels $kind $kind)/s >= 5000/s" "$(rate korbo-levels $kind $kind) >= 5000"
-  check "$kind p99 $(p99 korbo-levels $kind $kind) ms < 50 ms" "$(p99 korbo-levels $kind $kind) < 50"
+  check "$kind: $(rate korbo-levels $kind $kind)/s >= 20000/s" "$(rate korbo-levels $kind $kind) >= 20000"
+  check "$kind p99 $(p99 korbo-levels $kind $kind) ms < 10 ms" "$(p99 korbo-levels $kind $kind) < 10"
 done
-check "upload: $(rate korbo-levels upload upload)/s >= 1000/s" "$(rate korbo-levels upload upload) >= 1000"
+check "upload: $(rate korbo-levels upload upload)/s >= 10000/s" "$(rate korbo-levels upload upload) >= 10000"
 if [ -n "$(rate korbo-levels attack list)" ]; then
   check "list page p99 $(p99 korbo-levels attack list) ms < 10 ms beside ${SLOWLORIS:-1000} slow and ${IDLE:-5000} idle connections" \
     "$(p99 korbo-levels attack list) < 10"

@@ -219,13 +219,13 @@ Vec2 muzzle_of(const Family& f, Anim a, int frame) {
     return m - Vec2{Body::cx, kFighterFrame / 2};
 }
 
-Canvas draw_fighter(const Family& f, Anim a, int frame) {
+Canvas draw_fighter(const Family& f, Anim a, int frame, float scale) {
     const Costume& k = f.costume;
     Hold hold = hold_of(f.item, f.attack);
     hold.right = static_cast<float>(f.frame_w - 5);
     Pose pose = make_pose(a, frame, hold);
     Joints j = solve(pose);
-    Canvas fig(f.frame_w, kFighterFrame);
+    Canvas fig(f.frame_w, kFighterFrame, scale);
 
     draw_cape(fig, k, j, a, frame);
     draw_back_pack(fig, k, j, pose, a, frame);
@@ -251,7 +251,7 @@ Canvas draw_fighter(const Family& f, Anim a, int frame) {
     add_arm(near, k, j, 1, 1);
     draw_group(fig, near, k.outline);
 
-    Canvas out(f.frame_w, kFighterFrame);
+    Canvas out(f.frame_w, kFighterFrame, scale);
     out.draw_shadow(fig, 2.5f, 3, 3.5f, rgb(0x000000, 0.3f));
     out.draw(fig);
     return out;

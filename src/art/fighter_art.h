@@ -42,8 +42,9 @@ struct Family {
 /// The 22 families, in style order 0..21.
 const std::vector<Family>& families();
 
-/// Draws one frame of one animation of a family into a 128 x 128 frame, with its soft shadow.
-Canvas draw_fighter(const Family& f, Anim a, int frame);
+/// Draws one frame of one animation of a family into a 128 x 128 frame, with its soft shadow;
+/// `scale` draws the same figure that many times larger, as sharp (a frame of 128 * scale pixels).
+Canvas draw_fighter(const Family& f, Anim a, int frame, float scale = 1);
 
 /// Frame size and origin of every fighter sprite.
 constexpr int kFighterFrame = 128;

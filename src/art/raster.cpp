@@ -87,6 +87,10 @@ Color Paint::at(float x, float y) const {
 
 Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0.f) {}
 
+Canvas::Canvas(int w, int h, float scale)
+    : w_(static_cast<int>(std::lround(w * scale))), h_(static_cast<int>(std::lround(h * scale))), k_(scale),
+      px_(static_cast<size_t>(w_) * h_ * 4, 0.f) {}
+
 void Canvas::clear(Color c) {
     for (size_t i = 0; i < px_.size(); i += 4) {
         px_[i] = c.r * c.a;
@@ -97,7 +101,7 @@ void Canvas::clear(Color c) {
 }
 
 void Canvas::blend(int x, int y, const Paint& p, float cover) {
-    Color c = p.at(x + 0.5f, y + 0.5f);
+    Color c = k_ == 1 ? p.at(x + 0.5f, y + 0.5f) : p.at((x + 0.5f) / k_, (y + 0.5f) / k_);
     float a = c.a * cover;
     if (a <= 0) return;
     float* d = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
@@ -122,17 +126,27 @@ void Canvas::fill_sdf(float x0, float y0, float x1, float y1, const Paint& p, Co
 }
 
 void Canvas::fill_circle(Vec2 c, float r, const Paint& p) {
+    c = c * k_;
+    r *= k_;
     fill_sdf(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, p,
              [&](Vec2 q) { return clamp01(r - length(q - c) + 0.5f); });
 }
 
 void Canvas::fill_capsule(Vec2 a, Vec2 b, float r, const Paint& p) {
+    a = a * k_;
+    b = b * k_;
+    r *= k_;
     fill_sdf(std::min(a.x, b.x) - r - 1, std::min(a.y, b.y) - r - 1, std::max(a.x, b.x) + r + 1,
              std::max(a.y, b.y) + r + 1, p, [&](Vec2 q) { return clamp01(r - segment_distance(q, a, b) + 0.5f); });
 }
 
-void Canvas::stroke_polyline(const std::vector<Vec2>& pts, float r, const Paint& p) {
-    if (pts.empty()) return;
+void Canvas::stroke_polyline(const std::vector<Vec2>& units, float r, const Paint& p) {
+    if (units.empty()) return;
+    std::vector<Vec2> scaled;
+    if (k_ != 1)
+        for (Vec2 q : units) scaled.push_back(q * k_);
+    const std::vector<Vec2>& pts = k_ != 1 ? scaled : units;
+    r *= k_;
     float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
     for (Vec2 q : pts) {
         x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
@@ -156,7 +170,7 @@ void Canvas::fill_contours(const std::vector<std::vector<Vec2>>& contours, const
     float ymin = 1e30f, ymax = -1e30f, xmin = 1e30f, xmax = -1e30f;
     for (const auto& c : contours)
         for (size_t i = 0; i < c.size(); ++i) {
-            Vec2 a = c[i], b = c[(i + 1) % c.size()];
+            Vec2 a = c[i] * k_, b = c[(i + 1) % c.size()] * k_;
             xmin = std::min(xmin, a.x), xmax = std::max(xmax, a.x);
             if (a.y == b.y) continue;
             int dir = a.y < b.y ? 1 : -1;
@@ -240,6 +254,8 @@ void Canvas::fill_ellipse(Vec2 c, float rx, float ry, float deg, const Paint& p)
 }
 
 void Canvas::draw(const Canvas& layer, int dx, int dy, float opacity) {
+    dx = static_cast<int>(std::lround(dx * k_));
+    dy = static_cast<int>(std::lround(dy * k_));
     for (int y = 0; y < layer.h_; ++y) {
         int ty = y + dy;
         if (ty < 0 || ty >= h_) continue;
@@ -278,6 +294,9 @@ void box_pass(std::vector<float>& v, int w, int h, int radius, bool along_x) {
 }  // namespace
 
 void Canvas::draw_shadow(const Canvas& layer, float dx, float dy, float blur, Color shadow) {
+    dx *= k_;
+    dy *= k_;
+    blur *= k_;
     int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
     int r = std::max(0, static_cast<int>(std::lround(blur / 1.7f)));
     // work only on the layer's drawn part, grown by the blur's reach, moved by the offset

@@ -59,8 +59,13 @@ struct Paint {
 class Canvas {
 public:
     Canvas(int w, int h);
+    /// A canvas of w x h units drawn `scale` pixels a unit: the same drawing code makes a larger,
+    /// equally sharp picture (the shop's big fighters). Every coordinate, radius, offset and blur
+    /// given to it is in units; width(), height() and pixel() are in pixels.
+    Canvas(int w, int h, float scale);
     int width() const { return w_; }
     int height() const { return h_; }
+    float scale() const { return k_; }
 
     void clear(Color c = {0, 0, 0, 0});
     void fill_circle(Vec2 c, float r, const Paint& p);
@@ -95,6 +100,7 @@ private:
     void fill_sdf(float x0, float y0, float x1, float y1, const Paint& p, Coverage cov);
 
     int w_, h_;
+    float k_ = 1;  ///< pixels a unit
     std::vector<float> px_;
 };
 

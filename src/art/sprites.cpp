@@ -3,10 +3,13 @@
 
 #include "art/arena_art.h"
 #include "art/backgrounds.h"
+#include "art/editor_art.h"
+#include "art/community_art.h"
 #include "art/fighter_art.h"
 #include "art/hazard_art.h"
 #include "art/menu_art.h"
 #include "art/pickups_art.h"
+#include "art/shop_art.h"
 #include "art/ui_art.h"
 #include "art/trap_art.h"
 #include "art/weapons_art.h"
@@ -181,6 +184,74 @@ void add_traps(std::vector<Entry>& out) {
     themed(out, centred("tubo_cierra_chica", 1, kRailW, kRailH), draw_rail);
 }
 
+// The slot list and the editor's controls. The palette's four pictures show the pieces in their own
+// sprites, drawn for them: they look as the pieces do.
+void add_editor(std::vector<Entry>& out) {
+    out.push_back({centred("reproducir_nivel", 1, 72, 72), [](int) { return draw_slot_play(); }});
+    out.push_back({centred("eliminar_nivel", 1, 72, 72), [](int) { return draw_slot_delete(); }});
+    out.push_back({centred("niveles_editor", 1, 360, 80), [](int) { return draw_slot_plate(); }});
+    out.push_back({centred("titl_level_editor", 1, 760, 130), [](int) { return draw_editor_ribbon(); }});
+    out.push_back({centred("volver_editor", 1, 80, 80), [](int) { return draw_back_button(); }});
+    out.push_back({centred("cambiar_opciones", 1, 96, 56), [](int) { return draw_show_controls(); }});
+    out.push_back({centred("guardar", 1, 72, 72), [](int) { return draw_save_button(); }});
+    out.push_back({centred("borrar_obj", 1, 80, 80), [](int) { return draw_delete_toggle(); }});
+    out.push_back({centred("pasar_opcion_izq", 1, 56, 120), [](int) { return draw_palette_arrow(-1); }});
+    out.push_back({centred("pasar_opcion_der", 1, 56, 120), [](int) { return draw_palette_arrow(1); }});
+    out.push_back({centred("achicar", 1, 80, 80), [](int) { return draw_zoom_button(-1); }});
+    out.push_back({centred("agrandar", 1, 80, 80), [](int) { return draw_zoom_button(1); }});
+    out.push_back({centred("palanca_mov_cam", 2, 200, 170), [](int frame) { return draw_camera_pad(frame); }});
+    out.push_back({centred("deshacer", 1, 72, 72), [](int) { return draw_history_button(-1); }});
+    out.push_back({centred("rehacer", 1, 72, 72), [](int) { return draw_history_button(1); }});
+    const char* listas[4] = {"lista1_objetos", "lista2_objetos", "lista3_objetos", "lista4_objetos"};
+    for (int row = 0; row < 4; ++row)
+        out.push_back({centred(listas[row], 14, 68, 68), [row](int frame) { return draw_palette_frame(row, frame); }});
+}
+
+void add_community(std::vector<Entry>& out) {
+    out.push_back({centred("titl_comunity", 1, 620, 110), [](int) { return draw_community_ribbon(); }});
+    out.push_back({centred("niveles_nuevos", 1, 200, 60), [](int) { return draw_list_tab(0); }});
+    out.push_back({centred("niveles_mejores", 1, 200, 60), [](int) { return draw_list_tab(1); }});
+    out.push_back({centred("niveles_mas_jugados", 1, 280, 60), [](int) { return draw_list_tab(2); }});
+    out.push_back({centred("busqueda", 1, 360, 60), [](int) { return draw_search_field(); }});
+    out.push_back({centred("buscar", 1, 80, 64), [](int) { return draw_search_button(); }});
+    out.push_back({centred("pasar_pag_izq", 1, 64, 64), [](int) { return draw_page_arrow(-1); }});
+    out.push_back({centred("pasar_pag_der", 1, 64, 64), [](int) { return draw_page_arrow(1); }});
+    out.push_back({centred("barra_niveles", 1, 1180, 42), [](int) { return draw_level_row(); }});
+    out.push_back({centred("estrella_puntuar", 1, 96, 96), [](int) { return draw_rating_star(); }});
+    out.push_back({centred("boton_reiniciar", 1, 104, 104), [](int) { return draw_restart_button(); }});
+    out.push_back({centred("boton_volver_menu", 1, 104, 104), [](int) { return draw_to_browser_button(); }});
+    out.push_back({centred("compartir_nivel", 1, 64, 64), [](int) { return draw_share_button(64); }});
+    out.push_back({centred("compartir_editor", 1, 80, 80), [](int) { return draw_share_button(80); }});
+}
+
+/// The customisation screen: its title band, the colour swatches, the arrows, the unlock button, the
+/// badges, and the twelve skin previews, each the fighter family of its skin's style, twice its size.
+void add_shop(std::vector<Entry>& out) {
+    out.push_back({centred("titl_select_a_skins", 1, 760, 130), [](int) { return draw_skins_ribbon(); }});
+    for (int n = 1; n <= 4; ++n)
+        out.push_back({centred("color_pers" + std::to_string(n), 1, 88, 88), [n](int) { return draw_colour_swatch(n); }});
+    out.push_back({centred("cambiar_skin_izq", 1, 100, 132), [](int) { return draw_skin_arrow(-1); }});
+    out.push_back({centred("cambiar_skin_der", 1, 100, 132), [](int) { return draw_skin_arrow(1); }});
+    out.push_back({centred("boton_desbloquear", 1, 260, 96), [](int) { return draw_unlock_button(); }});
+    out.push_back({centred("desbloqueado", 1, 96, 96), [](int) { return draw_skin_badge(true); }});
+    out.push_back({centred("bloqueado", 1, 96, 96), [](int) { return draw_skin_badge(false); }});
+    out.push_back({centred("podio_skin", 1, 260, 70), [](int) { return draw_skin_podium(); }});
+    // The style each skin slot starts the player in, whose family (families() is in style order) it
+    // shows. The game's style table names the slot of each style; the art sits below it and keeps
+    // this copy, which the shop's tests hold to that table.
+    static constexpr int estilos[12] = {0, 16, 17, 11, 13, 14, 12, 20, 15, 18, 21, 19};
+    const int side = static_cast<int>(kFighterFrame * kSkinPreviewScale);
+    for (int n = 1; n <= 12; ++n) {
+        const Family* f = &families()[static_cast<size_t>(estilos[n - 1])];
+        // skin 9's picture has a name of its own: icono_skin9 is the pickup that gives the red beam
+        std::string name = n == 9 ? "icono_skins9" : "icono_skin" + std::to_string(n);
+        SpriteInfo i = info(std::move(name), kSkinPreviewFrames, side, side, side / 2, side / 2,
+                            static_cast<int>(49 * kSkinPreviewScale), static_cast<int>(22 * kSkinPreviewScale),
+                            static_cast<int>(79 * kSkinPreviewScale), static_cast<int>(106 * kSkinPreviewScale));
+        out.push_back({i, [f](int frame) { return draw_skin_preview(*f, frame); }});
+    }
+}
+
 std::vector<Entry> build() {
     std::vector<Entry> out;
     for (const Family& f : families()) add_family(out, f);
@@ -219,8 +290,12 @@ std::vector<Entry> build() {
     out.push_back({centred("contr_star_end", 1, 96, 144), [](int) { return draw_trigger_box(); }});
     out.push_back({centred("gota", 1, 4, 24), [](int) { return draw_rain_drop(); }});
     out.push_back({centred("copo", 1, 8, 8), [](int) { return draw_snow_flake(); }});
+    add_community(out);
     add_weapons(out);
     add_traps(out);
+    add_editor(out);
+    // last: only the customisation screen shows them, and their big frames take the longest to make
+    add_shop(out);
     return out;
 }
 

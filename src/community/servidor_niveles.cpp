@@ -79,8 +79,7 @@ bool recibir_datos_nivel(engine::Game& game, const engine::AsyncReply& reply) {
     if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
         globales(game).level_original = texto_de_nivel(reply.text);
-        // Until the shared-level room is part of the room order, the text waits here for whoever opens it.
-        if (existe(game, Sala::nivel_comunidad)) ir_a_sala(game, Sala::nivel_comunidad);
+        ir_a_sala(game, Sala::nivel_comunidad);
     }
     return true;
 }
@@ -108,8 +107,7 @@ bool recibir_puntuacion(engine::Game& game, const engine::AsyncReply& reply) {
     globales(game).jugabilidad = 1;
     if (fallo(reply)) mostrar_mensaje(game, Texto::error_conexion);
     if (completa(reply)) {
-        // As with the download: the browser room may not be in the room order yet.
-        if (existe(game, Sala::comunidad)) ir_a_sala(game, Sala::comunidad);
+        ir_a_sala(game, Sala::comunidad);
         mostrar_mensaje(game, Texto::puntuacion_guardada);
     }
     return true;

@@ -2,7 +2,12 @@
 #include "engine/curl_http.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
+
+#ifndef KORBO_SERVER_WAIT_MS
+#define KORBO_SERVER_WAIT_MS "15000"
+#endif
 
 namespace engine {
 
@@ -30,6 +35,24 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
+
+long server_wait_ms() {
+    auto leer = [](const char* v, long def) {
+        if (!v || !*v) return def;
+        char* end = nullptr;
+        long n = std::strtol(v, &end, 10);
+        return *end == '\0' && n >= 100 && n <= 600000 ? n : def;
+    };
+    const long built_in = leer(KORBO_SERVER_WAIT_MS, 15000);
+    return leer(std::getenv("KORBO_SERVER_WAIT_MS"), built_in);
+}
+
+CurlHttp::Limits CurlHttp::from_settings() {
+    Limits l;
+    l.total_timeout_ms = server_wait_ms();
+    l.connect_timeout_ms = std::min(l.connect_timeout_ms, l.total_timeout_ms);
+    return l;
+}
 
 CurlHttp::CurlHttp(Limits limits) : limits_(limits) {
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -13,6 +13,12 @@
 
 namespace engine {
 
+/// How long the game waits for a whole reply of the level server before it gives the request up as
+/// failed, in milliseconds: the build setting KORBO_SERVER_WAIT_MS (15000), overridden at run time by
+/// the environment variable of the same name. A value that is not a whole number from 100 to 600000
+/// takes the build setting.
+long server_wait_ms();
+
 /// Transfers run inside libcurl between polls; no thread of ours ever touches them.
 /// A transfer that ends with a whole reply is status 0 whatever its HTTP status; one that cannot
 /// connect, times out or breaks off is status -1 with an empty text; while a reply is still arriving
@@ -21,11 +27,14 @@ class CurlHttp final : public Http {
 public:
     struct Limits {
         long connect_timeout_ms = 5000;  ///< a server that does not answer the connection fails after this
-        long total_timeout_ms = 30000;   ///< a reply that has not come whole by then fails
+        long total_timeout_ms = 15000;   ///< a reply that has not come whole by then fails
         std::size_t max_body = 1 << 20;  ///< a longer reply body fails instead of filling memory
     };
 
-    CurlHttp() : CurlHttp(Limits{}) {}
+    /// The game's limits: the whole wait is the setting `server_wait_ms`, the connection's at most 5 s of it.
+    static Limits from_settings();
+
+    CurlHttp() : CurlHttp(from_settings()) {}
     explicit CurlHttp(Limits limits);
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;

@@ -96,6 +96,9 @@ std::string dump_state(Game& game, const std::set<std::string>& kinds) {
     out += ",\"globals\":{";
     JsonFields globals(out, room);
     game.state().fields(globals);
+    out += "},\"tuning\":{";
+    JsonFields tuning(out, room);
+    game.state().tuning_fields(tuning);
     out += "},\"instances\":[";
     bool first = true;
     for (Instance* inst : room.instances()) {

@@ -8,7 +8,7 @@ namespace engine {
 
 class Game;
 
-/// {"frame":N,"room":"…","globals":{…},"instances":[{"id":…,"kind":"…","x":…,"y":…,"fields":{…}}]}
+/// {"frame":N,"room":"…","globals":{…},"tuning":{…},"instances":[{"id":…,"kind":"…","x":…,"y":…,"fields":{…}}]}
 /// Only the kinds in `kinds` are listed, or all of them when it is empty. References appear as
 /// instance ids, or null when they name nothing.
 std::string dump_state(Game& game, const std::set<std::string>& kinds);

@@ -53,6 +53,7 @@ void InputState::begin_frame() {
         if (held.erase(k)) released.insert(k);
     lift_next_.clear();
     text.clear();
+    wheel = 0;
 }
 
 void InputState::touch_down(int i, double x, double y) {

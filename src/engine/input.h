@@ -16,6 +16,8 @@ constexpr int enter = 13;
 constexpr int escape = 27;  ///< also arrives as the back key; dialogs read it as cancel
 constexpr int space = 32;
 constexpr int left = 37, up = 38, right = 39, down = 40;
+constexpr int shift = 16, ctrl = 17;  ///< either of each pair
+constexpr int plus = 107, minus = 109;  ///< the main row's and the keypad's alike
 constexpr int f11 = 122;
 /// A gamepad's face buttons by their place; east also arrives as the back key.
 constexpr int gamepad_south = 195, gamepad_east = 196, gamepad_west = 197;
@@ -48,6 +50,7 @@ struct InputState {
     std::array<Touch, touch_count> touch;
     std::set<int> held, pressed, released;
     std::string text;   ///< characters typed this frame (UTF-8), for text fields
+    int wheel = 0;      ///< the mouse wheel's notches this frame: above 0 turned away from the player
     bool quit = false;  ///< the window was closed
     /// A gamepad's steering (left stick or d-pad), -1..1 per axis with y down; 0,0 when centred.
     /// Only its direction counts.

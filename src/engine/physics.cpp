@@ -77,14 +77,34 @@ Vec2 Body::velocity() const {
     return {v.x, v.y};
 }
 
-void Body::set_velocity(Vec2 v) { body_->SetLinearVelocity(b2(v)); }
+void Body::set_velocity(Vec2 v) {
+    // Box2D wakes a body given any speed but none, even the one it has: a fighter at rest, whose speed
+    // the game clamps every frame, would never sleep for the hair of speed the solver leaves it.
+    if (!(b2(v) == body_->GetLinearVelocity())) body_->SetLinearVelocity(b2(v));
+}
 double Body::angular_velocity() const { return body_->GetAngularVelocity(); }
 void Body::set_angular_velocity(double w) { body_->SetAngularVelocity(static_cast<float>(w)); }
 void Body::apply_force(Vec2 force, Vec2 at) { body_->ApplyForce(b2(force), b2(at), true); }
 void Body::apply_impulse(Vec2 impulse, Vec2 at) { body_->ApplyLinearImpulse(b2(impulse), b2(at), true); }
+namespace {
+/// Every fixture of the body is a disc about its origin: turning the body in place moves nothing.
+bool round_about_origin(const b2Body* body) {
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_circle) return false;
+        if (!(static_cast<const b2CircleShape*>(f->GetShape())->m_p == b2Vec2(0, 0))) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Body::set_transform(Vec2 metres, double radians) {
-    body_->SetTransform(b2(metres), static_cast<float>(radians));
-    wake_around(body_);
+    const b2Vec2 to = b2(metres);
+    // A disc turned where it is covers what it covered: nothing new can touch it, so neither it nor
+    // what rests by it needs waking (a spinning piece of debris woke the whole burst around it every
+    // frame, and a turning saw every fighter by it).
+    const bool in_place = to == body_->GetPosition() && round_about_origin(body_);
+    body_->SetTransform(to, static_cast<float>(radians));
+    if (!in_place) wake_around(body_);
 }
 void Body::disable() { body_->SetEnabled(false); }
 
@@ -191,3 +211,11 @@ void Physics::step() {
 }
 
 }  // namespace engine
+
+// Box2D times each step, island and time-of-impact pass for its profile (`b2World::GetProfile`), which
+// nothing here reads, and has no switch to stop it: a frame spent about a tenth of its time reading
+// the clock. The library calls its timer through its procedure linkage table, so these definitions
+// take the place of its own in every program that links the engine, and the profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }

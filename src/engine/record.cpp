@@ -1,6 +1,7 @@
 // Recording input: the changes each poll makes to the input state, written as script lines.
 #include "engine/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <set>
@@ -110,6 +111,8 @@ void RecordingInput::poll(long frame, InputState& state) {
 
     if (state.text.size() > before.text.size()) events.push_back("text " + quote_text(state.text.substr(before.text.size())));
     if (state.quit && !before.quit) events.push_back("quit");
+    if (state.wheel != before.wheel)
+        events.push_back("wheel " + std::to_string(std::clamp(state.wheel - before.wheel, -100, 100)));
     if (state.stick_x != before.stick_x || state.stick_y != before.stick_y)
         events.push_back("stick " + number(state.stick_x) + " " + number(state.stick_y));
     // The events above set the device as they replay; a device they do not end on is written out.

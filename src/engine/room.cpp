@@ -299,8 +299,16 @@ void Room::after_physics() {
             continue;
         }
         Vec2 p = inst->body.position();
-        inst->x = p.x * pixels_per_metre;
-        inst->y = p.y * pixels_per_metre;
+        // A static body that stands where the instance put it keeps the instance's own place: read
+        // back through the body's single precision, a block at 96 would lie at 96.0000038 and
+        // overlap the block made next to it afterwards.
+        const bool where_put = inst->body.is_static() &&
+                                 static_cast<float>(inst->x / pixels_per_metre) == static_cast<float>(p.x) &&
+                                 static_cast<float>(inst->y / pixels_per_metre) == static_cast<float>(p.y);
+        if (!where_put) {
+            inst->x = p.x * pixels_per_metre;
+            inst->y = p.y * pixels_per_metre;
+        }
         inst->image_angle = -radtodeg(inst->body.angle());
         if (inst->body.is_static()) {
             f.sync = 0;  // it stays where it is until moved

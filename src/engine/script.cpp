@@ -231,7 +231,8 @@ int key_code_of(const std::string& name) {
     static const std::pair<const char*, int> named[] = {
         {"back", key::back},   {"backspace", key::back}, {"escape", key::escape}, {"enter", key::enter},
         {"space", key::space}, {"left", key::left},      {"up", key::up},       {"right", key::right},
-        {"down", key::down},   {"f11", key::f11},
+        {"down", key::down},   {"f11", key::f11},       {"ctrl", key::ctrl},     {"shift", key::shift},
+        {"plus", key::plus},   {"minus", key::minus},
         {"gamepad_south", key::gamepad_south}, {"gamepad_east", key::gamepad_east},
         {"gamepad_west", key::gamepad_west},   {"gamepad_start", key::gamepad_start},
         {"gamepad_back", key::gamepad_back}};
@@ -252,6 +253,10 @@ std::string key_name_of(int code) {
         case key::right: return "right";
         case key::down: return "down";
         case key::f11: return "f11";
+        case key::ctrl: return "ctrl";
+        case key::shift: return "shift";
+        case key::plus: return "plus";
+        case key::minus: return "minus";
         default: return "";
     }
 }
@@ -372,6 +377,9 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (!take(2) || !parse_number(e.args[0], num) || std::fabs(num) > 1 || !parse_number(e.args[1], num) ||
                 std::fabs(num) > 1 || !no_more())
                 return fail("stick needs X and Y from -1 to 1");
+        } else if (e.verb == "wheel") {
+            if (!take(1) || !parse_int(e.args[0], whole) || whole == 0 || whole < -100 || whole > 100 || !no_more())
+                return fail("wheel needs a whole number of notches, -100 to 100 and not 0");
         } else if (e.verb == "device") {
             Device d;
             if (!take(1) || !device_of(e.args[0], d) || !no_more()) return fail("device takes touch, keys or gamepad");
@@ -413,10 +421,10 @@ bool ScriptInput::validate(const Game& game, std::string& error) const {
             const std::string& t = e.args[0];
             size_t hash = t.find('#');
             long n;
-            if (t != "global" && !parse_int(t, n) &&
+            if (t != "global" && t != "tuning" && !parse_int(t, n) &&
                 (hash == std::string::npos || !game.kinds().by_name(t.substr(0, hash)) ||
                  !parse_int(t.substr(hash + 1), n) || n < 0)) {
-                error = where + "the target must be global, an instance id or KIND#N with a known kind";
+                error = where + "the target must be global, tuning, an instance id or KIND#N with a known kind";
                 return false;
             }
         }
@@ -474,6 +482,12 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
         device_of(e.args[0], state.last_device);
         return;
     }
+    if (e.verb == "wheel") {
+        long n = 0;
+        parse_int(e.args[0], n);
+        state.wheel += static_cast<int>(n);
+        return;
+    }
     if (!game_) return;
     if (on_game_event) on_game_event(e.frame, e);
     if (e.verb == "reply") {
@@ -498,6 +512,8 @@ bool set_field(Game& game, const std::string& target, const std::string& field, 
     FieldSetter setter(room, field, value);
     if (target == "global") {
         game.state().fields(setter);
+    } else if (target == "tuning") {
+        game.state().tuning_fields(setter);
     } else {
         Instance* inst = nullptr;
         size_t hash = target.find('#');

@@ -20,7 +20,8 @@ class Game;
 /// line, `replay seed=N [lang=CODE] [room=NAME | level=LEVEL-STRING]`, before any event.
 /// A gamepad: stick X Y (its steering, -1..1 each, y down; 0 0 centres it) and its buttons as keys
 /// gamepad_south, gamepad_east, gamepad_west, gamepad_start, gamepad_back; device touch|keys|gamepad
-/// sets the device the player last used.
+/// sets the device the player last used. wheel N turns the mouse wheel N notches (above 0 away from
+/// the player); a key with Ctrl is `key ctrl press`, then the key, then `key ctrl release`.
 struct Script {
     /// How a recorded session was started, so that the script alone replays it.
     struct Header {
@@ -82,7 +83,8 @@ private:
     std::string error_;
 };
 
-/// Sets a field of the globals or of an instance from its text form. False with a reason on failure.
+/// Sets a field of the globals, of the tuning or of an instance from its text form. False with a
+/// reason on failure.
 bool set_field(Game& game, const std::string& target, const std::string& field, const std::string& value,
                std::string& error);
 

@@ -1,35 +1,11 @@
-// The fighter's numbers: pushes and limits in the physics' units, durations in frames, and its timers.
+// The fighter's fixed numbers (its animation and the pad's directions) and its timers; its pushes,
+// limits and durations are tuning (state/tuning.h).
 #pragma once
 
-/// Forces are in newtons and impulses in newton-seconds, handed to the body as they are; speeds
-/// are in pixels per frame; y grows downward, so "up" is a negative y.
+/// Speeds are in pixels per frame; y grows downward, so "up" is a negative y.
 namespace constantes_personaje {
 
-// The body, whose mass sets what the pushes below make of it: light enough for a brisk walk, while
-// the world's strong gravity keeps the jump at about two and a half cells and brings it down fast.
-constexpr double masa = 40;                   ///< kg: with the world gravity a jump rises ~130 px, a walk ~6.3 px/frame
-constexpr double friccion = 0.0434;           ///< against the blocks' 0.5 this mixes to 0.147, whose grip
-                                              ///< with the world gravity brakes 16 m/s², a chase's 5 px/frame holds
-
-// Pushes.
-constexpr double impulso_salto = 3000;        ///< N·s upward, once per jump
-constexpr double impulso_aire = 50;           ///< N·s downward in every airborne frame: the extra gravity
-constexpr double fuerza_andar = 20000;        ///< N sideways while the pad is held; the start of `vel_mov`
-constexpr double fuerza_andar_arriba = 20;    ///< N upward per unit of walking factor while walking
-constexpr double impulso_golpe = 600000;      ///< N·s along the blow, once, by whatever hits
-constexpr double fuerza_golpe = 600000;       ///< N along the blow, in every frame of the knock-back
-
-// Limits, applied every frame before the control pushes.
-constexpr double vel_max_x = 1;               ///< px/frame, either way
-constexpr double vel_max_y = 20;              ///< px/frame, either way
-constexpr double margen_bajo_sala = 48;       ///< px below the room's bottom the fighter may sink
-
-// Durations, in frames.
-constexpr double frames_salto = 20;           ///< no new jump until they have passed
-constexpr double frames_empuje = 10;          ///< the knock-back force lasts this long after the first blow
 constexpr double frames_nombre = 1;           ///< the player's name is taken one frame after creation
-constexpr int pausa_ataque_min = 30;          ///< the computer's pause between attacks, drawn uniformly
-constexpr int pausa_ataque_max = 50;
 
 // Animation.
 constexpr double vel_anim_parado = 0.4;       ///< sprite frames per game frame, standing and at creation

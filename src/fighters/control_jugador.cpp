@@ -45,12 +45,12 @@ void controlar_jugador(personaje& p) {
         if (sentido != 0) {
             double factor = p.ficha() ? p.ficha()->factor_andar : 1;
             p.set_facing(sentido);
-            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -k::fuerza_andar_arriba * factor);
+            p.apply_force(p.x, p.y, sentido * p.vel_mov * p.velocidad * factor, -tuning(g).fuerza_andar_arriba * factor);
         }
         if (dir && *dir >= k::saltar_desde && *dir < k::saltar_hasta && p.salto == 0 && !en_el_aire(p)) {
-            p.apply_impulse(p.x, p.y, 0, -k::impulso_salto);
+            p.apply_impulse(p.x, p.y, 0, -tuning(g).impulso_salto);
             p.salto = 1;
-            p.set_timer(alarma_personaje::salto, k::frames_salto);
+            p.set_timer(alarma_personaje::salto, tuning(g).frames_salto);
             if (globales(g).musica == 1) {
                 parar_correr(p);
                 g.play_sound("saltar");

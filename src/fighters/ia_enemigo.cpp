@@ -16,7 +16,6 @@
 
 namespace {
 
-namespace k = constantes_personaje;
 
 double rango(engine::Game& g, double lo, double hi) {
     if (hi <= lo) return lo;
@@ -35,7 +34,8 @@ void mirar_hacia(personaje& p, double dir) { p.set_facing(dir >= 90 && dir < 270
 // `todos_los_pasos`: the running steps of every fighter stop, not only this one's.
 void saltar_obstaculo(personaje& p, bool todos_los_pasos) {
     engine::Room& r = *p.room;
-    bool bloqueado = !r.place_free(p, p.x - tanteo_obstaculo, p.y) || !r.place_free(p, p.x + tanteo_obstaculo, p.y);
+    const double tanteo = tuning(*p.game).tanteo_obstaculo;
+    bool bloqueado = !r.place_free(p, p.x - tanteo, p.y) || !r.place_free(p, p.x + tanteo, p.y);
     if (!bloqueado || p.salto != 0) return;
     engine::Game& g = *p.game;
     if (globales(g).musica == 1) {
@@ -48,9 +48,9 @@ void saltar_obstaculo(personaje& p, bool todos_los_pasos) {
         }
         g.play_sound("saltar");
     }
-    p.apply_impulse(p.x, p.y, 0, -k::impulso_salto);
+    p.apply_impulse(p.x, p.y, 0, -tuning(g).impulso_salto);
     p.salto = 1;
-    p.set_timer(alarma_personaje::salto, k::frames_salto);
+    p.set_timer(alarma_personaje::salto, tuning(g).frames_salto);
 }
 
 // 2.1 The first priority kind that exists gives its instance nearest to the fighter.
@@ -71,7 +71,7 @@ void paso_objetivo(personaje& p) {
     personaje* t = buscar_jugador(p);
     p.buscar_jugador = engine::Room::ref(t);
     if (!t) {
-        p.q += crecimiento_vista;
+        p.q += tuning(g).crecimiento_vista;
         p.pegar = 0;
         return;
     }
@@ -79,7 +79,7 @@ void paso_objetivo(personaje& p) {
     double dist = engine::point_distance(p.x, p.y, t->x, t->y);
     mirar_hacia(p, dir);
     if (dist > p.dist_atacar_min) {
-        p.vel_mov = vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
+        p.vel_mov = tuning(g).vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
         p.set_phy_speed(p.vel_mov * p.velocidad, p.phy_speed_y());
         saltar_obstaculo(p, false);
     } else if (dist < p.dist_atacar_min && p.contr_alarm_pegar == 0) {
@@ -94,7 +94,7 @@ void paso_objetivo(personaje& p) {
 void paso_arma(personaje& p, engine::Instance& a) {
     double dir = engine::point_direction(p.x, p.y, a.x, a.y);
     mirar_hacia(p, dir);
-    p.vel_mov = vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
+    p.vel_mov = tuning(*p.game).vel_persecucion * std::cos(engine::degtorad(dir)) * factor_andar(p);
     p.set_phy_speed(p.vel_mov, p.phy_speed_y());
     saltar_obstaculo(p, true);
 }
@@ -144,8 +144,8 @@ void controlar_enemigo(personaje& p) {
     elegir_arma(p);
     engine::Instance* arma = r.get(p.buscar_arma);
     double dist_arma = arma ? engine::point_distance(p.x, p.y, arma->x, arma->y) : 0;
-    if (!arma || dist_arma >= umbral_arma_ignora_objetivo) paso_objetivo(p);
-    if (arma && dist_arma < umbral_arma_camina) paso_arma(p, *arma);
+    if (!arma || dist_arma >= tuning(g).umbral_arma_ignora_objetivo) paso_objetivo(p);
+    if (arma && dist_arma < tuning(g).umbral_arma_camina) paso_arma(p, *arma);
 
     // 3. The attack while there is one and its target lives; the clean-up while there is none.
     if (p.pegar == 1) {

@@ -21,16 +21,8 @@ inline constexpr level::Kind prioridad_armas[] = {
     level::Kind::guantes_skin7, level::Kind::bola_skin8,    level::Kind::icono_skin9,   level::Kind::espada_skin10,
     level::Kind::casco_skin11};
 
-/// A pickup this close or closer keeps the fighter from choosing a target (pixels).
-inline constexpr double umbral_arma_ignora_objetivo = 200;
-/// A pickup closer than this is walked to (pixels).
-inline constexpr double umbral_arma_camina = 400;
-/// How much the sight grows in every frame in which no target is in sight (pixels).
-inline constexpr double crecimiento_vista = 5;
-/// The chase and pickup speed before the walking factor, pixels per frame.
-inline constexpr double vel_persecucion = 5;
-/// How far to each side the fighter looks for an obstacle to jump over (pixels).
-inline constexpr double tanteo_obstaculo = 5;
+// Its distances and speeds are tuning (state/tuning.h): umbral_arma_ignora_objetivo, umbral_arma_camina,
+// crecimiento_vista, vel_persecucion, tanteo_obstaculo.
 
 /// `buscar_jugador`: from the last created fighter to the first, the first other than `p` whose
 /// distance, rounded down, is below `p.dist_buscar_jug`; none when nobody is in sight.

@@ -27,15 +27,15 @@ namespace alarma = alarma_personaje;
 // rests against, past the physics' slop and rounding: on flat ground no obstacle is felt beside the
 // fighter, and pressed to a wall in the air it is still in the air.
 constexpr double holgura = 0.25;
-engine::BodySpec cuerpo_personaje() {
+engine::BodySpec cuerpo_personaje(const Tuning& t) {
     engine::BodySpec b;
     const double w = 15 + holgura, h = 42 + holgura;
     b.points = {{-11, -h}, {11, -h}, {w, -38}, {w, 36}, {11, h}, {-11, h}, {-w, 36}, {-w, -38}};
-    b.mass = k::masa;
-    b.friction = k::friccion;
-    b.restitution = 0;
-    b.linear_damping = 0;
-    b.angular_damping = 0;
+    b.mass = t.masa_luchador;
+    b.friction = t.friccion_luchador;
+    b.restitution = t.rebote_luchador;
+    b.linear_damping = t.freno_luchador;
+    b.angular_damping = t.freno_giro_luchador;
     b.fixed_rotation = true;
     return b;
 }
@@ -52,17 +52,18 @@ void recibir_golpe(personaje& p, double danio, double direccion, const engine::I
     herir(p, danio, de);
     p.dir_recibe_golpe = static_cast<int>(std::floor(direccion));
     p.contr_impulso_golpe = 1;
-    p.apply_impulse(p.x, p.y, engine::lengthdir_x(k::impulso_golpe, direccion),
-                    engine::lengthdir_y(k::impulso_golpe, direccion));
+    p.apply_impulse(p.x, p.y, engine::lengthdir_x(tuning(*p.game).impulso_golpe, direccion),
+                    engine::lengthdir_y(tuning(*p.game).impulso_golpe, direccion));
 }
 
 void personaje::on_create() {
+    vel_mov = tuning(*game).fuerza_andar;
     sprite_index = art::sprite_id(rasgos.sprite);
     mask_index = sprite_index;
     image_speed = k::vel_anim_parado;
     lx = x;
     ly = y;
-    body = room->physics().create_body(*this, cuerpo_personaje());
+    body = room->physics().create_body(*this, cuerpo_personaje(tuning(*game)));
     set_timer(alarma::nombre, k::frames_nombre);
 }
 
@@ -76,7 +77,7 @@ void personaje::on_timer(int n) {
             pegar = 0;
             laser = 0;
             set_timer(alarma::pausa_ataque,
-                      static_cast<double>(game->rng.irandom_range(k::pausa_ataque_min, k::pausa_ataque_max)));
+                      static_cast<double>(game->rng.irandom_range(tuning(*game).pausa_ataque_min, tuning(*game).pausa_ataque_max)));
             r.destroy(llama);
             r.destroy(inst_laser);
             break;
@@ -105,13 +106,14 @@ void teclas_de_estilo(personaje& p) {
 
 // 1. Extra gravity in the air.
 void gravedad_extra(personaje& p, bool aire) {
-    if (aire) p.apply_impulse(p.x, p.y, 0, k::impulso_aire);
+    if (aire) p.apply_impulse(p.x, p.y, 0, tuning(*p.game).impulso_aire);
 }
 
 // 2. Speed limits.
 void limitar_velocidad(personaje& p) {
-    p.set_phy_speed(std::clamp(p.phy_speed_x(), -k::vel_max_x, k::vel_max_x),
-                    std::clamp(p.phy_speed_y(), -k::vel_max_y, k::vel_max_y));
+    const Tuning& t = tuning(*p.game);
+    p.set_phy_speed(std::clamp(p.phy_speed_x(), -t.vel_max_x, t.vel_max_x),
+                    std::clamp(p.phy_speed_y(), -t.vel_max_y, t.vel_max_y));
 }
 
 // 3. Animation on the ground: running with its steps' sound, or standing still.
@@ -155,7 +157,7 @@ void animar_en_el_aire(personaje& p, double vs) {
 
 // 5. Vertical position within the room and a little below it.
 void mantener_en_la_sala(personaje& p) {
-    double fondo = p.room->height() + k::margen_bajo_sala;
+    double fondo = p.room->height() + tuning(*p.game).margen_bajo_sala;
     if (p.y < 0 || p.y > fondo) p.move_to(p.x, std::clamp(p.y, 0.0, fondo));
 }
 
@@ -163,11 +165,12 @@ void mantener_en_la_sala(personaje& p) {
 void empuje_del_golpe(personaje& p) {
     if (p.contr_impulso_golpe != 1) return;
     if (p.alarma_impulso_golpe == 0) {
-        p.set_timer(alarma::fin_empuje, k::frames_empuje);
+        p.set_timer(alarma::fin_empuje, tuning(*p.game).frames_empuje);
         p.alarma_impulso_golpe = 1;
     }
     double d = p.dir_recibe_golpe.value_or(0);
-    p.apply_force(p.x, p.y, engine::lengthdir_x(k::fuerza_golpe, d), engine::lengthdir_y(k::fuerza_golpe, d));
+    const double fuerza = tuning(*p.game).fuerza_golpe;
+    p.apply_force(p.x, p.y, engine::lengthdir_x(fuerza, d), engine::lengthdir_y(fuerza, d));
 }
 
 // 7. The lone fighter in a fight room wins the bout and scores it once. The time-out decides the

@@ -31,7 +31,7 @@ struct personaje : engine::Instance {
     double vida = 10;
     double velocidad = 1;
     int tipo_lucha = 0;
-    double vel_mov = constantes_personaje::fuerza_andar;
+    double vel_mov = 0;  ///< the walking force, N: the tuning's `fuerza_andar` from creation on
     int salto = 0;
     int pegar = 0;
     engine::Handle golpes, llama, espada, inst_laser;

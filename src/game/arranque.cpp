@@ -3,11 +3,12 @@
 
 #include <cmath>
 
+#include "editor/archivo_nivel.h"
+#include "custom/tienda.h"
 #include "engine/game.h"
 #include "engine/ini.h"
 #include "match/secuencia.h"
 #include "state/globales.h"
-#include "weapons/tabla_estilos.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ int whole_in(double v, int lo, int hi, int def) {
     if (!std::isfinite(v) || v != std::floor(v) || v < lo || v > hi) return def;
     return static_cast<int>(v);
 }
-
-bool valid_skin_style(int s) { return estilo(s) && estilo(s)->ranura_skin != 0; }
 
 }  // namespace
 
@@ -29,6 +28,9 @@ void arranque(engine::Game& game) {
     g.jugabilidad = 1;
     g.editor = 0;
 
+    // A slot save that a crash cut off is finished before anything reads the slots.
+    recuperar_guardados(game.workdir());
+
     {
         // One access reads everything; without a file every read takes its default, slots "0" included.
         engine::IniFile ini(game.workdir(), archivo_ajustes);
@@ -37,20 +39,23 @@ void arranque(engine::Game& game) {
         g.puntuar = whole_in(ini.read_real("puntuar", "var_puntuar", 0), 0, 1000000000, 0);
         g.monedas = whole_in(ini.read_real("extra", "monedas", 0), 0, 1000000000, 0);
         g.color_personaje = whole_in(ini.read_real("skin", "color_personaje", 1), 1, 4, 1);
-        g.skin_personaje = whole_in(ini.read_real("skin", "skin_personaje", 0), 0, estilos_cantidad - 1, 0);
-        if (!valid_skin_style(g.skin_personaje)) g.skin_personaje = 0;
         g.contr_skin = whole_in(ini.read_real("skin", "skin_controlador", 1), 1, 12, 1);
         g.tutorial_editor = whole_in(ini.read_real("tutorial", "tutorial_editor", 1), 0, 1, 1);
         for (int k = 0; k < 12; ++k) {
             int def = k < 2 ? 1 : 0;
             g.skin[k] = whole_in(ini.read_real("skin", "skin" + std::to_string(k + 1), def), 0, 1, def);
         }
+        // The two free skins stay the player's whatever the file says, and the starting style is the
+        // one the shown skin gives, not whatever style the file names: a hand-edited file buys nothing.
+        g.skin[0] = g.skin[1] = 1;
+        g.skin_personaje = estilo_elegido(g);
         for (int n = 0; n < 10; ++n)
             g.nombre_nivel[n] = ini.read_string("editor", "nivel" + std::to_string(n + 1), "0");
     }
 
-    for (int n = 0; n < 10; ++n) g.nivel[n] = "\\ nivel" + std::to_string(n + 1) + "_editor.txt";
-    g.nivel_prueba = "\\ nivel_prueba.txt";
+    // Plain names in the working directory: the slot files are the player's to find and copy.
+    for (int n = 0; n < 10; ++n) g.nivel[n] = archivo_slot(n + 1);
+    g.nivel_prueba = archivo_prueba();
 
     if (game.workdir().exists(g.nivel_prueba)) game.workdir().remove(g.nivel_prueba);
 

@@ -12,7 +12,17 @@
 #include "arena/romper.h"
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
+#include "community/botones_comunidad.h"
+#include "community/contr_comunidad.h"
+#include "community/contr_nivel_comunidad.h"
+#include "community/puntuar.h"
 #include "art/sprite_bank.h"
+#include "editor/contr_editor.h"
+#include "editor/contr_editor2.h"
+#include "editor/controles_editor.h"
+#include "custom/botones_skin.h"
+#include "custom/contr_sel_color.h"
+#include "custom/skin.h"
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/particulas.h"
@@ -169,6 +179,53 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<comunidad>();
     t.add<cambiar_color_pers>();
     t.add<personaje_muestra>();
+    // the editor: its slot list, its room and its controls
+    t.add<contr_editor>();
+    t.add<reproducir_nivel>();
+    t.add<eliminar_nivel>();
+    t.add<niveles_editor>();
+    t.add<contr_editor2>();
+    t.add<volver_editor>();
+    t.add<deshacer>();
+    t.add<rehacer>();
+    t.add<cambiar_opciones>();
+    t.add<guardar>();
+    t.add<borrar_obj>();
+    t.add<pasar_opcion_izq>();
+    t.add<pasar_opcion_der>();
+    t.add<sel_objetos>();
+    t.add<achicar>();
+    t.add<agrandar>();
+    t.add<palanca_mov_cam>();
+    t.add<sombra_editor>();
+    // the community: the browser and the shared level
+    t.add<contr_comunidad>();
+    t.add<barra_niveles>();
+    t.add<niveles_nuevos>();
+    t.add<niveles_mejores>();
+    t.add<niveles_mas_jugados>();
+    t.add<busqueda>();
+    t.add<buscar>();
+    t.add<pasar_pag_izq>();
+    t.add<pasar_pag_der>();
+    t.add<contr_nivel_comunidad>();
+    t.add<estrella_puntuar1>();
+    t.add<estrella_puntuar2>();
+    t.add<estrella_puntuar3>();
+    t.add<estrella_puntuar4>();
+    t.add<estrella_puntuar5>();
+    t.add<boton_reiniciar>();
+    t.add<boton_volver_menu>();
+    // the customisation screen
+    t.add<contr_sel_color>();
+    t.add<skin>();
+    t.add<color_pers1>();
+    t.add<color_pers2>();
+    t.add<color_pers3>();
+    t.add<color_pers4>();
+    t.add<cambiar_skin_izq>();
+    t.add<cambiar_skin_der>();
+    t.add<boton_desbloquear>();
 }
 
 namespace {

@@ -200,4 +200,34 @@ std::optional<std::vector<Piece>> read_pieces(std::string_view text) {
     return pieces;
 }
 
+std::vector<Piece> salvage_pieces(std::string_view text) {
+    std::vector<Piece> pieces;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    Reader r{text};
+    while (!r.at_end() && (r.peek() == ' ' || r.peek() == '\t')) ++r.pos;
+    if (r.at_end() || r.peek() != '[') return pieces;
+    ++r.pos;
+    // Items of the triplet being read: a number, or nothing for a text (which spoils its triplet).
+    std::optional<double> item[3];
+    int n = 0;
+    while (!r.at_end() && r.peek() != ']') {
+        if (r.peek() == '"') {
+            if (!r.text()) break;
+            item[n] = std::nullopt;
+        } else {
+            item[n] = r.number();  // a word that is no finite number spoils its triplet
+        }
+        if (r.at_end()) break;  // the text stops inside this item: it may be cut short
+        if (r.peek() != ',' && r.peek() != ']') break;
+        if (++n == 3) {
+            n = 0;
+            const bool whole = item[0] && std::floor(*item[0]) == *item[0] && std::fabs(*item[0]) <= 1e6;
+            if (whole && item[1] && item[2]) pieces.push_back({static_cast<int>(*item[0]), *item[1], *item[2]});
+        }
+        if (r.peek() == ']') break;
+        ++r.pos;
+    }
+    return pieces;
+}
+
 }  // namespace level

@@ -39,4 +39,11 @@ std::string write_pieces(const std::vector<Piece>& pieces);
 /// anywhere: `piece_in_bounds` tells whether a piece belongs to a room.
 std::optional<std::vector<Piece>> read_pieces(std::string_view text);
 
+/// Reads what can be used of a level that may be damaged: the whole (code, x, y) triplets of numbers
+/// from the start of the list up to where it stops being one (a cut, a broken text). A triplet
+/// holding a text, a word that is no finite number or a code that is not a whole number is skipped
+/// and reading goes on. Never fails: a text that is no list at all gives no pieces.
+/// Takes time linear in the text's length.
+std::vector<Piece> salvage_pieces(std::string_view text);
+
 }  // namespace level

@@ -206,6 +206,12 @@ void SdlInput::poll(long /*frame*/, engine::InputState& state) {
                 state.touch_move(0, e.button.x, e.button.y);
                 state.touch_up(0);
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const int n = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                state.wheel = std::clamp(state.wheel + n, -100, 100);
+                break;
+            }
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
                 const int k = game_key(e.key.keysym.sym, e.key.keysym.scancode);

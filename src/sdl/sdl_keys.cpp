@@ -29,6 +29,15 @@ int game_key(SDL_Keycode key, SDL_Scancode scancode) {
         case SDLK_RIGHT: return engine::key::right;
         case SDLK_DOWN: return engine::key::down;
         case SDLK_F11: return engine::key::f11;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return engine::key::ctrl;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return engine::key::shift;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // + shares its key with = on most layouts
+        case SDLK_KP_PLUS: return engine::key::plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return engine::key::minus;
         default: return -1;
     }
 }

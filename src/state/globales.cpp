@@ -32,11 +32,30 @@ void Globales::fields(engine::FieldVisitor& v) {
     v.field("direccion", direccion);
     v.field("mezcla", mezcla);  // lista_nombre is empty between frames, so the dump leaves it out
     v.field("zoom", zoom);
+    v.field("sel_objeto", sel_objeto);
+    v.field("opcion", opcion);
+    v.field("destruir", destruir);
+    v.field("visible_opciones", visible_opciones);
+    v.field("cambiar_fondo", cambiar_fondo);
+    v.field("ir_nivel", ir_nivel);
+    v.field("probar", probar);
+    v.field("paso_tutorial", paso_tutorial);
     v.field("recibe_name", recibe_name);
     v.field("enviar_id", enviar_id);
     v.field("enviar_jugado", enviar_jugado);
     v.field("enviar_puntuacion", enviar_puntuacion);
     v.field("level_original", level_original);
+    v.field("niv_nuevos", niv_nuevos);
+    v.field("niv_mejores", niv_mejores);
+    v.field("niv_mas_jugados", niv_mas_jugados);
+    v.field("niv_buscados", niv_buscados);
+    v.field("palabra_buscada", palabra_buscada);
+    v.field("pagina", pagina);
+    v.field("id_original", id_original);
+    v.field("contr_puntuado", contr_puntuado);
+    v.field("puntuar_nivel", puntuar_nivel);
+    v.field("contr_puntuar_nivel", contr_puntuar_nivel);
+    v.field("contr_ya_jugado", contr_ya_jugado);
 }
 
 Globales& globales(engine::Game& game) {

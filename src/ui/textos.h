@@ -22,6 +22,20 @@ enum class Texto {
     error_conexion,      ///< a request to the level server failed
     nivel_compartido,    ///< the server stored an uploaded level
     puntuacion_guardada, ///< the server counted a rating
+    // sharing, the browser and the shared level
+    nivel_vacio,         ///< the slot list's share button on a slot without a level
+    guardar_antes,       ///< the editor's share before the level was saved
+    dos_personajes,      ///< the editor's share with fewer than two spawn markers
+    pestana_nuevos,      ///< the browser's tab captions
+    pestana_mejores,
+    pestana_mas_jugados,
+    columna_nombre,      ///< the browser's column headers
+    columna_puntuacion,
+    columna_jugado,
+    pagina,              ///< "PAGE " before the page number
+    pedir_busqueda,      ///< the search dialog's prompt
+    puntua_nivel,        ///< the rating overlay's title before and after rating
+    nivel_puntuado,
     // the title
     pulsa_la,            ///< first line of the start hint
     pantalla_para_jugar, ///< its second line, with its trailing blank
@@ -44,6 +58,22 @@ enum class Texto {
     boton_editor_nivel,
     boton_comunidad,
     boton_cambiar_color,
+    // the customisation screen; the quoted labels and both messages are English in every language
+    elige_skin,           ///< the title band
+    barra_vida,
+    barra_velocidad,
+    barra_defensa,
+    barra_ataque,
+    barra_poder,
+    precio_skin,          ///< over the price
+    jugar_skin1,          ///< the four lines of the hint under an owned skin
+    jugar_skin2,
+    jugar_skin3,
+    jugar_skin4,
+    boton_desbloquear,    ///< the unlock button's label
+    skin_desbloqueado,
+    monedas_insuficientes,
+    skin_no_guardado,     ///< the unlock could not be written: nothing was paid
     // the HUD and the final room; a line that only Spanish has is empty in the other languages
     ganador,
     perdiste,
@@ -53,6 +83,16 @@ enum class Texto {
     novedades,
     recordatorio,
     fin,
+    // the editor's slot list and its save
+    titulo_editor,         ///< over the slot list's title picture
+    slot_vacio_jugar,      ///< playing an empty slot
+    slot_vacio_borrar,     ///< deleting an empty slot
+    nivel_eliminado,
+    dos_marcadores_guardar,
+    nivel_no_guardado,
+    nivel_guardado,
+    pedir_nombre_nivel,    ///< the save's name prompt
+    nombre_nivel_defecto,  ///< the save's default name, before the slot number
 };
 
 /// The texts of one name in every language.

@@ -42,14 +42,14 @@ void campos_hoja(engine::FieldVisitor& v, engine::Handle& id_creador, int& tipo,
 }  // namespace
 
 void contr_espada::on_create() { crear_hoja(*this, rasgos.sprite); }
-void contr_espada::on_step() { paso_hoja(*this, id_creador, contr_col, filas_espada[std::clamp(tipo, 1, 2) - 1]); }
+void contr_espada::on_step() { paso_hoja(*this, id_creador, contr_col, fila_espada(tuning(*game), tipo)); }
 void contr_espada::on_timer(int n) {
     if (n == 1) contr_col = 0;
 }
 void contr_espada::fields(engine::FieldVisitor& v) { campos_hoja(v, id_creador, tipo, contr_col); }
 
 void contr_espada2::on_create() { crear_hoja(*this, rasgos.sprite); }
-void contr_espada2::on_step() { paso_hoja(*this, id_creador, contr_col, fila_espada2); }
+void contr_espada2::on_step() { paso_hoja(*this, id_creador, contr_col, tuning(*game).danio_espada_larga); }
 void contr_espada2::on_timer(int n) {
     if (n == 1) contr_col = 0;
 }

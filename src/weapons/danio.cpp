@@ -1,6 +1,7 @@
 // Damage rows, victims and the blow's ring.
 #include "weapons/danio.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fighters/personaje.h"
@@ -15,6 +16,19 @@ double danio_para(const FilaDanio& f, const personaje& victima) {
         case ColumnaDanio::normal: break;
     }
     return f.normal;
+}
+
+const FilaDanio& fila_golpes(const Tuning& t, int tipo) {
+    switch (std::clamp(tipo, 0, 3)) {
+        case 1: return t.danio_cuchillo;
+        case 2: return t.danio_golpes_luchador;
+        case 3: return t.danio_golpes_boxeador;
+        default: return t.danio_golpes;
+    }
+}
+
+const FilaDanio& fila_espada(const Tuning& t, int tipo) {
+    return std::clamp(tipo, 1, 2) == 2 ? t.danio_machete : t.danio_espada;
 }
 
 personaje* victima_de(const engine::Instance& golpe, engine::Handle creador) {

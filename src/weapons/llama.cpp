@@ -16,7 +16,7 @@ void llama::on_step() {
     engine::Room& r = *room;
     if (!id_creador.none()) {
         if (personaje* v = victima_de(*this, id_creador))
-            recibir_golpe(*v, danio_para(fila_llama, *v), image_angle, this);
+            recibir_golpe(*v, danio_para(tuning(*game).danio_llama, *v), image_angle, this);
     }
     engine::Instance* c = r.get(id_creador);
     if (!c || c->code != personaje::code_of || static_cast<personaje*>(c)->pegar == 0) destroy();

@@ -30,7 +30,7 @@ void mask_golpes::on_step() {
     if (id_creador.none()) return;
     engine::Room& r = *room;
     if (personaje* v = victima_de(*this, id_creador)) {
-        recibir_golpe(*v, danio_para(filas_golpes[std::clamp(tipo, 0, 3)], *v), dir, this);
+        recibir_golpe(*v, danio_para(fila_golpes(tuning(*game), tipo), *v), dir, this);
         anillo_blanco(r, v->x, v->y, tamano_anillo_golpe);
     }
     if (!r.exists(id_creador)) destroy();

@@ -11,17 +11,16 @@
 
 namespace {
 
-// A light disc: too light to shove a fighter it lands on, and turned only by the item itself (5
-// degrees a frame). The air holds it back a little, so that it floats down at some 12 pixels a frame
-// where a fighter falls at 20: long enough to be seen coming and gone for.
-engine::BodySpec cuerpo_objeto(int code) {
+// A light disc, turned only by the item itself (5 degrees a frame), that floats down slowly enough
+// to be seen coming and gone for.
+engine::BodySpec cuerpo_objeto(const Tuning& t, int code) {
     engine::BodySpec b;
     b.type = engine::BodySpec::Type::circle;
     b.radius = radio_objeto(code);
-    b.mass = 0.5;
-    b.friction = 0.6;
-    b.restitution = 0.25;
-    b.linear_damping = 3;
+    b.mass = t.masa_objeto;
+    b.friction = t.friccion_objeto;
+    b.restitution = t.rebote_objeto;
+    b.linear_damping = t.freno_objeto;
     b.fixed_rotation = true;
     return b;
 }
@@ -58,7 +57,7 @@ template <level::Kind K>
 void objeto<K>::on_create() {
     static const int sprite = art::sprite_id(rasgos.sprite);
     sprite_index = sprite;
-    body = room->physics().create_body(*this, cuerpo_objeto(code_of));
+    body = room->physics().create_body(*this, cuerpo_objeto(tuning(*game), code_of));
     set_timer(alarma_vida_objeto, datos.vida_frames);
     depth = 1;  // behind the fighters
 }

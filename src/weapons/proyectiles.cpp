@@ -42,8 +42,9 @@ bool lejos_de_la_sala(const engine::Room& room, double x, double y) {
 
 template <level::Kind K>
 const FilaDanio& proyectil<K>::fila() const {
-    if constexpr (K == level::Kind::bala) return filas_bala[std::clamp(poder, 1, 3) - 1];
-    else return datos.fila;
+    const Tuning& t = tuning(*game);
+    if constexpr (K == level::Kind::bala) return t.*filas_bala[std::clamp(poder, 1, 3) - 1];
+    else return t.*datos.fila;
 }
 
 template <level::Kind K>

@@ -11,7 +11,7 @@
 /// What tells one projectile kind from another.
 struct DatosProyectil {
     double empuje;       ///< impulse along `dir` every frame
-    FilaDanio fila;      ///< damage row (the bullet's by its `poder`, below)
+    FilaDanio Tuning::*fila;  ///< its damage row in the tuning (the bullet's by its `poder`, below)
     bool anillo;         ///< shows the white ring on a hit
     bool explota;        ///< leaves an explosion wherever it goes
     bool gira;           ///< spins 10 degrees a frame instead of pointing along its flight
@@ -19,18 +19,19 @@ struct DatosProyectil {
 
 constexpr DatosProyectil datos_proyectil(level::Kind k) {
     switch (k) {
-        case level::Kind::misil_arma: return {60, {10, 7, 5, 3}, false, true, false};
-        case level::Kind::daga: return {60, {7, 5, 3.5, 2}, true, false, false};
-        case level::Kind::flecha_arma: return {60, {8, 6, 4, 2}, true, false, false};
-        case level::Kind::batarang: return {60, {10, 7, 5, 3}, false, false, true};
-        case level::Kind::tela_arana: return {60, {10, 7, 5, 3}, false, false, false};
-        case level::Kind::misil_ironman: return {100, {16, 11, 8, 5}, false, true, false};
-        default: return {60, {3, 2, 1.5, 1}, true, false, false};  // the bullet
+        case level::Kind::misil_arma: return {60, &Tuning::danio_misil, false, true, false};
+        case level::Kind::daga: return {60, &Tuning::danio_daga, true, false, false};
+        case level::Kind::flecha_arma: return {60, &Tuning::danio_flecha, true, false, false};
+        case level::Kind::batarang: return {60, &Tuning::danio_batarang, false, false, true};
+        case level::Kind::tela_arana: return {60, &Tuning::danio_tela_arana, false, false, false};
+        case level::Kind::misil_ironman: return {100, &Tuning::danio_misil_ironman, false, true, false};
+        default: return {60, &Tuning::danio_bala, true, false, false};  // the bullet
     }
 }
 
 /// The bullet's rows by its `poder` 1, 2 and 3 (pistol and machine guns, shotgun, magnum).
-inline constexpr FilaDanio filas_bala[3] = {{3, 2, 1.5, 1}, {5, 3.5, 2.5, 1.5}, {10, 7, 5, 3}};
+inline constexpr FilaDanio Tuning::*filas_bala[3] = {&Tuning::danio_bala, &Tuning::danio_bala_escopeta,
+                                                     &Tuning::danio_bala_magnum};
 
 /// Degrees a spinning projectile turns each frame.
 inline constexpr double giro_por_frame = 10;

@@ -1,8 +1,6 @@
 // Level files played as bouts, and sessions recorded and replayed, through the real binary.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,32 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
 #include "support/world.h"
 
 using korbo_test::TempDir;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using korbo_test::Outcome;
 
-Outcome korbo(const std::string& args) {
-    Outcome r;
-    TempDir errors;
-    std::string cmd = std::string(KORBO_BINARY) + " --lang en " + args + " 2>" + errors.file("stderr");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 65536> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.err = errors.read("stderr");
-    return r;
-}
+Outcome korbo(const std::string& args) { return korbo_test::run_korbo("--lang en " + args); }
 
 struct Seen {
     std::string kind;

@@ -1,39 +1,20 @@
 // The headless runner as a program: repeatable dumps, screenshots and its refusals.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "support/run_binary.h"
 #include "support/world.h"
 
 using korbo_test::TempDir;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using korbo_test::Outcome;
 
-Outcome run(const std::string& args) {
-    Outcome r;
-    TempDir errors;
-    std::string cmd = std::string(KORBO_BINARY) + " " + args + " 2>" + errors.file("stderr");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.err = errors.read("stderr");
-    return r;
-}
+Outcome run(const std::string& args) { return korbo_test::run_korbo(args); }
 
 TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
     TempDir dir;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/runners.h"
+#include "support/run_binary.h"
 #include "support/world.h"
 
 using korbo_test::TempDir;
@@ -131,14 +131,10 @@ TEST(WindowRecording, AWindowSessionReplaysHeadlessToTheSameDumps) {
     EXPECT_EQ(std::count(played.begin(), played.end(), '\n'), 16) << "the window stops at the frame it was closed";
     EXPECT_NE(played.find("\"room\":\"nivel_archivo\""), std::string::npos);
 
-    std::string cmd = std::string(KORBO_BINARY) + " --headless --dump-every 10 --workdir " + w2.path() +
-                      " --script " + d.file("rec.txt") + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string replayed = read_all(p);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    EXPECT_EQ(replayed, played);
+    std::string cmd = "--headless --dump-every 10 --workdir " + w2.path() + " --script " + d.file("rec.txt");
+    korbo_test::Outcome replay = korbo_test::run_korbo(cmd);
+    ASSERT_EQ(replay.status, 0) << "korbo " << cmd << "\n" << replay.err;
+    EXPECT_EQ(replay.out, played);
 }
 
 }  // namespace

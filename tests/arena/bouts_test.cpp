@@ -62,6 +62,9 @@ TEST_P(DeathCause, IsNamedInTheBoutsDeaths) {
     EXPECT_FALSE(b.decided) << "three fighters are left";
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const CauseCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Causes, DeathCause, ::testing::ValuesIn(kCauses), [](const auto& i) { return i.param.name; });
 
 TEST(Bouts, AnIdleBoutRunsToTheTimerAndIsNotDecided) {

@@ -182,6 +182,9 @@ TEST_P(Jump, TheRulesAndTheFighterAgree) {
         << "; the target is row " << c.target.row << " from x " << left;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Rules, Jump, ::testing::ValuesIn(kCases), [](const auto& i) { return i.param.name; });
 
 // A spinning saw is twice as wide as its cell: the rules close the cells beside it, and a fighter standing

@@ -1,6 +1,7 @@
 // The rasteriser: covered areas, exact edges, holes, blending and the soft shadow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -37,6 +38,9 @@ TEST_P(RasterArea, CoversTheShapesArea) {
 }
 
 const Paint kWhite(art::rgb(0xffffff));
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Art, RasterArea,
@@ -125,6 +129,36 @@ TEST(Raster, ShadowIsSoftOffsetAndKeepsItsWeight) {
     EXPECT_NEAR(my / mass, 28 + 6, 0.3);
     EXPECT_GT(c.pixel(22, 26)[3], 0.02f);
     EXPECT_LT(c.pixel(22, 26)[3], 0.6f) << "the shadow's edge should be blurred";
+}
+
+// A canvas drawn at scale 2 is the same picture as the drawing with every number doubled, pixel for
+// pixel: shapes, gradients, layers placed at an offset and their shadows.
+TEST(Raster, AScaledCanvasDrawsEveryNumberThatManyTimesLarger) {
+    auto dibujar = [&](float k, Canvas& c) {
+        // at scale k the calls take the units, at scale 1 the units times k
+        const float u = c.scale() == 1 ? k : 1;
+        const Paint sol = Paint::linear({0, 0}, art::rgb(0xff8000), {0, 40 * u}, art::rgb(0x0040ff));
+        c.fill_circle({10 * u, 12 * u}, 6.5f * u, kWhite);
+        c.fill_capsule({4 * u, 30 * u}, {30 * u, 22 * u}, 3 * u, Paint(art::rgb(0x20a040, 0.7f)));
+        c.fill_polygon({{20 * u, 2 * u}, {38 * u, 8 * u}, {26 * u, 18 * u}}, sol);
+        c.fill_round_rect(2 * u, 34 * u, 18 * u, 39 * u, 2 * u, Paint(art::rgb(0x804020)));
+        c.stroke_polyline({{22 * u, 30 * u}, {30 * u, 36 * u}, {38 * u, 28 * u}}, 1.5f * u, Paint(art::rgb(0x000000)));
+        Canvas capa(static_cast<int>(20 * u), static_cast<int>(20 * u), c.scale());
+        capa.fill_circle({10 * u, 10 * u}, 5 * u, Paint(art::rgb(0xff0000)));
+        c.draw_shadow(capa, 2 * u, 3 * u, 2 * u, art::rgb(0x000000, 0.4f));
+        c.draw(capa, static_cast<int>(20 * u), static_cast<int>(20 * u), 0.8f);
+    };
+    Canvas grande(40, 40, 2), doble(80, 80);
+    dibujar(2, grande);
+    dibujar(2, doble);
+    ASSERT_EQ(grande.width(), 80);
+    ASSERT_EQ(grande.height(), 80);
+    double peor = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            for (int i = 0; i < 4; ++i) peor = std::max(peor, std::fabs(double(grande.pixel(x, y)[i] - doble.pixel(x, y)[i])));
+    EXPECT_LT(peor, 1e-5) << "the scaled canvas departs from the doubled drawing";
+    EXPECT_GT(covered_area(grande), 1000) << "something was drawn";
 }
 
 TEST(Raster, TransformsTurnCounterClockwiseOnScreen) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "art/art.h"
 
@@ -106,6 +107,9 @@ const SoundCase kSounds[] = {SoundCase{"correr", 0.3, 0.8, QuietLoop}, SoundCase
                       SoundCase{"bola_chica", 0.3, 1.5, Loop}, SoundCase{"music0", 16, 32, QuietLoop},
                       SoundCase{"music1", 16, 32, QuietLoop}, SoundCase{"music2", 16, 32, QuietLoop}};
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Art, EverySound, ::testing::ValuesIn(kSounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,8 +131,31 @@ TEST(Sounds, NamesListEverySoundOnce) {
     EXPECT_TRUE(art::synth_sound("no_such_sound").samples.empty());
 }
 
-TEST(Sounds, RunningLoopHasTwoFootsteps) {
+/// The starts of the bursts of a sound: windows of 10 ms whose level rises above half the loudest
+/// window's after having fallen below a tenth of it, as seconds from the start.
+std::vector<double> bursts(const art::Sound& s) {
+    const size_t w = art::Sound::sample_rate / 100;
+    std::vector<double> level;
+    for (size_t at = 0; at + w <= s.samples.size(); at += w) level.push_back(rms(s, at, at + w));
+    double top = level.empty() ? 0 : *std::max_element(level.begin(), level.end());
+    std::vector<double> starts;
+    bool quiet = true;
+    for (size_t i = 0; i < level.size(); ++i) {
+        if (quiet && level[i] > top / 2) {
+            starts.push_back(static_cast<double>(i * w) / art::Sound::sample_rate);
+            quiet = false;
+        } else if (!quiet && level[i] < top / 10) {
+            quiet = true;
+        }
+    }
+    return starts;
+}
+
+TEST(Sounds, RunningLoopHasTwoFootstepsAQuarterSecondApart) {
     art::Sound s = art::synth_sound("correr");
+    std::vector<double> pasos = bursts(s);
+    ASSERT_EQ(pasos.size(), 2u) << "a running loop is two steps with silence around each, not a hum";
+    EXPECT_NEAR(pasos[1] - pasos[0], 0.25, 0.03) << "the steps fall evenly in the half-second loop";
     size_t half = s.samples.size() / 2;
     double a = rms(s, 0, half), b = rms(s, half, s.samples.size());
     EXPECT_GT(a, 0.02);

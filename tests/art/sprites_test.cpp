@@ -62,6 +62,9 @@ TEST_P(SpriteTable, DeclaresFramesSizeOriginAndBox) {
     EXPECT_EQ(s.box_bottom, e.b);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const Expected& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Art, SpriteTable,
     ::testing::Values(Expected{"pers_corriendo", 8, 128, 128, 64, 64, 49, 22, 79, 106},
@@ -226,6 +229,9 @@ TEST_P(FighterLook, IsLightForTintingOrInItsOwnColours) {
         EXPECT_LT(light, n / 4) << "a skin must wear its own colours, not the tintable white";
     }
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const Look& c, std::ostream* os) { *os << std::string(c.sprite); }
 
 INSTANTIATE_TEST_SUITE_P(
     Art, FighterLook,

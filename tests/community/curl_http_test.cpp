@@ -257,11 +257,45 @@ TEST(CurlHttp, GoingAwayWithTransfersInFlightLeavesNothingBehind) {
     EXPECT_TRUE(got.empty());
 }
 
-TEST(CurlHttp, PollingWithNothingSentGivesNothing) {
+// Before anything is sent, and once a request has had its final reply, a poll delivers nothing:
+// no reply comes twice and nothing is left in flight.
+TEST(CurlHttp, PollingWithNothingInFlightGivesNothing) {
+    TestServer server;
     CurlHttp http;
     std::vector<AsyncReply> got;
     http.poll(got);
-    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(got.empty()) << "a reply before any request";
+    int h = http.post(server.url("/echo"), "a=1");
+    std::vector<AsyncReply> replies = poll_until_done(http, {h});
+    ASSERT_FALSE(replies.empty());
+    EXPECT_EQ(replies.back().handle, h);
+    EXPECT_EQ(http.in_flight(), 0u);
+    for (int i = 0; i < 20; ++i) {
+        http.poll(got);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(got.empty()) << "a reply delivered again, or one under a handle never given";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerWait, IsTheSettingOrItsBuildValue) {
+    unsetenv("KORBO_SERVER_WAIT_MS");
+    const long built = engine::server_wait_ms();
+    EXPECT_GE(built, 100);
+    EXPECT_EQ(CurlHttp::from_settings().total_timeout_ms, built);
+    const std::pair<const char*, long> cases[] = {{"250", 250}, {"600000", 600000}, {"99", built},
+                                                  {"600001", built}, {"12x", built}, {"", built}, {"-5", built}};
+    for (auto [v, want] : cases) {
+        setenv("KORBO_SERVER_WAIT_MS", v, 1);
+        EXPECT_EQ(engine::server_wait_ms(), want) << "'" << v << "'";
+    }
+    setenv("KORBO_SERVER_WAIT_MS", "1000", 1);
+    EXPECT_EQ(CurlHttp::from_settings().total_timeout_ms, 1000);
+    EXPECT_EQ(CurlHttp::from_settings().connect_timeout_ms, 1000) << "the connection's wait is part of the whole";
+    unsetenv("KORBO_SERVER_WAIT_MS");
 }
 
 }  // namespace

@@ -11,87 +11,12 @@
 #include <thread>
 
 #include "community/oyente.h"
+#include "community/servidor_local.h"
 #include "engine/curl_http.h"
 
 using namespace korbo_test;
 
 namespace {
-
-/// korbo-levels on a free loopback port with a database in a temporary directory, stopped when it goes.
-class LevelServer {
-public:
-    explicit LevelServer(const TempDir& dir) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            ::close(out[0]);
-            std::string db = dir.file("levels.db");
-            execl(KORBO_LEVELS_BIN, KORBO_LEVELS_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--log", "off",
-                  "--upload-limit", "0", "--rating-limit", "0", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ::close(out[1]);
-        out_ = out[0];
-        port_ = read_port();
-        if (port_ > 0 && !healthy()) port_ = -1;
-    }
-    ~LevelServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            bool gone = false;
-            for (int i = 0; i < 300 && !gone; ++i) {
-                gone = waitpid(pid_, &status, WNOHANG) == pid_;
-                if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!gone) {
-                ::kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-            }
-        }
-        if (out_ >= 0) ::close(out_);
-    }
-    LevelServer(const LevelServer&) = delete;
-    LevelServer& operator=(const LevelServer&) = delete;
-
-    /// -1 when the server did not come up.
-    int port() const { return port_; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    /// The port of the "listening on 127.0.0.1:PORT" line the server prints once it listens.
-    int read_port() {
-        const std::string marker = "listening on 127.0.0.1:";
-        std::string text;
-        char buf[256];
-        while (true) {
-            size_t at = text.find(marker);
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
-                return std::atoi(text.c_str() + at + marker.size());
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 20000) <= 0) return -1;
-            ssize_t n = ::read(out_, buf, sizeof buf);
-            if (n <= 0) return -1;
-            text.append(buf, static_cast<size_t>(n));
-        }
-    }
-    bool healthy() {
-        httplib::Client c("127.0.0.1", port_);
-        for (int i = 0; i < 200; ++i) {
-            if (auto r = c.Get("/health"); r && r->status == 200) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int port_ = -1;
-};
 
 struct EndToEnd : ::testing::Test {
     TempDir dir;
@@ -104,14 +29,20 @@ struct EndToEnd : ::testing::Test {
         w = std::make_unique<World>(WorldOptions{1, "", std::make_unique<engine::CurlHttp>(), server.url()});
         w->game().platform().set_language("en");
         registrar_oyente(*w);
+        // The download and the rating lead to the browser and the shared level: here plain rooms
+        // with a listener of their own, so that only the client is under test.
+        for (const char* sala : {"comunidad", "nivel_comunidad"})
+            w->game().add_room(sala, {floor_row(672), pieces({{oyente_servidor::code_of, 0, 0}})});
         oyente = sala_con_oyente(*w);
     }
+    /// The listener of the room the game is in.
+    oyente_servidor* o() { return w->room().first<oyente_servidor>(); }
 
     /// Steps frames as the game runs them until the listener has taken the final reply to `handle`.
     engine::AsyncReply esperar(int handle) {
         for (int frame = 0; frame < 3000; ++frame) {
             w->step();
-            for (const engine::AsyncReply& r : oyente->atendidas)
+            for (const engine::AsyncReply& r : o()->atendidas)
                 if (r.handle == handle && r.status != 1) return r;
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
@@ -128,7 +59,7 @@ struct EndToEnd : ::testing::Test {
         return text;
     }
     const FilaNivel* fila(const std::string& nombre) {
-        for (const FilaNivel& f : oyente->filas)
+        for (const FilaNivel& f : o()->filas)
             if (!f.vacia && f.nombre == nombre) return &f;
         return nullptr;
     }
@@ -186,7 +117,7 @@ TEST_F(EndToEnd, ARefusalOfTheServerIsStillACompleteReply) {
     EXPECT_EQ(esperar(enviar_puntuacion_nivel(w->game(), "424242", 5)).status, 0)
         << "the server's refusal is still a complete reply";
     EXPECT_EQ(esperar(pedir_niveles(w->game(), ListaNiveles::mejores, 1)).status, 0);
-    for (const FilaNivel& f : oyente->filas) EXPECT_TRUE(f.vacia) << "the list of an empty server has no rows";
+    for (const FilaNivel& f : o()->filas) EXPECT_TRUE(f.vacia) << "the list of an empty server has no rows";
 }
 
 }  // namespace

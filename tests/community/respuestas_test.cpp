@@ -49,6 +49,9 @@ std::map<int, FilaNivel> rows_of(int n) {
     return m;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const ListCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, ListReply,
     ::testing::Values(
@@ -87,6 +90,9 @@ TEST_P(Record, ReadsOrRefuses) {
     ASSERT_TRUE(got) << GetParam().record << " should read";
     EXPECT_EQ(*got, *GetParam().want) << describir(*got);
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, Record,
@@ -146,6 +152,9 @@ TEST_P(DownloadCut, TakesTheTextBetweenTheFirstTwoQuestionMarks) {
     EXPECT_EQ(texto_de_nivel(GetParam().body), GetParam().text) << "body " << GetParam().body;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const CutCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Bodies, DownloadCut,
                          ::testing::Values(CutCase{"between_marks", "x?ABC?y", "ABC"},
                                            CutCase{"no_mark_is_the_whole_body", "ABC", "ABC"},
@@ -167,6 +176,9 @@ struct VerdictCase {
 class UploadVerdict : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(UploadVerdict, CountsCapitalOs) { EXPECT_EQ(veredicto_envio(GetParam().body), GetParam().want) << GetParam().body; }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, UploadVerdict,
                          ::testing::Values(VerdictCase{"one_O", "OK 15", VeredictoEnvio::guardado},

@@ -3,34 +3,13 @@
 
 #include <functional>
 
+#include "community/http_grabada.h"
 #include "community/oyente.h"
+#include "level/kind_codes.h"
 
 using namespace korbo_test;
 
 namespace {
-
-/// Keeps what is sent; the test decides which replies come back and when.
-class HttpGrabada final : public engine::Http {
-public:
-    struct Envio {
-        int handle;
-        std::string url, cuerpo;
-    };
-    std::vector<Envio> envios;
-    std::vector<engine::AsyncReply> por_entregar;
-
-    int post(const std::string& url, const std::string& cuerpo) override {
-        envios.push_back({next_, url, cuerpo});
-        return next_++;
-    }
-    void poll(std::vector<engine::AsyncReply>& out) override {
-        for (auto& r : por_entregar) out.push_back(std::move(r));
-        por_entregar.clear();
-    }
-
-private:
-    int next_ = 1;
-};
 
 constexpr const char* base = "http://levels.test:8088";
 const std::string texto_nivel = level::write_pieces({{0, 0, 672}, {48, 648, 96}, {48, 300, 96}});
@@ -91,6 +70,9 @@ TEST_P(Requests, PostTheFormBodyToThePathLockInputAndKeepTheHandle) {
                                     &Globales::enviar_jugado, &Globales::enviar_puntuacion})
         EXPECT_EQ(g().*h, h == c.kept_in ? handle : -1) << "the handle belongs in exactly one place";
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Eight, Requests,
@@ -179,6 +161,9 @@ TEST_P(ReplyStatus, UnlocksInputAndDoesWhatTheStatusSays) {
 
 const std::string page_body = "12.3,4.5:7_Name;";
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplyStatus,
     ::testing::Values(
@@ -227,20 +212,20 @@ TEST_F(Client, ADownloadFailureKeepsTheEarlierText) {
     EXPECT_EQ(g().level_original, "earlier");
 }
 
-TEST_F(Client, WithoutTheSharedLevelRoomADownloadKeepsTheTextAndStays) {
+TEST_F(Client, ADownloadOpensTheRealSharedLevelRoomWithTheText) {
     abrir(false);
     responder(pedir_datos_nivel(w->game(), "12"), 0, "?" + texto_nivel + "?");
     w->step();
+    EXPECT_EQ(w->room().name(), "nivel_comunidad");
     EXPECT_EQ(g().level_original, texto_nivel);
-    EXPECT_EQ(w->room().name(), "sala_servidor");
-    EXPECT_EQ(g().jugabilidad, 1);
+    EXPECT_EQ(w->room().count(level::code(level::Kind::bloque_normal)), 1) << "the room is built from the text";
 }
 
-TEST_F(Client, WithoutTheBrowserRoomARatingStillConfirms) {
+TEST_F(Client, ARatingOpensTheRealBrowserAndConfirms) {
     abrir(false);
     responder(enviar_puntuacion_nivel(w->game(), "12", 3), 0);
     w->step();
-    EXPECT_EQ(w->room().name(), "sala_servidor");
+    EXPECT_EQ(w->room().name(), "comunidad");
     EXPECT_EQ(mensajes(), std::vector<std::string>{rated_en});
 }
 
@@ -316,6 +301,9 @@ TEST_P(Messages, AreShownInTheDevicesLanguageWhenTheReplyComes) {
     responder(handle, c.message == Message::error ? -1 : 0, c.message == Message::shared ? "OK 1" : "");
     EXPECT_EQ(mensajes(), std::vector<std::string>{c.text});
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, Messages,

@@ -107,6 +107,9 @@ TEST_P(DialogsByGamepad, AnswerTheQuestion) {
     EXPECT_EQ(l->got[0].status, GetParam().status);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const GamepadAnswer& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Presses, DialogsByGamepad,
     ::testing::Values(GamepadAnswer{"south_is_yes", {"key gamepad_south press"}, 1},

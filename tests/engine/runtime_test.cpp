@@ -1,6 +1,8 @@
 // The runtime model: frame order, timers, handles, deferred removal, contacts, rooms and layouts.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -170,6 +172,56 @@ TEST_F(Runtime, ASensorTouchesWhatItOverlapsAfterTheStepOfTheFrameItGotThere) {
     ASSERT_GE(entra, 0) << "it never reached the block";
     ASSERT_FALSE(d->touched.empty());
     EXPECT_EQ(d->touched.front(), entra) << "handed the contact in the frame whose step carried it in";
+}
+
+// A disc that turns every frame where it lies, as the debris and the saws do, and a box whose speed is
+// set every frame to the speed it has, as the fighters' is clamped.
+struct spinner : engine::Instance {
+    static constexpr int code_of = 906;
+    void on_create() override {
+        engine::BodySpec b;
+        b.type = engine::BodySpec::Type::circle;
+        b.radius = 5;
+        b.angular_damping = 4;
+        body = room->physics().create_body(*this, b);
+    }
+    void on_step() override { set_rotation(image_angle + 5); }
+};
+struct clamped : engine::Instance {
+    static constexpr int code_of = 907;
+    void on_create() override { body = room->physics().create_body(*this, engine::BodySpec::box(-10, -10, 10, 10)); }
+    void on_step() override { set_phy_speed(phy_speed_x(), phy_speed_y()); }
+};
+
+bool asleep(engine::Instance& i, engine::Room& r) {
+    for (b2Body* b = r.physics().world().GetBodyList(); b; b = b->GetNext())
+        if (reinterpret_cast<engine::Instance*>(b->GetUserData().pointer) == &i) return !b->IsAwake();
+    return false;
+}
+
+// Resting bodies sleep, or every one of them costs each frame: turning a disc in place wakes neither
+// it nor what lies by it, and setting a body's own speed again does not wake it; moving does.
+TEST_F(Runtime, BodiesAtRestSleepThoughTurnedInPlaceOrGivenTheirOwnSpeed) {
+    w.game().kinds().add<spinner>("spinner");
+    w.game().kinds().add<clamped>("clamped");
+    w.game().add_room("suelo", {test_kinds::floor_of_blocks(672)});
+    w.game().goto_room("suelo");
+    w.step(1);
+    auto* disc = w.room().create<spinner>(300, 667);
+    auto* by_it = w.room().create<quiet_box>(316, 662);  // a pixel from the disc: within reach of its box, not touching
+    auto* held = w.room().create<clamped>(600, 662);
+    w.step(90);
+    EXPECT_TRUE(asleep(*disc, w.room())) << "a disc turned in place every frame never slept";
+    EXPECT_TRUE(asleep(*by_it, w.room())) << "the turning disc keeps waking what lies by it";
+    EXPECT_TRUE(asleep(*held, w.room())) << "setting a body's own speed keeps it awake";
+    const double angle = disc->image_angle;
+    w.step(1);
+    EXPECT_NEAR(disc->image_angle, angle + 5, 1e-4) << "a sleeping disc still shows its turn";  // angles come back in floats
+    held->set_phy_speed(3, 0);
+    disc->move_to(disc->x + 2, disc->y);
+    w.step(1);
+    EXPECT_FALSE(asleep(*held, w.room())) << "a new speed must wake the body";
+    EXPECT_FALSE(asleep(*by_it, w.room())) << "a disc moved onto a sleeping body must wake it";
 }
 
 TEST_F(Runtime, ATimerStartedByAnEarlierInstancesTimerRunsInTheSameFrame) {

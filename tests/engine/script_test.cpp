@@ -1,6 +1,9 @@
 // Scripts: what they accept, what they refuse, and what `set` does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "engine/record.h"
 #include "engine/script.h"
 #include "engine/test_kinds.h"
 #include "support/engine_world.h"
@@ -49,6 +52,12 @@ TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
         "5 stick left up",         // not numbers
         "5 device mouse",          // unknown device
         "5 device",                // missing device
+        "5 wheel",                 // missing notches
+        "5 wheel 0",               // no turn at all
+        "5 wheel up",              // not a number
+        "5 wheel 1.5",             // not whole notches
+        "5 wheel 101",             // beyond what one frame holds
+        "5 wheel 1 2",             // extra words
     };
     for (const char* line : bad) {
         std::string error;
@@ -104,6 +113,47 @@ TEST(Script, CreateSkipsPiecesOutsideTheRoomAndRefusesNumbersThatAreNotFinite) {
     w.input("create block 96 96");
     w.step(2);
     EXPECT_EQ(w.room().count<test_kinds::block>(), 1) << "only the piece inside the room is created";
+}
+
+// The editor's desktop habits as a test gives them: a key with Ctrl (and Shift), and the wheel, which
+// lasts the frame it turns in; a recording writes them back the same way.
+TEST(Script, CtrlShiftAndTheWheelReachTheInputAndARecording) {
+    std::string error;
+    auto s = engine::Script::parse("0 key ctrl press\n0 key shift press\n0 key Z press\n1 wheel -2\n1 wheel 5\n"
+                                   "2 key plus press\n2 key minus press\n3 key ctrl release\n", error);
+    ASSERT_TRUE(s) << error;
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    std::string written;
+    {
+        engine::RecordingInput rec(std::make_unique<engine::ScriptInput>(*s), out, "replay seed=1");
+        engine::InputState in;
+        for (long f = 0; f < 4; ++f) {
+            in.begin_frame();
+            rec.poll(f, in);
+            if (f == 0) {
+                EXPECT_TRUE(in.key_held(engine::key::ctrl) && in.key_held(engine::key::shift) && in.key_pressed('Z'));
+                EXPECT_EQ(in.wheel, 0);
+            }
+            if (f == 1) {
+                EXPECT_EQ(in.wheel, 3) << "the frame's notches add up";
+            }
+            if (f == 2) {
+                EXPECT_EQ(in.wheel, 0) << "a turn lasts its frame";
+                EXPECT_TRUE(in.key_pressed(engine::key::plus) && in.key_pressed(engine::key::minus));
+            }
+            if (f == 3) {
+                EXPECT_FALSE(in.key_held(engine::key::ctrl));
+            }
+        }
+        std::fflush(out);
+        std::rewind(out);
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, out)) written += buf;
+    }
+    for (const char* line : {"0 key ctrl press", "0 key shift press", "1 wheel 3", "2 key plus press", "2 key minus press",
+                             "3 key ctrl release"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }
 
 }  // namespace

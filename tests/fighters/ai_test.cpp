@@ -83,6 +83,9 @@ TEST_P(TargetOrder, SlotOnePicksTheLastCreatedInSight) {
     EXPECT_EQ(w.room().get(s[1]->buscar_jugador), s[c.expected]) << c.name;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Cases, TargetOrder,
                          ::testing::Values(TargetCase{"all_in_sight", 560, 700, 3},
                                            TargetCase{"slot3_out_of_sight", 560, 1200, 2},
@@ -135,6 +138,9 @@ TEST_P(PistolPickup, IsWalkedToAndHidesTheTargetOnlyWhenNear) {
     EXPECT_EQ(a->pegar, c.target_chosen ? 1 : 0) << "the target 40 away is attacked only when chosen";
     (void)b;
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PistolPickup,
                          ::testing::Values(PickupCase{"at_150", 150, false, 1}, PickupCase{"at_300", 300, true, -1}),
@@ -235,6 +241,9 @@ TEST_P(SpeedBall, QuickensTheChaseButNotTheWalkToAPickup) {
     EXPECT_NEAR(a->phy_speed_x(), c.expected, 0.5) << c.name;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Cases, SpeedBall,
                          ::testing::Values(SpeedCase{"chase", 1, false, 5}, SpeedCase{"chase_speed_ball", 2, false, 10},
                                            SpeedCase{"chase_two_balls", 3, false, 15},
@@ -286,6 +295,9 @@ TEST_P(Bursts, AttacksLastTheStylesLengthWithPausesOf30To50Between) {
     }
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Styles, Bursts,
                          ::testing::Values(BurstCase{"fists", 0, 10, 20, true},
                                            BurstCase{"flamethrower", 4, 10, 50, true},
@@ -324,6 +336,8 @@ struct TableCase {
     int style;
     int atacar_min, atacar_max, vista;
 };
+std::string nombre_caso(const TableCase& c) { return "style" + std::to_string(c.style); }
+void PrintTo(const TableCase& c, std::ostream* os) { *os << nombre_caso(c); }
 
 // The table's distances as the fighter sets them, drawn over many frames.
 class StyleDistances : public Ai, public ::testing::WithParamInterface<TableCase> {};
@@ -351,6 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleDistances,
                                            TableCase{3, 500, 500, 500}, TableCase{4, 100, 150, 300},
                                            TableCase{12, 0, 250, 300}, TableCase{14, 125, 175, 300},
                                            TableCase{15, 400, 400, 400}, TableCase{20, 125, 175, 300},
-                                           TableCase{21, 400, 400, 400}));
+                                           TableCase{21, 400, 400, 400}),
+                         [](const auto& i) { return nombre_caso(i.param); });
 
 }  // namespace

@@ -54,6 +54,9 @@ TEST_P(PadDirections, TouchSetsDirectionWalkAndJump) {
     }
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const PadCase& c, std::ostream* os) { *os << "to_" + (c.dir ? std::to_string(*c.dir) : std::string("none")); }
+
 INSTANTIATE_TEST_SUITE_P(Directions, PadDirections,
                          ::testing::Values(PadCase{100, 0, 0, 1, false},        // right
                                            PadCase{100, -100, 45, 1, true},     // up-right walks and jumps
@@ -117,6 +120,9 @@ TEST_P(AttackLengths, OnePressLastsAsLongAsTheStyleSays) {
     }
     EXPECT_EQ(attacking, c.attack_len) << "style " << c.style;
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const PressCase& c, std::ostream* os) { *os << "style" + std::to_string(c.style) + "_held" + std::to_string(c.hold); }
 
 INSTANTIATE_TEST_SUITE_P(
     ByStyle, AttackLengths,
@@ -253,7 +259,8 @@ TEST_P(GamepadAttack, ButtonsHoldTheAttackButton) {
     EXPECT_EQ(p->pegar, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, GamepadAttack, ::testing::Values("gamepad_south", "gamepad_west", "space", "x"));
+INSTANTIATE_TEST_SUITE_P(Buttons, GamepadAttack, ::testing::Values("gamepad_south", "gamepad_west", "space", "x"),
+                         [](const auto& i) { return std::string(i.param); });
 
 // The pad and the button as the screen shows them.
 struct Looks {

@@ -1,6 +1,8 @@
 // The two recipes of CONTRIBUTING.md, followed by a test kind and a test screen.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -116,16 +118,26 @@ TEST(Recipes, TheDataFolderHoldsOnlyListedRoomsInTheTablesOrder) {
 
 TEST(Recipes, AScreenAddedToTheDataFolderExistsAndItsBackButtonLeadsWhereTheTableSays) {
     World w;
-    EXPECT_FALSE(existe(w.game(), Sala::sel_color)) << "this test wants a screen that is not built yet";
-    w.game().add_room("sel_color", {pieces({{level::code(level::Kind::boton_volver), 1200, 48}})});
-    w.game().add_room("nivel_principio", {pieces({{level::code(level::Kind::boton_volver), 1200, 48}})});
-    EXPECT_TRUE(existe(w.game(), Sala::sel_color));
-    w.start("sel_color");
+    // A screen of the table that is not built yet, when one is left; the last one built stands in
+    // once every screen is there, its layout replaced by the one added here.
+    std::optional<Sala> pantalla;
+    for (int i = 0; i < cantidad_salas; ++i) {
+        const Navegacion& n = navegacion[i];
+        if (n.clase != ClaseSala::pantalla) continue;
+        if (!existe(w.game(), n.sala) || !pantalla || existe(w.game(), *pantalla)) pantalla = n.sala;
+    }
+    ASSERT_TRUE(pantalla.has_value());
+    const std::string nombre(nombre_sala(*pantalla));
+    const std::string destino(nombre_sala(navegacion_de(*pantalla).boton_volver));
+    w.game().add_room(nombre, {pieces({{level::code(level::Kind::boton_volver), 1200, 48}})});
+    w.game().add_room(destino, {pieces({{level::code(level::Kind::boton_volver), 1200, 48}})});
+    EXPECT_TRUE(existe(w.game(), *pantalla)) << nombre;
+    w.start(nombre);
     w.input("touch 0 down 1200 48");
     w.step(1);
     w.input("touch 0 up");
     w.step(1);
-    EXPECT_EQ(w.room().name(), "nivel_principio");
+    EXPECT_EQ(w.room().name(), destino) << "from " << nombre;
 }
 
 }  // namespace

@@ -51,29 +51,29 @@ TEST(Startup, StoredValuesAreReadBack) {
     EXPECT_EQ(g.skin_personaje, 14);
     EXPECT_EQ(g.contr_skin, 6);
     EXPECT_EQ(g.skin[5], 1);
-    EXPECT_EQ(g.skin[0], 0);
+    EXPECT_EQ(g.skin[0], 1) << "the free skins stay owned whatever the file says";
     EXPECT_EQ(g.tutorial_editor, 0);
     EXPECT_EQ(g.nombre_nivel[3], "Castle");
     EXPECT_EQ(g.nombre_nivel[4], "0");
 }
 
-TEST(Startup, SlotAndTestLevelFileNamesStartWithABackslashAndABlank) {
+TEST(Startup, SlotAndTestLevelFilesArePlainNamesInTheWorkingDirectory) {
     World w;
     w.start("nivel1");
-    EXPECT_EQ(w.g().nivel[0], "\\ nivel1_editor.txt");
-    EXPECT_EQ(w.g().nivel[9], "\\ nivel10_editor.txt");
-    EXPECT_EQ(w.g().nivel_prueba, "\\ nivel_prueba.txt");
+    EXPECT_EQ(w.g().nivel[0], "nivel1_editor.txt");
+    EXPECT_EQ(w.g().nivel[9], "nivel10_editor.txt");
+    EXPECT_EQ(w.g().nivel_prueba, "nivel_prueba.txt");
 }
 
 TEST(Startup, ATestLevelLeftByAnEarlierRunIsDeleted) {
     TempDir dir;
-    dir.write("\\ nivel_prueba.txt", "[0,0,0]");
-    dir.write("\\ nivel1_editor.txt", "[0,0,0]");
+    dir.write("nivel_prueba.txt", "[0,0,0]");
+    dir.write("nivel1_editor.txt", "[0,0,0]");
     World w(1, dir.path());
     w.start("nivel1");
     struct stat st {};
-    EXPECT_NE(stat(dir.file("\\ nivel_prueba.txt").c_str(), &st), 0) << "the test level must not survive a restart";
-    EXPECT_EQ(stat(dir.file("\\ nivel1_editor.txt").c_str(), &st), 0) << "slot files stay";
+    EXPECT_NE(stat(dir.file("nivel_prueba.txt").c_str(), &st), 0) << "the test level must not survive a restart";
+    EXPECT_EQ(stat(dir.file("nivel1_editor.txt").c_str(), &st), 0) << "slot files stay";
 }
 
 struct BadFile {
@@ -100,6 +100,9 @@ TEST_P(BadSettings, GiveTheDefaultsAndTheNextWriteLeavesAValidFile) {
     engine::IniFile ini(wd, "comandos.ini");
     EXPECT_EQ(ini.read_real("extra", "monedas", -1), 7);
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettings,

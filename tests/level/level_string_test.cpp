@@ -39,6 +39,9 @@ TEST_P(LevelStringRoundTrip, ReadsBackExactly) {
     }
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     AwkwardLists, LevelStringRoundTrip,
     ::testing::Values(
@@ -121,6 +124,9 @@ TEST_P(PieceBounds, TheRoomAndTwoCellsAroundIt) {
     EXPECT_EQ(level::piece_in_bounds(c.x, c.y), c.inside) << c.x << ", " << c.y;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Positions, PieceBounds,
     ::testing::Values(BoundsCase{"room_corner", 0, 0, true}, BoundsCase{"far_corner", 1280, 720, true},
@@ -167,4 +173,33 @@ TEST(LevelString, MutatedLinesAreRefusedOrReadConsistently) {
     EXPECT_GT(accepted, 0) << "some mutations (a digit changed) must still read";
 }
 
+struct SalvageCase {
+    const char* name;
+    std::string text;
+    std::vector<level::Piece> pieces;
+};
+
+// What a damaged level still gives: whole triplets up to where the list breaks, spoiled triplets skipped.
+TEST(LevelString, SalvageKeepsTheWholeTripletsOfADamagedLevel) {
+    const std::vector<level::Piece> two = {{0, 96, 288}, {13, 144, 288}};
+    const SalvageCase cases[] = {
+        {"whole", "[0,96,288,13,144,288]", two},
+        {"line break", "[0,96,288,13,144,288]\r\n", two},
+        {"empty", "", {}},
+        {"no list", "hello", {}},
+        {"empty list", "[]", {}},
+        {"cut after a triplet", "[0,96,288,13,144,288,7", two},
+        {"cut inside a number", "[0,96,288,13,144,28", {{0, 96, 288}}},
+        {"cut after a comma", "[0,96,288,", {{0, 96, 288}}},
+        {"broken text stops it", "[0,96,288,\"ab\x01\",1,2,13,144,288]", {{0, 96, 288}}},
+        {"a text spoils its triplet", "[0,96,288,\"x\",1,2,13,144,288]", two},
+        {"not finite", "[0,nan,1,0,96,288,0,1,inf,13,144,288]", two},
+        {"code not whole", "[0.5,1,2,0,96,288,13,144,288]", two},
+        {"garbage word", "[0,96,288,zz,1,2,13,144,288]", two},
+        {"leftover items", "[0,96,288,13,144,288,5,6]", two},
+    };
+    for (const SalvageCase& c : cases) EXPECT_EQ(level::salvage_pieces(c.text), c.pieces) << c.name;
+}
+
 }  // namespace
+

@@ -60,6 +60,9 @@ TEST_P(SpawnColours, FightersTakeTheirSlotsColoursFromTheColourOrder) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(fighter(i)->num, i);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "order" + std::to_string(c.order); }
+
 INSTANTIATE_TEST_SUITE_P(Orders, SpawnColours,
                          ::testing::Values(ColourCase{1, {98, 211, 32}, {64, 131, 204}},
                                            ColourCase{2, {216, 185, 30}, {64, 131, 204}},

@@ -192,6 +192,9 @@ TEST_P(FinalScreen, ShowsTheVerdictByLanguage) {
     EXPECT_NE(canvas.fill_at(c.lines.back(), 1224, 504), nullptr);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const FinalCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, FinalScreen,
     ::testing::Values(
@@ -263,6 +266,9 @@ TEST_P(Weather, FallsByRoomAndBackground) {
     EXPECT_GT(drawn, 0);
     EXPECT_LE(drawn, static_cast<int>(e->particulas.size()));
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const WeatherCase& c, std::ostream* os) { *os << std::string(c.sala); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, Weather,

@@ -114,6 +114,9 @@ TEST_P(MoveOnWithEveryArena, FollowsTheModesTable) {
     EXPECT_EQ(w.g().pasada_nivel, c.pasada_despues);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const MoveOnCase& c, std::ostream* os) { *os << std::string(c.desde) + "_mode" + std::to_string(c.modo) + "_pass" + std::to_string(c.pasada); }
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, MoveOnWithEveryArena,
     ::testing::Values(MoveOnCase{"nivel1", 0, 1, nullptr, 1}, MoveOnCase{"nivel40", 0, 1, nullptr, 1},

@@ -1,17 +1,13 @@
 // Golden replays: every recorded script in this folder replays to its recorded dumps, byte for byte.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/world.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -53,16 +49,10 @@ TEST_P(GoldenReplay, ReplaysToItsRecordedDumps) {
     ASSERT_TRUE(fs::exists(expected_path)) << "no recorded dumps; run scripts/record-replays";
 
     korbo_test::TempDir work;
-    std::string cmd = std::string(KORBO_BINARY) + " --headless --lang en --workdir " + work.path() + " " + args +
-                      " --script " + script.string() + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 65536> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    std::string cmd = "--headless --lang en --workdir " + work.path() + " " + args + " --script " + script.string();
+    korbo_test::Outcome run = korbo_test::run_korbo(cmd);
+    ASSERT_EQ(run.status, 0) << "korbo " << cmd << "\n" << run.err;
+    const std::string& out = run.out;
 
     std::string expected = read_file(expected_path);
     if (out == expected) return;

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"down", SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
                       KeyCase{"f11", SDLK_F11, SDL_SCANCODE_F11, 122},
                       KeyCase{"f10_unmapped", SDLK_F10, SDL_SCANCODE_F10, -1},
-                      KeyCase{"shift_unmapped", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, -1},
+                      KeyCase{"shift", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+                      KeyCase{"right_ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
+                      KeyCase{"plus_on_the_equals_key", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 107},
+                      KeyCase{"keypad_minus", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 109},
                       KeyCase{"tab_unmapped", SDLK_TAB, SDL_SCANCODE_TAB, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 

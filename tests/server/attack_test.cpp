@@ -215,7 +215,9 @@ protected:
 // Slow clients that keep a request's head coming a byte at a time used to hold a worker each; now
 // they cost a buffer, and each is closed once its head is late, however steadily it drips.
 TEST_F(Attack, SlowClientsHoldNoWorkerAndAreClosedWhenTheirHeadIsLate) {
-    ASSERT_GT(start({"--threads", "2", "--io-threads", "2", "--header-timeout", "1", "--keep-alive", "2", "--timeout", "2"}), 0);
+    ASSERT_GT(start({"--threads", "2", "--io-threads", "2", "--header-timeout", "1", "--keep-alive", "2", "--timeout", "2",
+                     "--connections-per-client", "1000"}),
+              0);
     ASSERT_EQ(capital_os(post(upload, upload_body("Castle", level_text())).body), 1);
     client_.reset();
     constexpr int slow = 300;
@@ -244,7 +246,7 @@ TEST_F(Attack, SlowClientsHoldNoWorkerAndAreClosedWhenTheirHeadIsLate) {
 // Past the bound of open connections the oldest idle one makes room; a crowd of idle connections
 // neither grows the server's descriptors past the bound nor keeps a newcomer out.
 TEST_F(Attack, AnIdleFloodIsBoundedAndTheOldestIdleMakeRoom) {
-    ASSERT_GT(start({"--max-connections", "200", "--keep-alive", "60", "--io-threads", "2"}), 0);
+    ASSERT_GT(start({"--max-connections", "200", "--keep-alive", "60", "--io-threads", "2", "--connections-per-client", "2000"}), 0);
     std::vector<std::unique_ptr<Raw>> idle;
     for (int i = 0; i < 1000; ++i) {
         idle.push_back(std::make_unique<Raw>(port_));
@@ -345,6 +347,68 @@ TEST_F(Attack, AThousandOversizedHeadsLeaveMemoryFlat) {
     const long after = rss_kb(server_->pid());
     ASSERT_GT(before, 0);
     EXPECT_LT(after - before, 8 * 1024) << "resident memory grew from " << before << " kB to " << after << " kB";
+}
+
+// Stalled uploads, each with most of a large body sent, from one address: past the address's bound of
+// connections a newcomer is refused at once and holds nothing, so the server's memory stays bounded
+// however many it opens; another address is served meanwhile; and once the stalled ones close, what
+// their buffers held goes back to the system.
+TEST_F(Attack, StalledUploadsFromOneAddressAreBoundedAndTheirMemoryReturns) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
+#endif
+    ASSERT_GT(start({"--io-threads", "2", "--timeout", "60", "--header-timeout", "60", "--max-connections", "20000"}), 0);
+    ASSERT_EQ(post(upload, upload_body("Castle", level_text())).status, 200);
+    client_.reset();
+    const std::string body(200000, 'x');
+    const std::string head = "POST " + upload + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size() + 1) + "\r\n\r\n";
+    const long before = rss_kb(server_->pid());
+    ASSERT_GT(before, 0);
+    // One address: 9,000 tries; the first 64 (the default bound) are taken and stall.
+    int refused = 0, kept = 0;
+    {
+        std::vector<std::unique_ptr<Raw>> stalled;
+        for (int i = 0; i < 9000; ++i) {
+            auto conn = std::make_unique<Raw>(port_, "127.0.0.5");
+            ASSERT_TRUE(conn->connected()) << i;
+            if (stalled.size() < 64) {
+                conn->send(head + body);
+                stalled.push_back(std::move(conn));
+                continue;
+            }
+            std::string reply = conn->read_to_end(2000);
+            if (status_of(reply) == 503 && capital_os(body_of(reply)) == 4 && body_of(reply).rfind("??", 0) == 0)
+                ++refused;
+            else if (++kept > 5)
+                break;  // not refused at once: the bound does not hold, and waiting for each would take hours
+        }
+        EXPECT_EQ(refused, 9000 - 64) << "connections past the address's bound were not refused at once";
+        for (auto& s : stalled) EXPECT_FALSE(s->closed_by_server(10)) << "a stalled upload within the bound was closed";
+        Client other(port_, "127.0.0.6");
+        EXPECT_EQ(other.post(newest, "cantidad=8&pagina=1").body, "1.2,0:1_Castle;") << "another address was kept out";
+        const long crowded = rss_kb(server_->pid());
+        EXPECT_LT(crowded - before, 64 * 1024) << "stalled uploads from one address took the server from " << before
+                                               << " kB to " << crowded << " kB";
+    }
+    // Rounds of stalled uploads from many addresses, then closed: the memory goes back.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<Raw>> stalled;
+        for (int i = 0; i < 500; ++i) {
+            stalled.push_back(std::make_unique<Raw>(port_, "127.2." + std::to_string(round * 2 + i / 250) + "." + std::to_string(1 + i % 250)));
+            stalled.back()->send(head + body);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    long after = 0;
+    for (int wait = 0; wait < 30; ++wait) {  // the trim runs in the next sweep, every 100 ms
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = rss_kb(server_->pid());
+        if (after - before < 16 * 1024) break;
+    }
+    EXPECT_LT(after - before, 16 * 1024) << "after 1,500 stalled uploads closed the server held " << after << " kB, from "
+                                         << before << " kB";
+    Client later(port_, "127.0.0.5");
+    EXPECT_EQ(later.get("/health").status, 200) << "the address's connections were not counted down as they closed";
 }
 
 // Bytes after a refused request are never read as a request: a play hidden behind a refusal is not

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,7 @@ public:
     }
 
     ~PgCluster() {
+        thaw();
         // The watchdog stops the cluster and removes the folder once its pipe closes.
         if (watch_fd_ >= 0) ::close(watch_fd_);
         if (watchdog_ > 0) waitpid(watchdog_, nullptr, 0);
@@ -89,6 +91,18 @@ public:
     void start() { run({bindir_ + "/pg_ctl", "-D", data(), "-l", dir_ + "/server.log", "-w", "-t", "60", "start"}, "pg_ctl start"); }
     /// Stops it: connections are closed, and new ones refused until `start`.
     void stop() { run({bindir_ + "/pg_ctl", "-D", data(), "-m", "fast", "-w", "-t", "60", "stop"}, "pg_ctl stop"); }
+
+    /// Freezes the cluster as a host that stops answering would: SIGSTOP to the postmaster and to
+    /// every process of it. Connections stay open and take what is sent; nothing answers.
+    void freeze() {
+        frozen_ = processes();
+        for (pid_t p : frozen_) ::kill(p, SIGSTOP);
+    }
+    /// Lets a frozen cluster run on.
+    void thaw() {
+        for (pid_t p : frozen_) ::kill(p, SIGCONT);
+        frozen_.clear();
+    }
 
     /// A new, empty database; its URI.
     std::string new_database() {
@@ -128,6 +142,29 @@ public:
 
 private:
     std::string data() const { return dir_ + "/data"; }
+
+    // The postmaster (from its pid file) and its children.
+    std::vector<pid_t> processes() const {
+        std::vector<pid_t> out;
+        std::ifstream pidfile(data() + "/postmaster.pid");
+        pid_t master = 0;
+        if (!(pidfile >> master) || master <= 0) return out;
+        out.push_back(master);
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = e.path().filename().string();
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream stat(e.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == master)
+                out.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+        return out;
+    }
 
     // Runs a PostgreSQL program as the cluster's user and waits for it; throws with its output.
     void run(const std::vector<std::string>& argv, const char* what) const {
@@ -172,7 +209,10 @@ private:
     void start_watchdog() {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        const std::string script = "read _; " + bindir_ + "/pg_ctl -D " + data() + " -m immediate -w stop >/dev/null 2>&1; rm -rf " + dir_;
+        // A cluster left frozen by a test that died is let run first, or it could not stop.
+        const std::string script = "read _; pm=$(head -n 1 " + data() + "/postmaster.pid 2>/dev/null); "
+                                   "[ -n \"$pm\" ] && kill -CONT $pm $(ps -o pid= --ppid $pm) 2>/dev/null; " +
+                                   bindir_ + "/pg_ctl -D " + data() + " -m immediate -w stop >/dev/null 2>&1; rm -rf " + dir_;
         watchdog_ = fork();
         if (watchdog_ < 0) throw std::runtime_error("fork failed");
         if (watchdog_ == 0) {
@@ -198,6 +238,7 @@ private:
     pid_t watchdog_ = -1;
     int watch_fd_ = -1;
     int databases_ = 0;
+    std::vector<pid_t> frozen_;
 };
 
 /// The shared cluster, or a skip (a failure when KORBO_REQUIRE_POSTGRESQL is set, as in CI) that says

@@ -278,6 +278,108 @@ TEST(PostgresOutageUnderServers, RefusalsAtOnceForTenSecondsThenServiceAgain) {
     }
 }
 
+// PostgreSQL frozen (every process of the test's own cluster stopped, so that nothing answers and no
+// connection is refused): lists and searches answer from memory at once, /health at once, and 503
+// once a call has overrun its deadline; the game's requests get their refusals (four O on an upload,
+// "??" on a download) within the deadline, never a hang. Once the database runs again, so does all.
+TEST(FrozenPostgres, ListsAndHealthAnswerAtOnceAndTheGameIsRefusedWithinTheDeadline) {
+    KORBO_REQUIRE_POSTGRESQL(shared);
+    TempDir dir;
+    server_test::PgCluster cluster;  // of its own: this test freezes it
+    const std::string db = cluster.new_database();
+    std::vector<std::string> args = serve_args(db);
+    args.insert(args.end(), {"--db-timeout", "2", "--text-cache", "0", "--keep-alive", "30", "--io-threads", "2"});
+    ServerProcess server(dir, args);
+    const int port = server.port();
+    ASSERT_GT(port, 0) << server.stderr_text();
+    ASSERT_EQ(Client(port).post(upload, upload_body("Before")).body, "OK 1");
+    ASSERT_EQ(Client(port).post(upload, upload_body("Second")).body, "OK 2");
+    ASSERT_EQ(Client(port).post(download, "id=1").status, 200);
+    // A second server with a cache of texts, started now: it fills the cache with the newest levels.
+    std::vector<std::string> cached_args = serve_args(db);
+    cached_args.insert(cached_args.end(), {"--db-timeout", "2"});
+    ServerProcess cached(dir, cached_args);
+    const int cached_port = cached.port();
+    ASSERT_GT(cached_port, 0) << cached.stderr_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    cluster.freeze();
+    const auto frozen_at = Clock::now();
+    auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+    // The game's requests, each on a connection of its own as the game would open, all at once.
+    struct Probe {
+        std::string path, body;
+        double limit;  // seconds
+        double took = -1;
+        Answer answer{};
+    };
+    std::vector<Probe> game{{download, "id=2", 2 + 1.5}, {download, "id=1", 2 + 1.5}, {upload, upload_body("During"), 2 * 2 + 1.5},
+                            {played, "id=1", 2 * 2 + 1.5}, {rate, "id=1&puntuacion=4", 2 * 2 + 1.5}};
+    std::vector<std::thread> threads;
+    for (Probe& p : game)
+        threads.emplace_back([&p, port, seconds] {
+            const auto started = Clock::now();
+            p.answer = Client(port).post(p.path, p.body);
+            p.took = seconds(started);
+        });
+    // Meanwhile lists, searches and health, each answered within a second.
+    double slowest = 0;
+    int lists = 0;
+    bool health_failing = false;
+    while (seconds(frozen_at) < 5) {
+        for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+                 {newest, first_page}, {"/korbo_recibir_niveles_buscados.php", "cantidad=8&pagina=1&busqueda=sec"}}) {
+            const auto started = Clock::now();
+            Answer a = Client(port).post(path, body);
+            slowest = std::max(slowest, seconds(started));
+            EXPECT_EQ(a.status, 200) << path;
+            EXPECT_NE(a.body.find("_Second;"), std::string::npos) << path << ": " << a.body;
+            ++lists;
+        }
+        const auto started = Clock::now();
+        Answer h = Client(port).get("/health");
+        slowest = std::max(slowest, seconds(started));
+        EXPECT_NE(h.status, -1) << "health went unanswered";
+        if (seconds(frozen_at) > 2 + 1.5) {
+            EXPECT_EQ(h.status, 503) << "health still says ok " << seconds(frozen_at) << " s into the freeze: " << h.body;
+            health_failing = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (auto& t : threads) t.join();
+    {
+        const auto started = Clock::now();
+        Answer a = Client(cached_port).post(download, "id=2");
+        EXPECT_LT(seconds(started), 1.0);
+        EXPECT_EQ(a.status, 200) << "a level never asked for was not in the cache filled at start: " << a.body;
+        EXPECT_EQ(a.body, "?" + level_text(3) + "?");
+    }
+    EXPECT_LT(slowest, 1.0) << "a list or health waited for the frozen database";
+    EXPECT_GT(lists, 10);
+    EXPECT_TRUE(health_failing);
+    for (const Probe& p : game) {
+        EXPECT_GE(p.took, 0) << p.path;
+        EXPECT_LT(p.took, p.limit) << p.path << " " << p.body << " waited " << p.took << " s for the frozen database";
+        EXPECT_EQ(p.answer.status, 503) << p.path << ": " << p.answer.body;
+        if (p.path == upload) {
+            EXPECT_EQ(capital_os(p.answer.body), 4) << p.answer.body;
+        }
+        if (p.path == download) {
+            EXPECT_EQ(p.answer.body.rfind("??", 0), 0u) << p.answer.body;
+        }
+    }
+
+    cluster.thaw();
+    EXPECT_TRUE(eventually([&] { return capital_os(Client(port).post(upload, upload_body("After")).body) == 1; }, 15))
+        << "uploads did not come back";
+    EXPECT_TRUE(eventually([&] { return Client(port).post(download, "id=2").status == 200; }, 5)) << "downloads did not come back";
+    EXPECT_TRUE(eventually([&] { return Client(port).get("/health").status == 200; }, 5));
+    for (ServerProcess* p : {&server, &cached}) {
+        p->signal(SIGTERM);
+        EXPECT_EQ(p->wait(), 0) << p->stderr_text();
+    }
+}
+
 TEST(OneSqliteFile, StillTakesOneServer) {
     TempDir dir;
     const std::string db = dir.file("levels.db");

@@ -119,6 +119,9 @@ TEST_P(TitleEntities, ALiftOnThemNeverStartsTheGame) {
     EXPECT_EQ(w.room().name(), "menu") << GetParam().what;
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const NoStart& c, std::ostream* os) { *os << std::string(c.what); }
+
 INSTANTIATE_TEST_SUITE_P(Five, TitleEntities,
                          ::testing::Values(NoStart{"barra_nombre", 560, 648}, NoStart{"jugador_izq", 272, 648},
                                            NoStart{"jugador_der", 400, 648}, NoStart{"fav", 1200, 470},
@@ -178,6 +181,9 @@ TEST_P(NamePrompt, FollowsTheDevicesLanguageWithTheNameAsItsDefault) {
     EXPECT_EQ(d.default_text, "Zé");
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << std::string(c.lang); }
+
 INSTANTIATE_TEST_SUITE_P(Languages, NamePrompt,
                          ::testing::Values(PromptCase{"es", "Nombre:"}, PromptCase{"pt", "Nome:"},
                                            PromptCase{"it", "Nome:"}, PromptCase{"fr", "Nom:"},
@@ -203,6 +209,9 @@ TEST_P(NameBar, KeepsTenCharactersAndStoresTheNameAtOnce) {
     EXPECT_EQ(setting_text("nombre", "var_nombre"), c.status == 1 ? c.kept : "(none)");
     EXPECT_EQ(w.room().name(), "menu");
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameBar,
@@ -233,6 +242,9 @@ TEST_P(Arrows, CycleTwoToFourAndAreStoredAtOnce) {
     EXPECT_EQ(w.g().cant_enemigos, GetParam().to);
     EXPECT_EQ(setting("jugadores", "cant_jugadores", 0), GetParam().to) << "written at the change";
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << std::string(c.x < 300 ? "left_" : "right_") + std::to_string(c.from); }
 
 INSTANTIATE_TEST_SUITE_P(Both, Arrows,
                          ::testing::Values(ArrowCase{4, 400, 2}, ArrowCase{2, 272, 4}, ArrowCase{3, 272, 2},
@@ -289,6 +301,9 @@ const char* const pregunta_en = "Would you like to rate or comment this game?";
 const char* const plimzo_es = "Te gustaría jugar este increible juego de puzzle Plimzo ?";
 const char* const plimzo_en = "You would like to play this amazing puzzle game Plimzo";
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const BackCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(
     Presses, BackKey,
     ::testing::Values(BackCase{"fresh_install_ends", 0, "en", nullptr, 0, true, nullptr},
@@ -318,6 +333,9 @@ TEST_P(RatingPrompt, AsksInTheDevicesLanguage) {
     ASSERT_TRUE(w.game().dialogs.any_open());
     EXPECT_EQ(w.game().dialogs.open_dialogs().front().text, GetParam().question);
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const RatingLanguage& c, std::ostream* os) { *os << std::string(c.lang); }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RatingPrompt,
                          ::testing::Values(RatingLanguage{"es", pregunta_es},
@@ -464,6 +482,9 @@ TEST_P(Pulse, GrowsByFiveThousandthsAFrameToItsTopAndBack) {
     EXPECT_NEAR(escalas[2 * n - 1], 1, 1e-9) << "back to 1 after as many";
     EXPECT_NEAR(escalas[2 * n], 1.005, 1e-9) << "and up again";
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const PulseCase& c, std::ostream* os) { *os << std::string(c.kind); }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Pulse,
                          ::testing::Values(PulseCase{"fav", 30}, PulseCase{"promocion_juego", 40}),

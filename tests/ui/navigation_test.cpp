@@ -102,6 +102,9 @@ TEST_P(BackButton, LeadsWhereTheTableSays) {
     EXPECT_EQ(w.room().name(), c.hacia);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const DestinoCase& c, std::ostream* os) { *os << std::string(c.desde); }
+
 INSTANTIATE_TEST_SUITE_P(Rooms, BackButton,
                          ::testing::Values(DestinoCase{"editor", "nivel_editor"},
                                            DestinoCase{"nivel_comunidad", "comunidad"},
@@ -137,13 +140,13 @@ TEST(BackButtonFeel, GrowsWhilePressedAndRestsOnAnyLiftWithoutLeavingUnlessLifte
 
 TEST(BackButtonFeel, ToAScreenNotBuiltYetEndsTheGame) {
     World w;
-    ASSERT_FALSE(existe(w.game(), Sala::nivel_editor)) << "this test wants a screen that is not built yet";
-    w.start_layout("editor", {pieces({{boton, 1200, 48}})});
+    if (existe(w.game(), Sala::comunidad)) GTEST_SKIP() << "every screen a back button leads to is built";
+    w.start_layout("nivel_comunidad", {pieces({{boton, 1200, 48}})});
     w.input("touch 0 down 1200 48");
     w.step(1);
     w.input("touch 0 up");
     w.step(1);
-    EXPECT_TRUE(w.game().quit_requested()) << "nivel_editor is not built, so back leaves the game";
+    EXPECT_TRUE(w.game().quit_requested()) << "comunidad is not built, so back leaves the game";
 }
 
 TEST(BackKey, TheBoutControllerLeadsToTheHubFromEveryRoomItRuns) {

@@ -75,6 +75,9 @@ TEST_P(OutlineOffsets, EightBorderCopiesInOrderThenTheFill) {
     EXPECT_EQ(w.game().draw.alpha, 0.9);
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Routines, OutlineOffsets,
                          ::testing::Values(OutlineCase{"outline", draw_text_outline, 4, 1},
                                            OutlineCase{"outline2", draw_text_outline2, 7, 1},

@@ -17,6 +17,7 @@
 #include "weapons/llama.h"
 #include "weapons/mask_golpes.h"
 #include "weapons/pegar_enemigo.h"
+#include "support/nombres_casos.h"
 #include "weapons/pelea.h"
 #include "weapons/proyectiles.h"
 #include "weapons/tabla_estilos.h"
@@ -273,6 +274,9 @@ struct Borde {
     double dx, dy, dir;
 };
 
+std::string nombre_caso(const Borde& b) { return "at_" + como_nombre(b.d) + (b.dispara ? "_shoots" : "_holds"); }
+void PrintTo(const Borde& b, std::ostream* os) { *os << nombre_caso(b); }
+
 class Bordes : public Apuntando, public ::testing::WithParamInterface<Borde> {};
 
 TEST_P(Bordes, ATargetBelowGetsNothingAndEachSideOfTheBorderItsOwnShot) {
@@ -297,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Sectors, Bordes,
                          ::testing::Values(Borde{245.001, false, 0, 0, 0}, Borde{270, false, 0, 0, 0},
                                            Borde{294.9, false, 0, 0, 0}, Borde{295, true, 42, 20, 315},
                                            Borde{244.9, true, -42, 20, 225}, Borde{45, true, 28, -54, 45},
-                                           Borde{90, true, 0, -63, 90}, Borde{135, true, -28, -54, 135}));
+                                           Borde{90, true, 0, -63, 90}, Borde{135, true, -28, -54, 135}),
+                         [](const auto& i) { return nombre_caso(i.param); });
 
 // Straight above: an upward strike, the facing kept either way, and the attacker lifted.
 TEST_F(Apuntando, ATargetStraightAboveGetsAnUpwardStrikeAndTheFacingStays) {

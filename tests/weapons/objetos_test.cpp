@@ -10,6 +10,7 @@
 #include "fighters/personaje.h"
 #include "level/kind_codes.h"
 #include "match/contr_juego.h"
+#include "support/nombres_casos.h"
 #include "support/world.h"
 #include "ui/ajustes.h"
 #include "weapons/objetos.h"
@@ -61,6 +62,9 @@ TEST_P(Lifetimes, AnItemNobodyTakesIsGoneAfterItsLifetime) {
     w.step(1);
     EXPECT_FALSE(w.room().exists(h)) << c.name << " outlived its " << c.frames << " frames";
 }
+
+/// A case reads as its name in test listings and failures.
+void PrintTo(const LifetimeCase& c, std::ostream* os) { *os << std::string(c.name); }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Lifetimes,
                          ::testing::Values(LifetimeCase{"knife", K::cuchillo, 150}, LifetimeCase{"sword", K::espada, 150},
@@ -131,6 +135,9 @@ TEST_P(StyleItems, GiveTheirStyleForTheirTimeReplacingWhatWasLeft) {
     EXPECT_EQ(p->tipo_lucha, 0) << c.name << ": back to the fists when the time runs out";
 }
 
+/// A case reads as its name in test listings and failures.
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << std::string(c.name); }
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StyleItems,
                          ::testing::Values(StyleCase{"sword", K::espada, 6, 175}, StyleCase{"knife", K::cuchillo, 1, 300},
                                            StyleCase{"shotgun", K::escopeta, 5, 150},
@@ -163,6 +170,8 @@ TEST_F(Items, AStyleThatWearsOffForgetsThePickupSoughtAndTheSkinStyleToo) {
 struct LifeCase {
     double before, after;
 };
+std::string nombre_caso(const LifeCase& c) { return "from_" + como_nombre(c.before); }
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.before << " to " << c.after; }
 
 class LifeBall : public Items, public ::testing::WithParamInterface<LifeCase> {};
 
@@ -175,7 +184,8 @@ TEST_P(LifeBall, DoublesHealthWithNoUpperLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifeBall,
-                         ::testing::Values(LifeCase{10, 20}, LifeCase{3, 6}, LifeCase{0.5, 1}, LifeCase{40, 80}));
+                         ::testing::Values(LifeCase{10, 20}, LifeCase{3, 6}, LifeCase{0.5, 1}, LifeCase{40, 80}),
+                         [](const auto& i) { return nombre_caso(i.param); });
 
 TEST_F(Items, TwoSpeedBallsMakeTheSpeedThreeForTheRestOfTheBout) {
     personaje* p = fighter(600, 0, 1);

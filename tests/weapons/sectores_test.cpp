@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "support/nombres_casos.h"
 #include "weapons/sectores.h"
 
 namespace {
@@ -11,6 +12,14 @@ struct BorderCase {
     double d;
     std::optional<Sector> sector;
 };
+
+constexpr const char* nombres_sector[sectores_cantidad] = {"abajo_der", "der",       "arriba_der", "arriba",
+                                                          "arriba_izq", "izq",       "abajo_izq"};
+
+std::string nombre_caso(const BorderCase& c) {
+    return "at_" + korbo_test::como_nombre(c.d) + "_" + (c.sector ? nombres_sector[static_cast<int>(*c.sector)] : "none");
+}
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << nombre_caso(c); }
 
 class AimSectors : public ::testing::TestWithParam<BorderCase> {};
 
@@ -28,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BorderCase{90, Sector::arriba}, BorderCase{114.9, Sector::arriba},
                       BorderCase{115, Sector::arriba_izq}, BorderCase{154.9, Sector::arriba_izq},
                       BorderCase{155, Sector::izq}, BorderCase{204.9, Sector::izq}, BorderCase{205, Sector::abajo_izq},
-                      BorderCase{244.9, Sector::abajo_izq}));
+                      BorderCase{244.9, Sector::abajo_izq}),
+    [](const auto& i) { return nombre_caso(i.param); });
 
 // The sectors mirror each other about the vertical: angles, facings, frames, shapes and pushes.
 TEST(AimSectors, LeftAndRightSectorsMirrorEachOther) {
