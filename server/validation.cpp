@@ -65,12 +65,11 @@ std::optional<std::int64_t> parse_bounded(std::string_view text, std::int64_t lo
 
 LevelCheck check_level_text(std::string_view text) {
     auto refuse = [](std::string why) { return LevelCheck{std::nullopt, std::move(why)}; };
+    // Counted before it is read: a huge text costs one pass, not a list of all it holds.
+    if (level::too_large_a_level(text)) return refuse(std::string(level::too_large));
     auto pieces = level::read_pieces(text);
     if (!pieces) return refuse("the level text is not a list of kind, x, y triplets");
     if (pieces->empty()) return refuse("the level has no pieces");
-    if (pieces->size() > max_pieces)
-        return refuse("the level has " + std::to_string(pieces->size()) + " pieces, more than " +
-                      std::to_string(max_pieces));
     for (level::Piece& p : *pieces) {
         if (!level_piece_code(p.code))
             return refuse("the level holds kind " + std::to_string(p.code) + ", which is no level piece");

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "level/level_file.h"
+
 namespace level_server {
 
-/// Most pieces an uploaded level may hold.
-inline constexpr std::size_t max_pieces = 4096;
+/// Most pieces an uploaded level may hold: the game's own limit, so that what one refuses the other does too.
+inline constexpr std::size_t max_pieces = level::max_pieces;
 
 /// Kind codes that a level may hold: the arena pieces and the spawn marker.
 bool level_piece_code(int code);

@@ -64,7 +64,8 @@ std::unique_ptr<engine::RecordingInput> record_into(const Options& o, const engi
 
 std::string first_room(engine::Game& game, const Options& o, std::string& error) {
     if (!o.level_text.empty()) {
-        if (!preparar_nivel_archivo(game, o.level_text, error)) {
+        const std::string origen = o.level.empty() ? "the recorded level" : o.level;
+        if (!preparar_nivel_archivo(game, o.level_text, error, origen)) {
             error = (o.level.empty() ? "the recorded level" : "the level file " + o.level) + ": " + error;
             return "";
         }

@@ -89,7 +89,8 @@ int run_headless(const Options& given) {
 
     game.start(room);
     size_t opened = 0;
-    for (long f = 0; (!o.frames || f < *o.frames) && !game.quit_requested(); ++f) {
+    long played = 0;
+    for (long f = 0; (!o.frames || f < *o.frames) && !game.quit_requested(); ++f, ++played) {
         const std::string* shot = nullptr;
         for (const auto& [frame, path] : o.screenshots)
             if (frame == f) shot = &path;
@@ -104,5 +105,9 @@ int run_headless(const Options& given) {
         dump_if_asked(game, o, f, stdout);
     }
     std::fflush(stdout);
+    // A run that dumps nothing would end in silence; one line says what was played.
+    if (!o.quiet)
+        std::fprintf(stderr, "korbo: played %ld frame%s, ended in %s, seed %llu\n", played, played == 1 ? "" : "s",
+                     game.room().name().c_str(), static_cast<unsigned long long>(config.seed));
     return 0;
 }

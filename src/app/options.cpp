@@ -20,6 +20,7 @@ const char* usage_text() {
            "       korbo --headless [--room NAME] [--seed N] [--frames N] [--workdir DIR] [--lang CODE]\n"
            "             [--script FILE] [--dump-at F,F,...] [--dump-every N] [--dump-kinds K,K,...]\n"
            "             [--screenshot FRAME:FILE.png]... [--server URL] [--level FILE] [--record FILE] [--dev]\n"
+           "             [--quiet]\n"
            "       korbo --check-level FILE [--bouts N] [--threads N] [--seed S]\n"
            "\n"
            "Without --headless the game opens its window. --headless runs the same game frame by frame\n"
@@ -29,7 +30,8 @@ const char* usage_text() {
            "script that 'korbo --headless --script FILE' replays. --dev lets the digit keys 1-9 and 0 step the\n"
            "player's fighter through the fighting styles. --check-level plays N bouts (default 40) of a level\n"
            "file with computer fighters on every spawn marker and prints how they went as one JSON object.\n"
-           "See README.md for the script verbs.\n";
+           "A headless run ends with one line on stderr (the frames played, the room it ended in, the seed);\n"
+           "--quiet leaves it out. See README.md for the script verbs.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -50,6 +52,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--room") {

@@ -26,6 +26,7 @@ struct Options {
     std::string record;               ///< --record FILE: what is played, written as a script
     std::string level_text;           ///< the level string of a recorded script's header
     bool dev = false;                 ///< --dev: the digit keys set the player's style
+    bool quiet = false;               ///< --quiet: no summary line on stderr at the end of a headless run
     std::string check_level;          ///< --check-level FILE: the level played by computer bouts, figures printed
     std::optional<long> check_bouts;  ///< --bouts N, with --check-level
     std::optional<long> check_threads;  ///< --threads N, with --check-level; 0 or absent: every core

@@ -67,18 +67,18 @@ void bala_torreta<K>::on_create() {
         contr_col = 0;
     } else {
         contr_col = 1;
-        set_timer(1, datos.salida);
+        set_timer(alarma::salida, datos.salida);
     }
     if constexpr (K == level::Kind::flecha) {
         visible = false;  // until the crossbow has turned it
-        set_timer(2, 1);
+        set_timer(alarma::aparece, 1);
     }
 }
 
 template <level::Kind K>
 void bala_torreta<K>::on_timer(int n) {
-    if (n == 1 && contr_col == 1) destroy();  // never came out of the block: gone without a trace
-    if (n == 2) visible = true;
+    if (n == alarma::salida && contr_col == 1) destroy();  // never came out of the block: gone without a trace
+    if (n == alarma::aparece) visible = true;
 }
 
 template <level::Kind K>

@@ -39,6 +39,12 @@ struct bala_torreta : engine::Instance {
     std::optional<double> direccion;   ///< degrees; none until its turret sets it
     int contr_col = 0;                 ///< 1 while it is still inside the solid it was made in
 
+    /// Its timers.
+    enum alarma : int {
+        salida = 1,   ///< made inside a solid: gone unless it has come out by then
+        aparece = 2,  ///< the crossbow's arrow shows once its turret has turned it
+    };
+
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;

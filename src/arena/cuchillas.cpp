@@ -9,7 +9,7 @@
 namespace {
 
 /// Shared set-up of the blades and the saw: no stacking, to the cell's centre, a static body of the sprite's shape
-/// (a disc, or the long blade's bar), the whirr in play and the background variant on timer 0. False when it removed
+/// (a disc, or the long blade's bar), the whirr in play and the background variant on `alarma_fondo`. False when it removed
 /// itself.
 bool iniciar_giratoria(engine::Instance& g, std::string_view sprite, bool disco, std::string_view sonido,
                        engine::SoundHandle& handle) {
@@ -30,7 +30,7 @@ bool iniciar_giratoria(engine::Instance& g, std::string_view sprite, bool disco,
     b.group = 1;
     g.body = g.room->physics().create_body(g, b);
     if (!editando(g)) handle = g.game->play_sound(sonido, true);
-    g.set_timer(0, 1);
+    g.set_timer(alarma_fondo, 1);
     return true;
 }
 
@@ -48,7 +48,7 @@ void cuchilla::on_create() {
     rotacion = static_cast<int>(game->rng.irandom_range(5, 10));
 }
 void cuchilla::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 void cuchilla::on_step() {
     if (en_juego(*this) && !editando(*this)) set_rotation(girado(image_angle, rotacion));
@@ -60,7 +60,7 @@ void cuchilla2::on_create() {
     rotacion = static_cast<int>(game->rng.irandom_range(5, 10));
 }
 void cuchilla2::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 void cuchilla2::on_step() {
     if (en_juego(*this) && !editando(*this)) set_rotation(girado(image_angle, rotacion));
@@ -71,7 +71,7 @@ void cuchilla2::on_destroy() { callar(*this, sonido); }
 
 void cierra::on_create() { iniciar_giratoria(*this, rasgos.sprite, true, "cierra", sonido); }
 void cierra::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 void cierra::on_step() {
     if (!editando(*this)) set_rotation(girado(image_angle, 15));
@@ -89,11 +89,11 @@ void cierra2::on_create() {
     y_start = y;
     mov = 1;
     if (!editando(*this)) sonido = game->play_sound("cierra", true);
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
 }
 
 void cierra2::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 
 void cierra2::on_step() {

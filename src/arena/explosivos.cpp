@@ -31,15 +31,15 @@ void vigilar(E& e, int mecha) {
     }
     if (e.contr_expl == 1 && e.contr_alarma == 0) {
         e.contr_alarma = 1;
-        e.set_timer(0, 1);
-        e.set_timer(1, mecha);
+        e.set_timer(alarma_explosivo::parpadeo, 1);
+        e.set_timer(alarma_explosivo::estallido, mecha);
     }
 }
 
 template <typename E>
 void parpadear(E& e) {
     e.color_centro = e.color_centro == rojo ? verde : rojo;  // black (unlit) turns red first
-    e.set_timer(0, 3);
+    e.set_timer(alarma_explosivo::parpadeo, 3);
 }
 
 template <typename E>
@@ -86,14 +86,14 @@ void explosivos::on_create() {
     b.fixed_rotation = !editando(*this);
     crear_cuerpo(*this, b);
     iniciar_explosivo(*this);
-    set_timer(2, 1);
+    set_timer(alarma_explosivo::fondo, 1);
 }
 
 void explosivos::on_timer(int n) {
     switch (n) {
-        case 0: parpadear(*this); break;
-        case 1: estallar(*this); break;
-        case 2: aplicar_fondo(*this); break;
+        case alarma_explosivo::parpadeo: parpadear(*this); break;
+        case alarma_explosivo::estallido: estallar(*this); break;
+        case alarma_explosivo::fondo: aplicar_fondo(*this); break;
         default: break;
     }
 }
@@ -122,8 +122,8 @@ void bloque_explosivos::on_create() {
 
 void bloque_explosivos::on_timer(int n) {
     switch (n) {
-        case 0: parpadear(*this); break;
-        case 1: estallar(*this); break;
+        case alarma_explosivo::parpadeo: parpadear(*this); break;
+        case alarma_explosivo::estallido: estallar(*this); break;
         default: break;
     }
 }

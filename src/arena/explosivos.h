@@ -8,6 +8,15 @@
 // The barrel and the block are armed by a fighter within 150 pixels, flash red and green for their fuse and then go off
 // at their cell centre; what they share is in explosivos.cpp.
 
+/// The explosives' timers.
+namespace alarma_explosivo {
+enum : int {
+    parpadeo = 0,   ///< the warning light changes colour
+    estallido = 1,  ///< the fuse has burnt down
+    fondo = 2,      ///< the barrel's background variant
+};
+}  // namespace alarma_explosivo
+
 struct explosivos : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::explosivos);
     static constexpr auto rasgos = engine::KindTraits("explosivos").in_palette({7, "Barrel", "explosivos"});

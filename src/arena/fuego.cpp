@@ -33,11 +33,11 @@ void trampa_fuego::on_create() {
     b.friction = 0.2;
     b.fixed_rotation = !editando(*this);
     crear_cuerpo(*this, b);
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
     contr_fuego = 0;
     fuego = 0;
     if (editando(*this)) return;
-    set_timer(1, 20);
+    set_timer(alarma::despierta, 20);
     auto* f = room->create<llama_obstaculo>(x + 24, y + 24);
     f->id_creador = handle;
     f->visible = false;
@@ -47,18 +47,18 @@ void trampa_fuego::on_create() {
 
 void trampa_fuego::on_timer(int n) {
     switch (n) {
-        case 0: aplicar_fondo(*this); break;
-        case 1:
+        case alarma_fondo: aplicar_fondo(*this); break;
+        case alarma::despierta:
             if (contr_fuego == 0) {
-                set_timer(2, 5);
+                set_timer(alarma::llamarada, 5);
                 contr_fuego = 1;
             }
             break;
-        case 2:
+        case alarma::llamarada:
             if (contr_fuego != 1) break;
             fuego = fuego == 0 ? 1 : 0;
             if (auto* f = room->get(inst_fuego)) f->visible = fuego == 1;
-            set_timer(2, static_cast<double>(game->rng.irandom_range(40, 100)));
+            set_timer(alarma::llamarada, static_cast<double>(game->rng.irandom_range(40, 100)));
             break;
         default: break;
     }

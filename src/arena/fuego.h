@@ -19,6 +19,11 @@ struct trampa_fuego : engine::Instance {
     double tx = 0, ty = 0;                    ///< muzzle point
 
     void on_create() override;
+    /// Its timers, beside `alarma_fondo`.
+    enum alarma : int {
+        despierta = 1,  ///< the trap starts to burn, 20 frames into the room
+        llamarada = 2,  ///< the flame goes on or off
+    };
     void on_timer(int n) override;
     void on_step() override;
     void on_destroy() override;

@@ -91,7 +91,7 @@ void laser_fijo::on_create() {
     b.friction = 0.2;
     b.fixed_rotation = !editando(*this);
     crear_cuerpo(*this, b);
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
     if (editando(*this)) {
         laser = 0;
         return;
@@ -104,7 +104,7 @@ void laser_fijo::on_create() {
 }
 
 void laser_fijo::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 
 void laser_fijo::on_step() {
@@ -144,7 +144,7 @@ void laser_mov::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     if (apilada(*this)) return;
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
     engine::BodySpec b = engine::BodySpec::box(-14, -14, 14, 14);
     b.density = 0;  // it turns in place; fighters pass through it
     b.sensor = true;
@@ -163,7 +163,7 @@ void laser_mov::on_create() {
 }
 
 void laser_mov::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 
 void laser_mov::on_step() {
@@ -188,11 +188,11 @@ void bloque_laser::on_create() {
     image_speed = 0;
     depth = 5;  // behind its laser
     if (apilada(*this)) return;
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
 }
 
 void bloque_laser::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 
 void contr_laser_mov::on_create() {

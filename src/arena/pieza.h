@@ -37,6 +37,11 @@ void centrar_en_celda(engine::Instance& pieza);
 /// Shows frame `fondo` - 1 of the piece's picture and stops it; other values keep frame 0.
 void aplicar_fondo(engine::Instance& pieza);
 
+/// The timer on which most pieces show their background variant, set for the frame after their
+/// creation (once the room's background is known). The pieces that use timer 0 for something else
+/// name their own.
+inline constexpr int alarma_fondo = 0;
+
 /// The piece's body as given, but with density 0 (static) while editing. A solid piece must have one, with its
 /// collision box inside the body's (the beams find what stops them through the bodies).
 engine::BodySpec cuerpo_de_pieza(const engine::Instance& pieza, engine::BodySpec spec);

@@ -74,11 +74,11 @@ void crear(engine::Instance& desde, double x, double y) {
 void bloque_romper_armas::on_create() {
     if (!iniciar_bloque(*this, rasgos.sprite)) return;
     vida = 10;
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
 }
 
 void bloque_romper_armas::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 
 void bloque_romper_armas::on_step() {
@@ -124,21 +124,21 @@ void bloque_romper::on_create() {
     if (!iniciar_bloque(*this, rasgos.sprite)) return;
     romper = 0;
     alarma_romper = 0;
-    set_timer(3, 1);  // timers 0 to 2 serve the break
+    set_timer(alarma::fondo, 1);
 }
 
 void bloque_romper::on_timer(int n) {
     switch (n) {
-        case 0: destroy(); break;
-        case 1:
+        case alarma::rompe: destroy(); break;
+        case alarma::crece:
             cambiar_escala(*this, 1.2);
-            set_timer(2, 2);
+            set_timer(alarma::encoge, 2);
             break;
-        case 2:
+        case alarma::encoge:
             cambiar_escala(*this, 1);
-            set_timer(1, 2);
+            set_timer(alarma::crece, 2);
             break;
-        case 3: aplicar_fondo(*this); break;
+        case alarma::fondo: aplicar_fondo(*this); break;
         default: break;
     }
 }
@@ -149,8 +149,8 @@ void bloque_romper::on_step() {
         romper = 1;
     if (romper == 1 && alarma_romper == 0) {
         alarma_romper = 1;
-        set_timer(0, 20);
-        set_timer(1, 1);
+        set_timer(alarma::rompe, 20);
+        set_timer(alarma::crece, 1);
     }
 }
 
@@ -181,7 +181,7 @@ void crear_resto(engine::Instance& r, std::string_view sprite, engine::Vec2 fuer
     r.sprite_index = art::sprite_id(sprite);
     aplicar_fondo(r);
     r.image_alpha = 1;
-    r.set_timer(0, static_cast<double>(r.game->rng.irandom_range(50, 100)));
+    r.set_timer(alarma_resto_desvanece, static_cast<double>(r.game->rng.irandom_range(50, 100)));
     engine::BodySpec b = cuerpo_del_sprite(r);
     b.density = 1;
     b.friction = 0.4;

@@ -31,6 +31,9 @@ struct bloque_romper : engine::Instance {
     int romper = 0;         ///< 1 once a fighter touched the trigger strip; never undone
     int alarma_romper = 0;  ///< 1 once the break countdown is running
 
+    /// Its timers: the break, the throb's two halves, and its background variant.
+    enum alarma : int { rompe = 0, crece = 1, encoge = 2, fondo = 3 };
+
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
@@ -60,6 +63,8 @@ constexpr engine::Vec2 fuerza_de_resto(level::Kind k) {
 /// What every debris piece does: its background frame at creation, a push, a rest of 50 to 100 frames, then a fade of
 /// 20 frames.
 void crear_resto(engine::Instance& resto, std::string_view sprite, engine::Vec2 fuerza);
+/// A debris piece's timer: its rest is over and it fades.
+inline constexpr int alarma_resto_desvanece = 0;
 void pasar_resto(engine::Instance& resto, int alfa);
 
 /// A debris piece of a broken block. Its picture's origin is the corner of the block it came from, so the pieces made
@@ -72,7 +77,7 @@ struct resto_bloque : engine::Instance {
 
     void on_create() override { crear_resto(*this, rasgos.sprite, fuerza_de_resto(K)); }
     void on_timer(int n) override {
-        if (n == 0) alfa = 1;
+        if (n == alarma_resto_desvanece) alfa = 1;
     }
     void on_step() override { pasar_resto(*this, alfa); }
     void fields(engine::FieldVisitor& v) override {

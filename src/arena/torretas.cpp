@@ -38,7 +38,7 @@ bool iniciar_torreta(T& t) {
     t.image_angle = 0;
     centrar_en_celda(t);
     cuerpo_torreta(t);
-    t.set_timer(0, 1);
+    t.set_timer(alarma_fondo, 1);
     return true;
 }
 
@@ -78,7 +78,7 @@ void torreta<K>::on_create() {
 
 template <level::Kind K>
 void torreta<K>::on_timer(int n) {
-    if (n == 0) {
+    if (n == alarma_fondo) {
         if constexpr (K == level::Kind::ballesta) {
             // A whole picture per background, its loading animation at rest.
             const int fondo = globales_de(*this).fondo;
@@ -91,7 +91,7 @@ void torreta<K>::on_timer(int n) {
         }
         return;
     }
-    if (n != 1) return;
+    if (n != alarma_disparo) return;
     if constexpr (K == level::Kind::ballesta) image_speed = 0.1;  // it loads, whatever follows
     personaje* p = room->get(inst);
     if (!p || hueco(*this, *p) > datos.alcance || contr_disparo != 1) return;
@@ -115,7 +115,8 @@ void torreta<K>::on_step() {
         if (p && engine::point_distance(x, y, p->x, p->y) <= datos.alcance) {
             if (contr_disparo == 0) {
                 contr_disparo = 1;
-                set_timer(1, static_cast<double>(game->rng.irandom_range(datos.espera_min, datos.espera_max)));
+                set_timer(alarma_disparo,
+                          static_cast<double>(game->rng.irandom_range(datos.espera_min, datos.espera_max)));
             }
         } else {
             contr_disparo = 0;  // the timer runs on, and finds nothing to shoot
@@ -160,7 +161,7 @@ template struct torreta<level::Kind::arma_misil>;
 void arma_lanzallamas::on_create() { iniciar_torreta(*this); }
 
 void arma_lanzallamas::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
+    if (n == alarma_fondo) aplicar_fondo(*this);
 }
 
 void arma_lanzallamas::on_step() {

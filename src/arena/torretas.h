@@ -60,6 +60,9 @@ struct torreta : engine::Instance {
     int contr_disparo = 0;        ///< 1 while a shot is pending
     double tx = 0, ty = 0;        ///< the muzzle point
 
+    /// Its timer, beside `alarma_fondo`: the pending shot goes.
+    static constexpr int alarma_disparo = 1;
+
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;

@@ -12,12 +12,12 @@ void trampa_cae::on_create() {
     if (apilada(*this)) return;
     mov = 0;
     contr_sonido = 0;
-    set_timer(0, 1);
+    set_timer(alarma_fondo, 1);
 }
 
 void trampa_cae::on_timer(int n) {
-    if (n == 0) aplicar_fondo(*this);
-    if (n == 1) destroy();  // 30 frames after it woke
+    if (n == alarma_fondo) aplicar_fondo(*this);
+    if (n == alarma_caida) destroy();
 }
 
 void trampa_cae::on_step() {
@@ -25,7 +25,7 @@ void trampa_cae::on_step() {
         room->collision_rectangle(x + trampa_zona[0], y + trampa_zona[1], x + trampa_zona[2], y + trampa_zona[3],
                                   personaje::code_of)) {
         mov = 1;
-        set_timer(1, 30);
+        set_timer(alarma_caida, frames_caida);
     }
     if (mov == 1) {
         if (!room->place_free(*this, x, y + 10)) {

@@ -15,6 +15,9 @@ struct trampa_cae : engine::Instance {
     int contr_sonido = 0;  ///< 1 once its falling sound has been played
 
     void on_create() override;
+    /// Its timer, beside `alarma_fondo`: it is gone this long after it woke.
+    static constexpr int alarma_caida = 1;
+    static constexpr double frames_caida = 30;
     void on_timer(int n) override;
     void on_step() override;
     void on_destroy() override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "art/backgrounds.h"
 #include "art/pen.h"
 
 namespace art {
@@ -226,6 +227,67 @@ Canvas draw_palette_frame(int row, int frame) {
     Canvas c = draw_palette_tile(row);
     const int piece = (row >= 2 ? 14 : 0) + ((frame % 14) + 14) % 14;
     draw_fitted(c, draw_sprite_frame(sprite_id(palette_icons[piece]), 0), 8, 8, 52);
+    return c;
+}
+
+Canvas draw_test_button() {
+    Canvas c(72, 72);
+    disc_button(c, {36, 36}, 32, rgb(0xe67e22));
+    Canvas icon(72, 72);
+    Pen p{icon, Xform{}, kInk, 2.2f};
+    p.poly({{26, 20}, {52, 36}, {26, 52}}, kWhite);
+    p.rect(44, 14, 47, 30, rgb(0x5a3a0a));  // a little flag: a try of the level
+    p.poly({{47, 14}, {58, 18}, {47, 22}}, rgb(0xffd54a));
+    c.draw(with_shadow(icon, 2, 2));
+    return c;
+}
+
+Canvas draw_stop_button() {
+    Canvas c(96, 96);
+    disc_button(c, {48, 48}, 44, rgb(0xd8453a));
+    Canvas icon(96, 96);
+    Pen p{icon, Xform{}, kInk, 2.6f};
+    p.round_rect(30, 30, 66, 66, 5, kWhite);
+    c.draw(with_shadow(icon, 2, 2));
+    return c;
+}
+
+Canvas draw_check_button() {
+    Canvas c(72, 72);
+    disc_button(c, {36, 36}, 32, rgb(0x8e44ad));
+    Canvas icon(72, 72);
+    Pen p{icon, Xform{}, kInk, 2};
+    p.rect(18, 36, 26, 52, rgb(0x62d320));
+    p.rect(30, 28, 38, 52, rgb(0xd8b91e));
+    p.rect(42, 40, 50, 52, rgb(0xdb2a2a));
+    icon.stroke_polyline({{34, 22}, {40, 28}, {54, 14}}, 4.5f, Paint(kInk));
+    icon.stroke_polyline({{34, 22}, {40, 28}, {54, 14}}, 2.6f, Paint(kWhite));
+    c.draw(with_shadow(icon, 2, 2));
+    return c;
+}
+
+Canvas draw_background_button() {
+    Canvas c(72, 72);
+    disc_button(c, {36, 36}, 32, rgb(0x2a9d8f));
+    Canvas icon(72, 72);
+    Pen p{icon, Xform{}, kInk, 2.2f};
+    p.round_rect(16, 20, 56, 52, 4, rgb(0xbfe6ff));
+    p.poly({{18, 50}, {30, 34}, {38, 44}, {44, 38}, {54, 50}}, rgb(0x3f9b2f));
+    p.circle({46, 28}, 4, rgb(0xffd54a));
+    c.draw(with_shadow(icon, 2, 2));
+    return c;
+}
+
+Canvas draw_background_preview(int fondo) {
+    Canvas c(400, 240);
+    Pen p{c, Xform{}, kInk, 6};
+    p.round_rect(4, 4, 396, 236, 14, rgb(0xf7f8fa));
+    draw_fitted(c, draw_background(fondo).to_image(), 16, 16 - (368 - 208) / 2.f, 368);
+    // the frame's rim over the picture's edges
+    Canvas rim(400, 240);
+    rim.fill_round_rect(4, 4, 396, 16, 8, Paint(rgb(0xf7f8fa)));
+    rim.fill_round_rect(4, 224, 396, 236, 8, Paint(rgb(0xf7f8fa)));
+    c.draw(rim);
     return c;
 }
 

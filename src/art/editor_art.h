@@ -16,6 +16,13 @@ Canvas draw_palette_arrow(int dir);  ///< 56 x 120, an arrow pointing left (-1) 
 Canvas draw_zoom_button(int dir); ///< 80 x 80, a lens with a minus (-1, zoom out) or a plus (+1, zoom in)
 Canvas draw_camera_pad(int frame);  ///< 200 x 170; frame 0 at rest, 1 with the right arrow lit
 Canvas draw_history_button(int dir);  ///< 72 x 72, a curled arrow: back (-1, undo) or forward (+1, redo)
+Canvas draw_test_button();        ///< 72 x 72, an orange disc with a play triangle and a flag
+Canvas draw_stop_button();        ///< 96 x 96, a red disc with a square
+Canvas draw_check_button();       ///< 72 x 72, a disc with a bar chart and a tick: the level check
+Canvas draw_background_button();  ///< 72 x 72, a small framed landscape
+/// 400 x 240, background `fondo` (1..4) shrunk into a frame: the chooser's preview of it.
+Canvas draw_background_preview(int fondo);
+
 /// The sprite each palette entry shows, by palette index 0..27: the kinds' own pictures. The kinds
 /// name the same icons in their palette traits; a test holds the two together.
 extern const char* const palette_icons[28];

@@ -202,6 +202,13 @@ void add_editor(std::vector<Entry>& out) {
     out.push_back({centred("palanca_mov_cam", 2, 200, 170), [](int frame) { return draw_camera_pad(frame); }});
     out.push_back({centred("deshacer", 1, 72, 72), [](int) { return draw_history_button(-1); }});
     out.push_back({centred("rehacer", 1, 72, 72), [](int) { return draw_history_button(1); }});
+    out.push_back({centred("repr_editor", 1, 72, 72), [](int) { return draw_test_button(); }});
+    out.push_back({centred("stop_editor", 1, 96, 96), [](int) { return draw_stop_button(); }});
+    out.push_back({centred("cambiar_fondo", 1, 72, 72), [](int) { return draw_background_button(); }});
+    out.push_back({centred("comprobar_nivel", 1, 72, 72), [](int) { return draw_check_button(); }});
+    for (int n = 1; n <= 4; ++n)
+        out.push_back({centred("cambiar_fondo" + std::to_string(n), 1, 400, 240),
+                       [n](int) { return draw_background_preview(n); }});
     const char* listas[4] = {"lista1_objetos", "lista2_objetos", "lista3_objetos", "lista4_objetos"};
     for (int row = 0; row < 4; ++row)
         out.push_back({centred(listas[row], 14, 68, 68), [row](int frame) { return draw_palette_frame(row, frame); }});

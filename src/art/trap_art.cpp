@@ -12,7 +12,6 @@ namespace {
 
 const Color kInk = rgb(0x1d1f24);
 const Color kWhite = rgb(0xffffff);
-constexpr float kPi = 3.14159265f;
 
 Color lit(float a) { return with_alpha(kWhite, a); }
 

@@ -86,12 +86,12 @@ void contr_nivel_comunidad::on_room_start() {
     gl.enviar_puntuacion = -1;
 
     // 4. The first drop.
-    set_timer(2, static_cast<double>(g.rng.irandom_range(100, 400)));
+    set_timer(alarma_bout::soltar, static_cast<double>(g.rng.irandom_range(100, 400)));
 
     // 5. The countdown.
     gl.jugabilidad = 0;
     temp_jugabilidad = 3;
-    set_timer(6, 20);
+    set_timer(alarma_bout::cuenta_atras, 20);
 
     // 6. Slot colours; the background is the level's own, set by the browser.
     if (gl.fondo < 1 || gl.fondo > 5) gl.fondo = 1;
@@ -101,7 +101,7 @@ void contr_nivel_comunidad::on_room_start() {
     }
 
     // 7. Fighters next frame.
-    set_timer(0, 1);
+    set_timer(alarma_bout::aparecer, 1);
 
     // 8. The controls and the back button.
     room->create<palanca_golpes>(room->view.x + 1140, room->view.y + 610);
@@ -154,7 +154,7 @@ void contr_nivel_comunidad::crear_personajes() {
         }
         num_pos = ranura;
         contr_ningun_personaje = 0;
-        set_timer(5, 1);
+        set_timer(alarma_bout::nombres, 1);
         return;
     }
     // No marker: the player and one computer fighter, each standing on something at random.
@@ -187,7 +187,7 @@ void contr_nivel_comunidad::crear_personajes() {
 
 void contr_nivel_comunidad::terminar_combate() {
     contr_ganador_partida = 1;
-    set_timer(1, 100);
+    set_timer(alarma_bout::fin_bout, 100);
     puntuar = 2;
 }
 
@@ -231,23 +231,23 @@ void contr_nivel_comunidad::on_timer(int n) {
     engine::Game& g = *game;
     Globales& gl = globales(g);
     switch (n) {
-        case 0: crear_personajes(); break;
-        case 1:
+        case alarma_bout::aparecer: crear_personajes(); break;
+        case alarma_bout::fin_bout:
             if (puntuar != 2) break;
             crear_puntuacion(*room);
             puntuar = 3;
             break;
-        case 2: {
+        case alarma_bout::soltar: {
             if (puntuar != 1) break;
             soltar_objeto(*room, g.rng, false);  // no coin is ever dropped in a shared level
             bool vivo = room->exists(gl.jugador[0]);
-            set_timer(2, static_cast<double>(g.rng.irandom_range(100, vivo ? 400 : 300)));
+            set_timer(alarma_bout::soltar, static_cast<double>(g.rng.irandom_range(100, vivo ? 400 : 300)));
             break;
         }
-        case 5: repartir_nombres(g, name); break;
-        case 6:
+        case alarma_bout::nombres: repartir_nombres(g, name); break;
+        case alarma_bout::cuenta_atras:
             if (gl.jugabilidad == 0) {
-                set_timer(6, 20);
+                set_timer(alarma_bout::cuenta_atras, 20);
                 temp_jugabilidad -= 1;
                 if (temp_jugabilidad <= 0) gl.jugabilidad = 1;
             }

@@ -5,7 +5,6 @@
 #include "editor/archivo_nivel.h"
 #include "engine/game.h"
 #include "engine/ini.h"
-#include "match/nivel_archivo.h"
 #include "shell/menu_comun.h"
 #include "state/globales.h"
 #include "ui/ajustes.h"
@@ -81,17 +80,11 @@ void jugar_slot(engine::Game& game, int nivel, int fondo) {
         mostrar_mensaje(game, Texto::slot_vacio_jugar);
         return;
     }
-    // Played as a bout in the level file's room, with what can be read of the file.
-    auto linea = game.workdir().read_first_line(g.nivel[nivel - 1]);
-    const std::string texto_nivel = level::write_pieces(level::salvage_pieces(linea.value_or("")));
-    std::string error;
-    if (!preparar_nivel_archivo(game, texto_nivel, error)) {
-        mostrar_mensaje(game, Texto::slot_vacio_jugar);
-        return;
-    }
-    g.fondo = fondo >= 1 && fondo <= 5 ? fondo : 1;
+    // Play mode of the editor's room: `editor` stays 0, and its end comes back here.
+    g.fondo = fondo;
     g.ir_nivel = nivel;
-    ir_a_sala(game, Sala::nivel_archivo);
+    g.probar = 0;
+    ir_a_sala(game, Sala::editor);
 }
 
 void borrar(engine::Game& game, int nivel, int& fondo) {
@@ -124,12 +117,12 @@ void boton_slot<K>::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     if (quitar_en_nivel_comunidad(*this)) return;
     image_speed = 0;
-    set_timer(0, 1);
+    set_timer(alarma_leer_slot, 1);
 }
 
 template <level::Kind K>
 void boton_slot<K>::on_timer(int n) {
-    if (n != 0 || nivel < 1 || nivel > cantidad_slots) return;
+    if (n != alarma_leer_slot || nivel < 1 || nivel > cantidad_slots) return;
     archivo = globales(*game).nivel[nivel - 1];
     fondo = fondo_de_slot(*game, nivel, fondo_por_defecto);
     engine::IniFile ini(game->workdir(), archivo_ajustes);

@@ -46,6 +46,8 @@ struct boton_slot : engine::Instance {
     std::string archivo;  ///< the slot's file, looked up one frame after creation
     int fondo = 0;        ///< the slot's background key as this button reads it
     std::string nombre = "0";
+    /// Its timer: it reads its slot, which the controller has set by then.
+    static constexpr int alarma_leer_slot = 0;
 
     void on_create() override;
     void on_timer(int n) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/archivo_nivel.h"
+#include "editor/comprobar_nivel.h"
 #include "editor/controles_editor.h"
 #include "engine/game.h"
 #include "level/kind_codes.h"
@@ -34,8 +35,33 @@ void contr_editor2::on_room_start() {
     if (!es_sala(room->name(), Sala::editor)) return;
     en_sala = 1;
     Globales& g = globales(*game);
-    if (g.editor != 1) return;
+    // Which level: the slot's, or the test file while a test play runs or is being left.
+    const size_t desde = room->instances().size();
+    if (g.probar == 0) {
+        if (g.ir_nivel >= 1 && g.ir_nivel <= cantidad_slots) cargar_nivel_editor(*game, g.nivel[g.ir_nivel - 1]);
+        else g.str.reset();
+    } else {
+        cargar_nivel_editor(*game, g.nivel_prueba);
+        if (g.editor == 1) {
+            g.probar = 0;
+            game->workdir().remove(g.nivel_prueba);
+        }
+    }
+    const auto& todas = room->instances();
+    for (size_t i = desde; i < todas.size(); ++i) {
+        if (!es_pieza(*todas[i])) continue;
+        auto p = std::make_shared<PiezaEditor>();
+        p->pieza = {todas[i]->code, todas[i]->x, todas[i]->y};
+        p->clave = siguiente_clave_++;
+        p->hechas.push_back(todas[i]->handle);
+        piezas_[todas[i]->id] = std::move(p);
+    }
+    if (g.editor == 1) iniciar_edicion();
+    else iniciar_juego();
+}
 
+void contr_editor2::iniciar_edicion() {
+    Globales& g = globales(*game);
     for (const engine::KindInfo& k : game->kinds().all())
         if (k.traits.palette && k.traits.palette->index >= 0 && k.traits.palette->index < 28)
             paleta_[static_cast<size_t>(k.traits.palette->index)] = &k;
@@ -50,23 +76,12 @@ void contr_editor2::on_room_start() {
     X = Y = 0;
     historial_.vaciar();
 
-    // The slot being edited, as it is on disk; the pieces take the level's order as they come.
-    const size_t desde = room->instances().size();
-    if (g.probar == 0 && g.ir_nivel >= 1 && g.ir_nivel <= cantidad_slots) cargar_nivel_editor(*game, g.nivel[g.ir_nivel - 1]);
-    const auto& todas = room->instances();
-    for (size_t i = desde; i < todas.size(); ++i) {
-        if (!es_pieza(*todas[i])) continue;
-        auto p = std::make_shared<PiezaEditor>();
-        p->pieza = {todas[i]->code, todas[i]->x, todas[i]->y};
-        p->clave = siguiente_clave_++;
-        p->hechas.push_back(todas[i]->handle);
-        piezas_[todas[i]->id] = std::move(p);
-    }
-
     room->view = {0, room->height() - 720, 1280, 720};
     meter_vista();
 
     room->create<volver_editor>(0, 0);
+    room->create<repr_editor>(0, 0);
+    room->create<cambiar_fondo>(0, 0);
     room->create<::deshacer>(0, 0);
     room->create<::rehacer>(0, 0);
     room->create<cambiar_opciones>(0, 0);
@@ -80,6 +95,8 @@ void contr_editor2::on_room_start() {
     room->create<sombra_editor>(0, 0);
     for (int c = 0; c < 14; ++c)
         if (sel_objetos* s = room->create<sel_objetos>(celda_paleta_a(c), celda_paleta_b(c))) s->obj = c;
+    // Last: the other controls see its panel still open in the frame of the tap that closes it.
+    room->create<comprobar_nivel>(0, 0);
 }
 
 void contr_editor2::on_step() {
@@ -100,8 +117,10 @@ void contr_editor2::on_step() {
             }
         }
         teclas();
+        if (in.key_released(engine::key::back) && g.probar == 0) ir_a_sala(*game, Sala::nivel_editor);
+    } else {
+        paso_juego();
     }
-    if (in.key_released(engine::key::back) && g.probar == 0) ir_a_sala(*game, Sala::nivel_editor);
 }
 
 void contr_editor2::meter_vista() {
@@ -147,7 +166,7 @@ void contr_editor2::tocar(int dedo, const engine::Touch& t) {
         sobre_opciones = sobre_opciones || (s && engine::contains(*s, p.x, p.y));
     });
     const bool mostrados = g.visible_opciones == 1;
-    const bool puede = g.jugabilidad == 1;
+    const bool puede = g.jugabilidad == 1 && !panel_abierto(*room);
 
     if (puede && g.destruir == 1) {
         if (mostrados ? en_banda && !sobre_opciones : !sobre_opciones) {
@@ -332,7 +351,11 @@ void contr_editor2::teclas() {
 }
 
 void contr_editor2::on_draw() {
-    if (en_sala != 1 || globales(*game).editor != 1) return;
+    if (en_sala != 1) return;
+    if (globales(*game).editor != 1) {
+        dibujar_juego();
+        return;
+    }
     engine::Color color{0, 255, 255};
     switch (globales(*game).fondo) {
         case 2: color = {0, 255, 0}; break;

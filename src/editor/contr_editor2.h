@@ -4,34 +4,62 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "editor/historial.h"
 #include "engine/input.h"
 #include "engine/instance.h"
 #include "engine/kinds.h"
+#include "engine/ref.h"
 #include "level/kind_codes.h"
+
+struct clima;
 
 /// The room `editor`. In edit mode (`editor` = 1 on entry) it loads the slot being edited, sets the
 /// editor's globals, creates the controls and the palette, and then every frame keeps the view inside
-/// the room and turns the fingers held over the arena into pieces placed or removed.
+/// the room and turns the fingers held over the arena into pieces placed or removed. In play mode
+/// (`editor` = 0) it runs one bout on the level: a slot's from the slot list, or the one being
+/// edited for a test play, after which the editor comes back with the tested level.
 struct contr_editor2 : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::contr_editor2);
     int cuadricula = 48;  ///< the grid's cell
     double X = 0, Y = 0;  ///< the cell corner of the latest touch
     int en_sala = 0;      ///< 1 once it set up the room it stands in
+    // play mode, as the bout controller's
+    engine::Color color[4];
+    engine::Color borde[4];
+    int temp_jugabilidad = 3;
+    int contr_ganador_partida = 0;
+    int contr_ningun_personaje = 1;
+    std::optional<int> num_pos;  ///< fighters made at the spawn, one per marker; none before it
 
     void on_create() override;
     void on_room_start() override;
     void on_step() override;
     void on_draw() override;
+    void on_timer(int n) override;
+    void on_room_end() override;
     void on_async(const engine::AsyncReply& r) override;
     void fields(engine::FieldVisitor& v) override {
         v.field("cuadricula", cuadricula);
         v.field("X", X);
         v.field("Y", Y);
         v.field("en_sala", en_sala);
+        v.array("color", color);
+        v.array("borde", borde);
+        v.field("temp_jugabilidad", temp_jugabilidad);
+        v.field("contr_ganador_partida", contr_ganador_partida);
+        v.field("contr_ningun_personaje", contr_ningun_personaje);
+        v.field("num_pos", num_pos);
     }
+
+    /// The test button: two markers at least, then the level as it is written to the test file and
+    /// played in this room; the slot is not touched.
+    void probar_nivel();
+    /// Leaves play mode: back to the slot list after a slot's bout, back to edit mode after a test.
+    void terminar_juego();
 
     /// Creates the piece of palette entry `sel_objeto` for the cell corner (X, Y); a fifth spawn
     /// marker is not made. Remembered as part of finger `dedo`'s stroke.
@@ -52,6 +80,11 @@ struct contr_editor2 : engine::Instance {
     void paso_zoom(int hacia);
 
 private:
+    void iniciar_edicion();
+    void iniciar_juego();
+    void paso_juego();
+    void crear_personajes();
+    void dibujar_juego();
     void tocar(int dedo, const engine::Touch& t);
     void teclas();
     void cerrar_trazos();
@@ -71,6 +104,8 @@ private:
     double siguiente_clave_ = 0;
     int dialogo_guardar_ = -1;  // the name dialog's handle while it is open
     std::vector<level::Piece> guardar_nivel_;  // the list being saved, until the dialog answers
+    engine::Ref<clima> efecto_clima_;
+    std::vector<std::string> name_;  // the nickname pool while the names are handed out
 };
 
 /// The editor's controller in the current room, or null.

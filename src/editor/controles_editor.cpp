@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "editor/comprobar_nivel.h"
 #include "editor/contr_editor2.h"
 #include "engine/game.h"
 #include "shell/menu_comun.h"
@@ -59,11 +60,35 @@ void dibujar_control(engine::Instance& c, engine::Color tinte, double flip_y = 1
                         c.image_yscale * flip_y, c.image_angle, tinte, c.image_alpha);
 }
 
+// The background chooser opens: input stops, the shade covers the controls, the four choices show.
+void abrir_fondos(engine::Instance& boton) {
+    engine::Room& room = *boton.room;
+    Globales& g = globales(*boton.game);
+    g.jugabilidad = 0;
+    g.cambiar_fondo = 1;
+    room.create<cambiar_fondo1>(0, 0);
+    room.create<cambiar_fondo2>(0, 0);
+    room.create<cambiar_fondo3>(0, 0);
+    room.create<cambiar_fondo4>(0, 0);
+}
+
+// A picture over its shadow: black at 0.15 opacity, 7 pixels right and down.
+void dibujar_sobre_sombra(engine::Instance& c) {
+    if (c.sprite_index < 0) return;
+    c.game->draw.sprite(c.sprite_index, 0, c.x + 7, c.y + 7, c.image_xscale, c.image_yscale, 0, engine::c_black, 0.15);
+    c.game->draw.sprite(c.sprite_index, 0, c.x, c.y, c.image_xscale, c.image_yscale, 0, engine::c_white, c.image_alpha);
+}
+
 }  // namespace
 
 bool controles_activos(const engine::Instance& control) {
     const Globales& g = globales(*control.game);
-    return g.jugabilidad == 1 && g.paso_tutorial == 0;
+    return g.jugabilidad == 1 && g.paso_tutorial == 0 && !panel_abierto(*control.room);
+}
+
+bool panel_abierto(const engine::Room& room) {
+    const comprobar_nivel* c = room.first<comprobar_nivel>();
+    return c && c->panel == 1;
 }
 
 bool crear_control(engine::Instance& c, bool tambien_fuera_de_edicion) {
@@ -119,6 +144,10 @@ void control_editor<K>::on_step() {
     if (!atender_control(*this, pulsado, puede, media) || !puede) return;
     if constexpr (K == level::Kind::volver_editor) {
         if (g.editor == 1) ir_a_sala(*game, Sala::nivel_editor);
+    } else if constexpr (K == level::Kind::repr_editor) {
+        if (ce) ce->probar_nivel();
+    } else if constexpr (K == level::Kind::cambiar_fondo) {
+        abrir_fondos(*this);
     } else if constexpr (K == level::Kind::deshacer) {
         if (ce) ce->deshacer();
     } else if constexpr (K == level::Kind::rehacer) {
@@ -152,6 +181,8 @@ void control_editor<K>::on_draw() {
 }
 
 template struct control_editor<level::Kind::volver_editor>;
+template struct control_editor<level::Kind::repr_editor>;
+template struct control_editor<level::Kind::cambiar_fondo>;
 template struct control_editor<level::Kind::deshacer>;
 template struct control_editor<level::Kind::rehacer>;
 template struct control_editor<level::Kind::cambiar_opciones>;
@@ -168,11 +199,11 @@ void sel_objetos::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     if (crear_control(*this, false)) return;
     depth = al_frente;
-    set_timer(1, 1);
+    set_timer(alarma_tomar_celda, 1);
 }
 
 void sel_objetos::on_timer(int n) {
-    if (n != 1) return;
+    if (n != alarma_tomar_celda) return;
     // Its creator has set `obj` to the cell number by now. Two cells on one spot: the later goes.
     celda = obj;
     image_index = celda;
@@ -259,11 +290,88 @@ void palanca_mov_cam::on_draw() {
     dibujar_control(*this, tutorial_en_curso(*this) ? gris_tutorial : engine::c_white);
 }
 
+// --- test play's stop button ---
+
+void stop_editor::on_create() {
+    sprite_index = art::sprite_id(rasgos.sprite);
+    image_speed = 0;
+    depth = al_frente;
+    quitar_en_nivel_comunidad(*this);
+}
+
+void stop_editor::on_step() {
+    const engine::Room::View& v = room->view;
+    x = v.x + 64;
+    y = v.y + 64;
+    const bool puede = globales(*game).jugabilidad == 1;
+    bool soltado = false;
+    for (const engine::Touch& t : game->input.touch) {
+        if (t.from_keys) continue;
+        const bool sobre = encima(*this, t);
+        if (t.pressed && sobre && puede) {
+            pulsado = 1;
+            image_xscale = image_yscale = 1.1;
+            game->play_sound("boton");
+        }
+        if (t.released) {
+            soltado = soltado || (sobre && pulsado == 1);
+            pulsado = 0;
+            image_xscale = image_yscale = 1;
+        }
+    }
+    if (soltado && puede)
+        if (contr_editor2* ce = controlador_editor(*room)) ce->terminar_juego();
+}
+
+void stop_editor::on_draw() { dibujar_sobre_sombra(*this); }
+
+// --- the background chooser ---
+
+template <level::Kind K>
+void boton_fondo<K>::on_create() {
+    sprite_index = art::sprite_id(rasgos.sprite);
+    image_speed = 0;
+    depth = al_frente - 2;  // over the shade that covers the controls
+    quitar_en_nivel_comunidad(*this);
+}
+
+template <level::Kind K>
+void boton_fondo<K>::on_step() {
+    Globales& g = globales(*game);
+    const engine::Room::View& v = room->view;
+    x = v.x + fondo_a(fondo) * g.zoom;
+    y = v.y + fondo_b(fondo) * g.zoom;
+    image_xscale = image_yscale = g.zoom;
+    const bool abierto = g.cambiar_fondo == 1 && g.jugabilidad == 0;
+    if (!atender_control(*this, pulsado, abierto) || !abierto) return;
+    g.fondo = fondo;
+    g.cambiar_fondo = 0;
+    if (g.paso_tutorial == 0) g.jugabilidad = 1;
+    if (contr_editor2* ce = controlador_editor(*room)) ce->set_timer(3, 1);  // the pieces' variants, next frame
+    room->each<cambiar_fondo1>([](engine::Instance& b) { b.destroy(); });
+    room->each<cambiar_fondo2>([](engine::Instance& b) { b.destroy(); });
+    room->each<cambiar_fondo3>([](engine::Instance& b) { b.destroy(); });
+    room->each<cambiar_fondo4>([](engine::Instance& b) { b.destroy(); });
+}
+
+template <level::Kind K>
+void boton_fondo<K>::on_draw() { dibujar_sobre_sombra(*this); }
+
+template struct boton_fondo<level::Kind::cambiar_fondo1>;
+template struct boton_fondo<level::Kind::cambiar_fondo2>;
+template struct boton_fondo<level::Kind::cambiar_fondo3>;
+template struct boton_fondo<level::Kind::cambiar_fondo4>;
+
 // --- the bands' shade ---
 
 void sombra_editor::on_create() {
     if (crear_control(*this, false)) return;
     depth = al_frente + 1;  // over every piece, under the controls
+}
+
+void sombra_editor::on_step() {
+    // While the chooser is open the shade covers the controls too.
+    depth = globales(*game).cambiar_fondo == 1 ? al_frente - 1 : al_frente + 1;
 }
 
 void sombra_editor::on_draw() {

@@ -15,6 +15,8 @@ struct DatosControl {
 constexpr DatosControl datos_control(level::Kind k) {
     switch (k) {
         case level::Kind::volver_editor: return {40, 40, 1.3};
+        case level::Kind::repr_editor: return {200, 40};
+        case level::Kind::cambiar_fondo: return {280, 40};
         case level::Kind::deshacer: return {440, 40};
         case level::Kind::rehacer: return {520, 40};
         case level::Kind::cambiar_opciones: return {640, 32, 1, true};
@@ -32,8 +34,10 @@ constexpr DatosControl datos_control(level::Kind k) {
 constexpr double celda_paleta_a(int celda) { return 360 + 72 * (celda % 7); }
 constexpr double celda_paleta_b(int celda) { return celda < 7 ? 594 : 666; }
 
-/// Whether the editor's controls may act now: input on and no tour running.
+/// Whether the editor's controls may act now: input on, no tour running and no check panel shown.
 bool controles_activos(const engine::Instance& control);
+/// Whether the level check's panel covers the arena (a tap then only closes it).
+bool panel_abierto(const engine::Room& room);
 
 /// The common part of every control's creation: it goes in a shared level, and (unless it is the back
 /// button) whenever the editor is not in edit mode. True when it went.
@@ -57,6 +61,8 @@ struct control_editor : engine::Instance {
 };
 
 using volver_editor = control_editor<level::Kind::volver_editor>;
+using repr_editor = control_editor<level::Kind::repr_editor>;
+using cambiar_fondo = control_editor<level::Kind::cambiar_fondo>;
 using deshacer = control_editor<level::Kind::deshacer>;
 using rehacer = control_editor<level::Kind::rehacer>;
 using cambiar_opciones = control_editor<level::Kind::cambiar_opciones>;
@@ -75,6 +81,8 @@ struct sel_objetos : engine::Instance {
     int obj = 0;    ///< the palette entry it stands for: the cell on page 1, the cell + 14 on page 2
     double x_start = 0, y_start = 0;  ///< its offset in the unscaled view
     int pulsado = 0;
+    /// Its timer: it takes its cell, which its creator has set by then.
+    static constexpr int alarma_tomar_celda = 1;
 
     void on_create() override;
     void on_timer(int n) override;
@@ -100,10 +108,44 @@ struct palanca_mov_cam : engine::Instance {
     void on_draw() override;
 };
 
+/// The stop button of a test play, at (64, 64) from the view's corner over its shadow: back to the editor.
+struct stop_editor : engine::Instance {
+    static constexpr int code_of = level::code(level::Kind::stop_editor);
+    static constexpr engine::KindTraits rasgos{"stop_editor"};
+    int pulsado = 0;
+    void on_create() override;
+    void on_step() override;
+    void on_draw() override;
+    void fields(engine::FieldVisitor& v) override { v.field("pulsado", pulsado); }
+};
+
+/// A choice of the background chooser: a preview of background `fondo`; a tap takes it.
+template <level::Kind K>
+struct boton_fondo : engine::Instance {
+    static constexpr int code_of = level::code(K);
+    static constexpr engine::KindTraits rasgos{level::find_code(code_of)->name};
+    static constexpr int fondo = code_of - level::code(level::Kind::cambiar_fondo1) + 1;
+    int pulsado = 0;
+    void on_create() override;
+    void on_step() override;
+    void on_draw() override;
+    void fields(engine::FieldVisitor& v) override { v.field("pulsado", pulsado); }
+};
+
+using cambiar_fondo1 = boton_fondo<level::Kind::cambiar_fondo1>;
+using cambiar_fondo2 = boton_fondo<level::Kind::cambiar_fondo2>;
+using cambiar_fondo3 = boton_fondo<level::Kind::cambiar_fondo3>;
+using cambiar_fondo4 = boton_fondo<level::Kind::cambiar_fondo4>;
+
+/// Where choice n (1..4) of the background chooser sits in the unscaled view.
+constexpr double fondo_a(int n) { return n % 2 == 1 ? 384 : 912; }
+constexpr double fondo_b(int n) { return n <= 2 ? 240 : 528; }
+
 /// The shade over the editor's two bands while the controls are shown, and over the whole view while
 /// input is off: in front of the pieces, behind the controls.
 struct sombra_editor : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::sombra_editor);
     void on_create() override;
+    void on_step() override;
     void on_draw() override;
 };

@@ -5,26 +5,40 @@
 
 namespace engine {
 
+void RecordingAudio::note(Event e) {
+    events_.push_back(std::move(e));
+    ++recorded_;
+    while (events_.size() > capacity_) events_.pop_front();
+}
+
+void RecordingAudio::set_capacity(std::size_t n) {
+    capacity_ = std::max<std::size_t>(n, 1);
+    while (events_.size() > capacity_) events_.pop_front();
+}
+
 SoundHandle RecordingAudio::play(std::string_view name, bool loop) {
     SoundHandle h = next_++;
-    events_.push_back({loop ? "loop" : "play", std::string(name), h});
+    note({loop ? "loop" : "play", std::string(name), h});
+    auto it = plays_.find(name);
+    if (it == plays_.end()) plays_.emplace(std::string(name), 1);
+    else ++it->second;
     if (loop) looping_.push_back({h, std::string(name), loop});
     return h;
 }
 
 void RecordingAudio::stop(SoundHandle h) {
     if (h < 0) return;
-    events_.push_back({"stop", "", h});
+    note({"stop", "", h});
     std::erase_if(looping_, [h](const Voice& v) { return v.handle == h; });
 }
 
 void RecordingAudio::stop_sound(std::string_view name) {
-    events_.push_back({"stop_sound", std::string(name), -1});
+    note({"stop_sound", std::string(name), -1});
     std::erase_if(looping_, [name](const Voice& v) { return v.name == name; });
 }
 
 void RecordingAudio::stop_all() {
-    events_.push_back({"stop_all", "", -1});
+    note({"stop_all", "", -1});
     looping_.clear();
 }
 
@@ -33,9 +47,8 @@ bool RecordingAudio::playing(SoundHandle h) const {
 }
 
 int RecordingAudio::plays(std::string_view name) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [name](const Event& e) {
-        return (e.what == "play" || e.what == "loop") && e.name == name;
-    }));
+    auto it = plays_.find(name);
+    return it == plays_.end() ? 0 : it->second;
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ public:
     virtual void disc(double /*x*/, double /*y*/, double /*r*/, Color /*c*/, double /*alpha*/) {}
     /// The blending of every drawing call that follows, until set again; each frame starts normal.
     virtual void set_blend(Blend /*b*/) {}
+    /// The size in room pixels (at scale 1) of a text in a font, its widest line by all its lines;
+    /// 0 by 0 on a canvas that cannot tell, so that callers fitting a text somewhere leave it be.
+    virtual Vec2 text_size(Font /*font*/, std::string_view /*utf8*/) { return {0, 0}; }
 };
 
 /// The canvas of headless runs: every call is a no-op.

@@ -31,6 +31,8 @@ public:
     void text_transformed(double x, double y, std::string_view s, double xscale, double yscale, double angle) {
         canvas_->text(font, halign, valign, s, x, y, xscale, yscale, angle, color, alpha);
     }
+    /// The size of a text in the current font (0 by 0 where the canvas cannot tell).
+    Vec2 text_size(std::string_view s) { return canvas_->text_size(font, s); }
     void line_width(double x1, double y1, double x2, double y2, double w) {
         canvas_->line(x1, y1, x2, y2, w, color, alpha);
     }

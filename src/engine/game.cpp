@@ -80,9 +80,10 @@ bool Game::start(const std::string& first_room) {
     return true;
 }
 
-void Game::add_room(const std::string& name, std::vector<std::string> layout) {
+void Game::add_room(const std::string& name, std::vector<std::string> layout, std::string source) {
     if (!room_exists(name)) room_order_.push_back(name);
-    layouts_in_memory_[name] = std::move(layout);
+    if (source.empty()) source = "the room " + name;
+    layouts_in_memory_[name] = {std::move(layout), std::move(source)};
 }
 
 void Game::goto_room(const std::string& name) {
@@ -105,9 +106,11 @@ void Game::enter_room(const std::string& name) {
         room_.reset();
     }
     room_ = std::make_unique<Room>(*this, name);
-    std::string path = data_dir_ + "/rooms/" + name + ".txt";
     auto in_memory = layouts_in_memory_.find(name);
-    std::vector<std::string> lines = in_memory != layouts_in_memory_.end() ? in_memory->second : read_lines(path);
+    const bool from_file = in_memory == layouts_in_memory_.end();
+    // What warnings about the layout name: its file, or where the layout held in memory came from.
+    std::string path = from_file ? data_dir_ + "/rooms/" + name + ".txt" : in_memory->second.source;
+    std::vector<std::string> lines = from_file ? read_lines(path) : in_memory->second.lines;
     if (lines.empty()) warn("korbo: the room layout " + path + " is missing or empty");
     for (const std::string& line : lines) {
         auto pieces = level::read_pieces(line);

@@ -83,8 +83,9 @@ public:
     const std::vector<std::string>& room_order() const { return room_order_; }
     bool room_exists(std::string_view name) const;
     /// Adds a room built from layout lines held in memory (tests, levels made in the game); it joins
-    /// the end of the room order, or replaces the layout of a room of that name.
-    void add_room(const std::string& name, std::vector<std::string> layout);
+    /// the end of the room order, or replaces the layout of a room of that name. `source` is what
+    /// warnings about its pieces name (the player's level file); empty names it "the room NAME".
+    void add_room(const std::string& name, std::vector<std::string> layout, std::string source = {});
     Room& room() { return *room_; }
     bool has_room() const { return room_ != nullptr; }
 
@@ -133,7 +134,11 @@ private:
     std::string data_dir_;
     std::string server_url_;
     std::vector<std::string> room_order_;
-    std::map<std::string, std::vector<std::string>> layouts_in_memory_;
+    struct LayoutInMemory {
+        std::vector<std::string> lines;
+        std::string source;
+    };
+    std::map<std::string, LayoutInMemory> layouts_in_memory_;
     std::unique_ptr<Room> room_;
     std::optional<std::string> pending_room_;
     std::vector<std::string> warned_;

@@ -36,6 +36,10 @@ struct Instance {
     int depth = 0;              ///< drawing order: higher depth is drawn first (further back)
     bool visible = true;
     bool solid = false;         ///< solid instances are the ground and walls of the collision queries
+    /// Set in `on_create` by a kind without a body that stays where it was made (a spawn marker): the
+    /// room files it in its query grid as it does static bodies, so finding it costs the same however
+    /// many there are. Such an instance moves only through `move_to` (or tells `Room::moved`).
+    bool fixed_in_place = false;
     int sprite_index = -1;      ///< sprite id in the game's sprite bank, -1 none
     int mask_index = -1;        ///< sprite whose collision box is the shape; -1 = the sprite's own
     double image_index = 0;     ///< current frame (fractional while animating)

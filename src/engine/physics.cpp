@@ -151,6 +151,8 @@ Body Physics::create_body(Instance& inst, const BodySpec& spec) {
     fix.restitutionThreshold = static_cast<float>(restitution_threshold);
     fix.isSensor = spec.sensor;
     fix.filter.groupIndex = static_cast<int16>(spec.group);
+    fix.filter.categoryBits = spec.category;
+    fix.filter.maskBits = spec.mask;
     body->CreateFixture(&fix);
     if (spec.mass > 0 && def.type == b2_dynamicBody) {
         b2MassData md;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -38,6 +39,9 @@ struct BodySpec {
     double linear_damping = 0.1;
     double angular_damping = 0.1;
     int group = 0;               ///< Box2D collision group: same positive group always collides, negative never
+    /// Outside a shared group, two bodies meet when each one's category is in the other's mask.
+    uint16_t category = 0x0001;
+    uint16_t mask = 0xFFFF;
     bool fixed_rotation = false;
     bool sensor = false;         ///< reports contacts but does not push
     bool bullet = false;         ///< continuous collision against other moving bodies

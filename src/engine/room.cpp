@@ -95,8 +95,17 @@ Instance* Room::create(int code, double x, double y) {
     ++k.live;
     ++live_;
     loose_.push_back(raw);
+    k.loose.push_back(raw);
     raw->on_create();
-    if (!raw->destroyed) refit(*raw);
+    if (!raw->destroyed) {
+        refit(*raw);
+    } else {
+        // Gone before anything could see it (a second piece on one spot): out of the lists that
+        // queries look through at once, so that a thousand such pieces cost no more than one.
+        remove_loose(raw);
+        KindList& mine = kinds_[code];
+        if (!mine.all.empty() && mine.all.back() == raw) mine.all.pop_back();
+    }
     return raw;
 }
 
@@ -146,11 +155,21 @@ void Room::sweep() {
     order_.resize(kept);
     order_slots_.resize(kept);
     std::erase_if(loose_, gone);
+    // Each kind's lists are swept once, however many of its instances went.
+    sweep_kinds_.clear();
+    for (uint32_t index : doomed_)
+        if (slots_[index].inst) sweep_kinds_.push_back(slots_[index].inst->code);
+    std::sort(sweep_kinds_.begin(), sweep_kinds_.end());
+    sweep_kinds_.erase(std::unique(sweep_kinds_.begin(), sweep_kinds_.end()), sweep_kinds_.end());
+    for (int code : sweep_kinds_) {
+        KindList& k = kinds_[code];
+        std::erase_if(k.all, gone);
+        std::erase_if(k.loose, gone);
+    }
     for (uint32_t index : doomed_) {
         Slot& s = slots_[index];
         if (!s.inst) continue;
         if (grid_[index].in) grid_remove(*s.inst);
-        std::erase_if(kinds_[s.inst->code].all, gone);
         physics_.destroy_body(s.inst->body);
         s.inst.reset();
         s.generation = 0;  // names nothing until the slot is reused
@@ -190,9 +209,17 @@ Instance* Room::nth(int code, int n) const {
 // --- the grid ---
 
 void Room::add_loose(Instance* inst) {
-    auto at = std::upper_bound(loose_.begin(), loose_.end(), inst,
-                               [](const Instance* a, const Instance* b) { return a->id < b->id; });
-    loose_.insert(at, inst);
+    auto by_id = [](const Instance* a, const Instance* b) { return a->id < b->id; };
+    loose_.insert(std::upper_bound(loose_.begin(), loose_.end(), inst, by_id), inst);
+    std::vector<Instance*>& mine = kinds_[inst->code].loose;
+    mine.insert(std::upper_bound(mine.begin(), mine.end(), inst, by_id), inst);
+}
+
+void Room::remove_loose(Instance* inst) {
+    for (std::vector<Instance*>* list : {&loose_, &kinds_[inst->code].loose}) {
+        auto at = std::find(list->rbegin(), list->rend(), inst);
+        if (at != list->rend()) list->erase(std::next(at).base());
+    }
 }
 
 void Room::grid_remove(Instance& inst) {
@@ -215,7 +242,8 @@ void Room::grid_remove(Instance& inst) {
 
 void Room::refit(Instance& inst) {
     std::optional<Shape> s;
-    if (!inst.destroyed && inst.body && inst.body.is_static()) s = inst.shape();
+    if (!inst.destroyed && ((inst.body && inst.body.is_static()) || (!inst.body && inst.fixed_in_place)))
+        s = inst.shape();
     GridEntry& e = entry(inst);
     if (!s) {
         if (e.in) {
@@ -228,12 +256,8 @@ void Room::refit(Instance& inst) {
     int cx0 = cell_of(b.left), cy0 = cell_of(b.top), cx1 = cell_of(b.right), cy1 = cell_of(b.bottom);
     bool same_cells = e.in && cx0 == e.cx0 && cy0 == e.cy0 && cx1 == e.cx1 && cy1 == e.cy1;
     if (!same_cells) {
-        if (e.in) {
-            grid_remove(inst);
-        } else {
-            auto at = std::find(loose_.rbegin(), loose_.rend(), &inst);  // just created: near the end
-            if (at != loose_.rend()) loose_.erase(std::next(at).base());
-        }
+        if (e.in) grid_remove(inst);
+        else remove_loose(&inst);
         ++kinds_[inst.code].gridded;
         e.in = true;
         e.cx0 = cx0, e.cy0 = cy0, e.cx1 = cx1, e.cy1 = cy1;
@@ -370,14 +394,9 @@ void Room::candidates(const Rect& area_in, int code, const Instance* notme, bool
                 }
         }
     }
-    // The kind's members outside the grid: from whichever list is shorter.
-    if (!k || (k->gridded < static_cast<int>(k->all.size()) && loose_.size() <= k->all.size())) {
-        for (Instance* i : loose_)
-            if (wanted(i)) f(i);
-    } else if (k->gridded < static_cast<int>(k->all.size())) {
-        for (Instance* i : k->all)
-            if (!in_grid(*i) && wanted(i)) f(i);
-    }
+    // The kind's members outside the grid (or everything outside it).
+    for (Instance* i : k ? k->loose : loose_)
+        if (wanted(i)) f(i);
 }
 
 template <typename Test>

@@ -101,8 +101,9 @@ public:
     T* first() const { return static_cast<T*>(nth(T::code_of, 0)); }
 
     // --- collision queries over live instances with a collision shape ---
-    // Instances with a static body are kept in a grid of 48-pixel cells, so a query looks only at
-    // those near it, plus the instances of the kind asked for (or all) that are not in the grid.
+    // Instances with a static body, or fixed in place, are kept in a grid of 48-pixel cells, so a
+    // query looks only at those near it, plus the instances of the kind asked for (or all) that are
+    // not in the grid.
     // Where several instances qualify, the first in creation order is the answer.
     /// No solid instance overlaps `self`'s shape moved to (x, y).
     bool place_free(const Instance& self, double x, double y) const;
@@ -155,6 +156,7 @@ private:
     /// One kind's instances in creation order, destroyed ones until the sweep.
     struct KindList {
         std::vector<Instance*> all;
+        std::vector<Instance*> loose;  ///< those not in the grid, in creation order
         int live = 0;
         int gridded = 0;  ///< how many of them are in the grid
     };
@@ -184,6 +186,8 @@ private:
     void refit(Instance& inst);
     void grid_remove(Instance& inst);
     void add_loose(Instance* inst);
+    /// Takes an instance out of the loose lists; it was made lately, so it is looked for from the end.
+    void remove_loose(Instance* inst);
     /// Calls f(Instance*) once for every live candidate near `area` of a kind (or any), in no order.
     template <typename F>
     void candidates(const Rect& area, int code, const Instance* notme, bool solid_only, F&& f) const;
@@ -207,6 +211,7 @@ private:
     mutable uint32_t query_ = 0;
     int live_ = 0;
     std::vector<uint32_t> doomed_;  // slots of the instances destroyed since the last sweep
+    std::vector<int> sweep_kinds_;  // the kinds a sweep cleans up, kept to reuse its memory
 };
 
 }  // namespace engine

@@ -295,7 +295,8 @@ std::string quote_text(const std::string& utf8) {
 
 std::optional<Script> Script::parse(const std::string& text, std::string& error) {
     Script script;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string raw;
     int line_no = 0;
     bool first_line = true;
@@ -348,7 +349,8 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (!take(2)) return fail("touch needs an index and down, move or up");
             if (!parse_int(e.args[0], whole) || whole < 0 || whole >= touch_count)
                 return fail("the touch index must be 0 to 4");
-            const std::string& what = e.args[1];
+            // A copy: taking X and Y below grows args, which moves its strings.
+            const std::string what = e.args[1];
             if (what == "down" || what == "move") {
                 if (!take(2) || !parse_number(e.args[2], num) || !parse_number(e.args[3], num))
                     return fail("touch " + what + " needs X and Y");

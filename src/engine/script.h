@@ -14,6 +14,17 @@ namespace engine {
 
 class Game;
 
+/// How a recorded session was started, so that the script alone replays it. (Declared outside
+/// Script: a class nested in another is not complete for std::optional until the outer one is, and
+/// some compilers refuse to construct it in place before then.)
+struct ScriptHeader {
+    std::optional<uint64_t> seed;
+    std::string lang;   ///< empty = not recorded
+    std::string room;   ///< empty = not recorded
+    std::string level;  ///< the level string played, empty = none
+    bool dev = false;   ///< the session ran with the developer's keys (`dev=1`)
+};
+
 /// A parsed script. Verbs: touch I down X Y | touch I move X Y | touch I up | key NAME press|release |
 /// text "TYPED" | quit | end | reply STATUS TEXT... | create KIND X Y | set TARGET FIELD VALUE | goto ROOM.
 /// Lines starting with '#' and blank lines are ignored. A recorded session starts with its header
@@ -23,14 +34,7 @@ class Game;
 /// sets the device the player last used. wheel N turns the mouse wheel N notches (above 0 away from
 /// the player); a key with Ctrl is `key ctrl press`, then the key, then `key ctrl release`.
 struct Script {
-    /// How a recorded session was started, so that the script alone replays it.
-    struct Header {
-        std::optional<uint64_t> seed;
-        std::string lang;   ///< empty = not recorded
-        std::string room;   ///< empty = not recorded
-        std::string level;  ///< the level string played, empty = none
-        bool dev = false;   ///< the session ran with the developer's keys (`dev=1`)
-    };
+    using Header = ScriptHeader;
     std::optional<Header> header;
 
     struct Event {

@@ -11,13 +11,16 @@ namespace {
 
 constexpr engine::Color rojo_sangre{255, 0, 0};
 
-/// The throw direction, the body and the push; the rest and the fade start by timer 0.
+/// The particles' timer: their rest is over and they fade.
+constexpr int alarma_desvanece = 0;
+
+/// The throw direction, the body and the push; the fade starts on `alarma_desvanece`.
 template <typename P>
 void lanzar(P& p, const engine::BodySpec& cuerpo, double impulso, int vida) {
     p.sprite_index = art::sprite_id(P::rasgos.sprite);
     p.dir = static_cast<int>(p.game->rng.irandom_range(0, 360));
     p.body = p.room->physics().create_body(p, cuerpo);
-    p.set_timer(0, vida);
+    p.set_timer(alarma_desvanece, vida);
     p.apply_impulse(p.x, p.y, engine::lengthdir_x(impulso, p.dir), engine::lengthdir_y(impulso, p.dir));
 }
 
@@ -95,7 +98,7 @@ void particulas::on_create() {
 }
 
 void particulas::on_timer(int n) {
-    if (n == 0) alfa = 1;
+    if (n == alarma_desvanece) alfa = 1;
 }
 
 void particulas::on_step() {
@@ -114,7 +117,7 @@ void part_sangre::on_create() {
 }
 
 void part_sangre::on_timer(int n) {
-    if (n == 0) alfa = 1;
+    if (n == alarma_desvanece) alfa = 1;
 }
 
 void part_sangre::on_step() { desvanecer(*this); }

@@ -14,6 +14,7 @@
 #include "fighters/personaje_comun.h"
 #include "state/globales.h"
 #include "ui/salas.h"
+#include "ui/apodo.h"
 #include "ui/texto_contorno.h"
 
 namespace {
@@ -37,6 +38,7 @@ engine::BodySpec cuerpo_personaje(const Tuning& t) {
     b.linear_damping = t.freno_luchador;
     b.angular_damping = t.freno_giro_luchador;
     b.fixed_rotation = true;
+    b.category = categoria_personaje;
     return b;
 }
 
@@ -304,9 +306,12 @@ void personaje::on_draw() {
         static const int sprite_corona = art::sprite_id("corona");
         d.sprite(sprite_corona, 0, x, y - 60);
     }
-    d.set_font(engine::Font::extra_small);
-    d.set_align(engine::HAlign::center, engine::VAlign::middle);
-    draw_text_outline3(g, nombre, x, y - (corona ? 70 : 60), engine::c_black, 1, 1, engine::c_white);
+    dibujar_apodo(g, *room, nombre, x, y - (corona ? 70 : 60));
+}
+
+CajaApodo caja_apodo_de(personaje& p) {
+    const bool corona = p.num && globales(*p.game).ganador == p.num;
+    return caja_apodo(*p.game, *p.room, p.nombre, p.x, p.y - (corona ? 70 : 60));
 }
 
 void personaje::fields(engine::FieldVisitor& v) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "ui/apodo.h"
 #include "engine/instance.h"
 #include "fighters/constantes_personaje.h"
 #include "fighters/estilos.h"
@@ -19,6 +20,9 @@ enum class Muerte {
     rayo,      ///< a beam went through it
     fuera,     ///< it left the room
 };
+
+/// The physics category of fighters' bodies, so that a body may pass through fighters alone.
+inline constexpr uint16_t categoria_personaje = 0x0002;
 
 struct personaje : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::personaje);
@@ -92,3 +96,6 @@ void recibir_golpe(personaje& p, double danio, double direccion, const engine::I
 
 /// A hurt without a push (a projectile's): lowers `vida`; `de` is what hurts, when known.
 void herir(personaje& p, double danio, const engine::Instance* de = nullptr);
+
+/// Where the fighter's nickname is drawn over its head (inside the view), for what must keep clear of it.
+CajaApodo caja_apodo_de(personaje& p);

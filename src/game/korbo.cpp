@@ -13,10 +13,12 @@
 #include "arena/torretas.h"
 #include "arena/trampa_cae.h"
 #include "community/botones_comunidad.h"
+#include "community/compartir.h"
 #include "community/contr_comunidad.h"
 #include "community/contr_nivel_comunidad.h"
 #include "community/puntuar.h"
 #include "art/sprite_bank.h"
+#include "editor/comprobar_nivel.h"
 #include "editor/contr_editor.h"
 #include "editor/contr_editor2.h"
 #include "editor/controles_editor.h"
@@ -198,6 +200,14 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<agrandar>();
     t.add<palanca_mov_cam>();
     t.add<sombra_editor>();
+    t.add<repr_editor>();
+    t.add<cambiar_fondo>();
+    t.add<stop_editor>();
+    t.add<cambiar_fondo1>();
+    t.add<cambiar_fondo2>();
+    t.add<cambiar_fondo3>();
+    t.add<cambiar_fondo4>();
+    t.add<comprobar_nivel>();
     // the community: the browser and the shared level
     t.add<contr_comunidad>();
     t.add<barra_niveles>();
@@ -216,6 +226,8 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<estrella_puntuar5>();
     t.add<boton_reiniciar>();
     t.add<boton_volver_menu>();
+    t.add<compartir_nivel>();
+    t.add<compartir_editor>();
     // the customisation screen
     t.add<contr_sel_color>();
     t.add<skin>();

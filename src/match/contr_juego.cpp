@@ -67,14 +67,14 @@ void contr_juego::on_room_start() {
 
     // 4. Drops in a fight room; no crown in a walk-through room.
     if (sala_de_pelea())
-        set_timer(2, static_cast<double>(g.rng.irandom_range(50, 250)));
+        set_timer(alarma_bout::soltar, static_cast<double>(g.rng.irandom_range(50, 250)));
     else
         gl.ganador.reset();
 
     // 5. Countdown.
     gl.jugabilidad = 0;
     temp_jugabilidad = 3;
-    set_timer(6, 20);
+    set_timer(alarma_bout::cuenta_atras, 20);
 
     // 6. Slot colours.
     for (int i = 0; i < 4; ++i) {
@@ -84,7 +84,7 @@ void contr_juego::on_room_start() {
     }
 
     // 7. Spawn next frame.
-    set_timer(0, 1);
+    set_timer(alarma_bout::aparecer, 1);
 
     // 8. The match verdict of the last room: a tie for the most wins is the player's.
     if (es_sala(sala, Sala::nivel_final)) {
@@ -118,7 +118,7 @@ void contr_juego::on_step() {
     if (sala_de_pelea() && gl.ganador_partida) {
         if (contr_ganador_partida == 0) {
             contr_ganador_partida = 1;
-            set_timer(1, 100);
+            set_timer(alarma_bout::fin_bout, 100);
         }
         if (x > room->width() / 2) x -= 50;
     }
@@ -127,13 +127,13 @@ void contr_juego::on_step() {
         gl.temp -= 1;
         if (gl.temp <= 0) {
             contr_ganador_partida = 1;
-            set_timer(1, 100);
+            set_timer(alarma_bout::fin_bout, 100);
         }
     }
     // 3. An empty arena.
     if (contr_ningun_personaje == 0 && room->count<personaje>() == 0) {
         contr_ningun_personaje = 1;
-        set_timer(1, 100);
+        set_timer(alarma_bout::fin_bout, 100);
     }
     // The weather: one more burst a frame, by room and background.
     if (clima* c = room->get(efecto_clima)) {
@@ -153,7 +153,7 @@ void contr_juego::on_timer(int n) {
     engine::Game& g = *game;
     Globales& gl = globales(g);
     switch (n) {
-        case 0: {
+        case alarma_bout::aparecer: {
             for (auto& j : gl.jugador) j.reset();
             if (sala_de_pelea()) {
                 for (int i = 0; i < gl.cant_enemigos && i < 4; ++i) {
@@ -177,22 +177,22 @@ void contr_juego::on_timer(int n) {
                 p->num = 0;
                 p->jugador = 1;
             }
-            set_timer(5, 1);
+            set_timer(alarma_bout::nombres, 1);
             break;
         }
-        case 1:
+        case alarma_bout::fin_bout:
             pasar_de_sala(g);
             break;
-        case 2: {
+        case alarma_bout::soltar: {
             soltar_objeto(*room, g.rng, true);
             bool vivo = room->exists(gl.jugador[0]);
-            set_timer(2, static_cast<double>(g.rng.irandom_range(50, vivo ? 250 : 300)));
+            set_timer(alarma_bout::soltar, static_cast<double>(g.rng.irandom_range(50, vivo ? 250 : 300)));
             break;
         }
-        case 5: repartir_nombres(g, name); break;
-        case 6:
+        case alarma_bout::nombres: repartir_nombres(g, name); break;
+        case alarma_bout::cuenta_atras:
             if (gl.jugabilidad == 0) {
-                set_timer(6, 20);
+                set_timer(alarma_bout::cuenta_atras, 20);
                 temp_jugabilidad -= 1;
                 if (temp_jugabilidad <= 0) gl.jugabilidad = 1;
             }

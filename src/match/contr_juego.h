@@ -10,6 +10,17 @@
 
 struct clima;
 
+/// A bout controller's timers (the level bout's and the shared level's alike).
+namespace alarma_bout {
+enum : int {
+    aparecer = 0,       ///< the fighters come out at their spawns
+    fin_bout = 1,       ///< the bout is over: a level bout moves on, a shared level asks for a rating
+    soltar = 2,         ///< an item falls, and the next is timed
+    nombres = 5,        ///< the computer's fighters take their names
+    cuenta_atras = 6,   ///< a step of the countdown before input opens
+};
+}  // namespace alarma_bout
+
 struct contr_juego : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::contr_juego);
 

@@ -8,6 +8,7 @@
 void contr_pos_jugadores::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
+    fixed_in_place = true;  // a marker stays on its spot: the room finds it by place, not by a list
     if (room->instance_place(*this, x, y, code_of)) {
         destroy();
         return;

@@ -29,12 +29,28 @@ void dibujar_hud(contr_juego& c) {
     engine::Draw& d = g.draw;
     engine::Room& r = *c.room;
 
-    // 1. The winner banner, sliding in with the controller.
+    // 1. The winner banner, sliding in with the controller; never over the winner's nickname.
     if (gl.ganador_partida && *gl.ganador_partida >= 0 && *gl.ganador_partida < 4) {
         const int s = *gl.ganador_partida;
+        const std::string rotulo = texto(g, Texto::ganador);
+        double y = c.y;
+        if (personaje* p = r.get(gl.jugador[s])) {
+            const CajaApodo apodo = caja_apodo_de(*p);
+            d.set_font(Font::large);
+            const engine::Vec2 tam = d.text_size(rotulo);
+            // The outline of draw_text_outline2 reaches 4 pixels out.
+            const double medio_ancho = tam.x / 2 + 4, medio_alto = tam.y / 2 + 4;
+            const bool encima = apodo.derecha() > c.x - medio_ancho && apodo.izquierda() < c.x + medio_ancho &&
+                                apodo.abajo() > y - medio_alto && apodo.arriba() < y + medio_alto;
+            if (encima) {
+                // Above the name if the HUD row leaves room for it, else below the fighter's feet.
+                y = apodo.arriba() - medio_alto - 4;
+                if (y - medio_alto < r.view.y + 70) y = p->y + 50 + medio_alto;
+            }
+        }
         d.set_font(Font::large);
         d.set_align(HAlign::center, VAlign::middle);
-        draw_text_outline2(g, texto(g, Texto::ganador), c.x, c.y, c.borde[s], 1, 1, c.color[s]);
+        draw_text_outline2(g, rotulo, c.x, y, c.borde[s], 1, 1, c.color[s]);
     }
 
     // 2. Coins.

@@ -1,13 +1,9 @@
 // A level file played as a bout: the file's pieces, the bout controller and the touch controls.
 #include "match/nivel_archivo.h"
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <variant>
-
 #include "engine/game.h"
 #include "engine/kinds.h"
+#include "level/level_file.h"
 #include "level/level_string.h"
 #include "level/kind_codes.h"
 
@@ -15,63 +11,15 @@
 bool codigo_de_nivel(int c) { return level::stored_in_levels(c); }
 
 std::optional<std::string> leer_archivo_nivel(const std::string& ruta, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(ruta, ec)) {
-        error = "there is no level file " + ruta;
-        return std::nullopt;
-    }
-    std::ifstream in(ruta, std::ios::binary);
-    if (!in || std::filesystem::is_directory(ruta, ec)) {
-        error = "cannot read the level file " + ruta;
-        return std::nullopt;
-    }
-    std::string linea;
-    std::getline(in, linea);
-    if (in.bad()) {
-        error = "cannot read the level file " + ruta;
-        return std::nullopt;
-    }
-    while (!linea.empty() && (linea.back() == '\r' || linea.back() == ' ' || linea.back() == '\t')) linea.pop_back();
-    if (linea.find_first_not_of(" \t") == std::string::npos) {
-        error = "the level file " + ruta + " is empty";
-        return std::nullopt;
-    }
-    return linea;
+    return level::read_level_file(ruta, error);
 }
 
-bool nivel_legible(const std::string& texto, std::string& error) {
-    // Say what is wrong in the player's terms; read_pieces only says that something is.
-    auto lista = level::read(texto);
-    if (!lista) {
-        error = "not a level string";
-        return false;
-    }
-    if (lista->size() % 3 != 0) {
-        error = "the last piece is cut short (" + std::to_string(lista->size()) + " numbers, not a multiple of 3)";
-        return false;
-    }
-    for (size_t i = 0; i < lista->size(); ++i) {
-        const double* v = std::get_if<double>(&(*lista)[i]);
-        if (!v) {
-            error = "a text where a number belongs (item " + std::to_string(i + 1) + ")";
-            return false;
-        }
-        if (i % 3 == 0 && (!std::isfinite(*v) || *v != std::floor(*v))) {
-            error = "a kind code that is not a whole number (item " + std::to_string(i + 1) + ")";
-            return false;
-        }
-    }
-    if (!level::read_pieces(texto)) {
-        error = "not a level string";
-        return false;
-    }
-    return true;
-}
+bool nivel_legible(const std::string& texto, std::string& error) { return level::read_level(texto, error).has_value(); }
 
 std::optional<std::vector<std::string>> sala_de_nivel(const std::string& texto, const engine::KindRegistry& tipos,
                                                        std::string& error, std::vector<std::string>& avisos) {
-    if (!nivel_legible(texto, error)) return std::nullopt;
-    auto piezas = level::read_pieces(texto);
+    auto piezas = level::read_level(texto, error);
+    if (!piezas) return std::nullopt;
 
     std::vector<level::Piece> guardadas;
     for (const level::Piece& p : *piezas) {
@@ -93,11 +41,12 @@ std::optional<std::vector<std::string>> sala_de_nivel(const std::string& texto, 
         level::write_pieces(guardadas)};
 }
 
-bool preparar_nivel_archivo(engine::Game& game, const std::string& texto, std::string& error) {
+bool preparar_nivel_archivo(engine::Game& game, const std::string& texto, std::string& error,
+                            const std::string& origen) {
     std::vector<std::string> avisos;
     auto sala = sala_de_nivel(texto, game.kinds(), error, avisos);
     if (!sala) return false;
     for (const std::string& a : avisos) game.warn("korbo: " + a);
-    game.add_room(sala_nivel_archivo, std::move(*sala));
+    game.add_room(sala_nivel_archivo, std::move(*sala), origen.empty() ? "the level" : origen);
     return true;
 }

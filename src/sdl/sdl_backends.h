@@ -59,6 +59,7 @@ public:
     void text(engine::Font font, engine::HAlign h, engine::VAlign v, std::string_view utf8, double x, double y,
               double xscale, double yscale, double angle, engine::Color c, double alpha) override;
     void line(double x1, double y1, double x2, double y2, double width, engine::Color c, double alpha) override;
+    engine::Vec2 text_size(engine::Font font, std::string_view utf8) override;
     void rectangle(double x1, double y1, double x2, double y2, engine::Color c, double alpha, bool outline) override;
     void disc(double x, double y, double r, engine::Color c, double alpha) override;
     void set_blend(engine::Blend b) override;

@@ -141,6 +141,14 @@ const TextCache::Block* TextCache::get(engine::Font font, std::string_view utf8)
     return &entries_.front().block;
 }
 
+engine::Vec2 SdlCanvas::text_size(engine::Font font, std::string_view utf8) {
+    // The rendered block is what drawing the text uses too, so measuring first costs nothing more.
+    const TextCache::Block* b = utf8.empty() ? nullptr : impl_->text.get(font, utf8);
+    // Texts keep their screen size at any zoom, so in room pixels they are that much smaller.
+    const double z = impl_->zoom > 0 ? impl_->zoom : 1.0;
+    return b ? engine::Vec2{b->width / z, b->height / z} : engine::Vec2{0, 0};
+}
+
 void SdlCanvas::text(engine::Font font, engine::HAlign h, engine::VAlign v, std::string_view utf8, double x, double y,
                      double xscale, double yscale, double angle, engine::Color c, double alpha) {
     if (utf8.empty() || !(alpha > 0) || font < engine::Font::large || font >= engine::Font::count) return;

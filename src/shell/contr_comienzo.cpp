@@ -80,7 +80,7 @@ void contr_comienzo::on_room_start() {
     if (gl.musica == 1) musica = g.play_sound("musica" + std::to_string(pista), true);
 
     // The promotion overlay, once a run at start-up, from the second run on.
-    if (g.frame_count() == 0 && gl.puntuar > 0) set_timer(0, 10);
+    if (g.frame_count() == 0 && gl.puntuar > 0) set_timer(alarma::abre_promocion, 10);
 }
 
 void contr_comienzo::on_room_end() {
@@ -112,13 +112,13 @@ void contr_comienzo::on_step() {
 
 void contr_comienzo::on_timer(int n) {
     Globales& gl = globales(*game);
-    if (n == 0) {
+    if (n == alarma::abre_promocion) {
         const double cx = room->width() / 2, cy = room->height() / 2;
         room->create<promocion_juego2>(cx, cy);
         room->create<sacar_publicidad>(cx + 542, cy - 280);
         room->create<disponible_portada>(cx - 442, cy - 230);
         gl.promocion = 1;
-    } else if (n == 1) {
+    } else if (n == alarma::cierra_promocion) {
         gl.promocion = 0;
     }
 }

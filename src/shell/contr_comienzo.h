@@ -12,6 +12,9 @@ struct contr_comienzo : engine::Instance {
     /// Which question the back key opened: none, the rating prompt or the Plimzo prompt.
     enum Pregunta { ninguna = 0, de_puntuar = 1, de_otro_juego = 2 };
 
+    /// Its timers: the promotion overlay opens, and closes.
+    enum alarma : int { abre_promocion = 0, cierra_promocion = 1 };
+
     int en_portada = 0;  ///< 1 once it set up the room it stands in; a controller created later stays idle
     int pregunta = ninguna;
     int id_pregunta = -1;  ///< the open question's dialog handle

@@ -26,7 +26,7 @@ void contr_menu2::on_room_start() {
     color[1] = {216, 185, 30};
     color[2] = {219, 42, 42};
     color[3] = {64, 131, 204};
-    set_timer(0, 1);
+    set_timer(alarma_colores, 1);
 }
 
 void contr_menu2::on_step() {
@@ -35,7 +35,7 @@ void contr_menu2::on_step() {
 }
 
 void contr_menu2::on_timer(int n) {
-    if (n != 0) return;
+    if (n != alarma_colores) return;
     int i = 0;
     room->each<personaje_muestra>([&](personaje_muestra& m) {
         if (i < 4) m.color = color[i];

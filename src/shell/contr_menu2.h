@@ -8,6 +8,8 @@ struct contr_menu2 : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::contr_menu2);
     engine::Color color[4];
     int en_pantalla = 0;  ///< 1 once it set up the room it stands in
+    /// Its timer: the sample fighters take their colours, once they exist.
+    static constexpr int alarma_colores = 0;
 
     void on_create() override;
     void on_room_start() override;

@@ -6,8 +6,11 @@
 #include "art/art.h"
 #include "engine/game.h"
 #include "engine/physics.h"
+#include "fighters/personaje.h"
+#include "match/nombres.h"
 #include "shell/menu_comun.h"
-#include "ui/texto_contorno.h"
+#include "state/globales.h"
+#include "ui/apodo.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ engine::BodySpec cuerpo() {
     b.linear_damping = 0;
     b.fixed_rotation = true;
     b.group = -3;  // the sample fighters run through each other
+    // and through the player's fighter, which would otherwise be pushed along and pile them up
+    b.mask = static_cast<uint16_t>(0xFFFF & ~categoria_personaje);
     return b;
 }
 
@@ -34,13 +39,21 @@ void personaje_muestra::on_create() {
     hsp = game->rng.irandom_range(0, 1) == 0 ? 10 : -10;
     image_xscale = hsp < 0 ? -1 : 1;
     if (room->count<personaje_muestra>() == 1) color = engine::Color{98, 211, 32};  // the first one is green at once
+    // A nickname from the computer fighters' pool, neither the player's nor another sample's.
+    const std::string& del_jugador = globales(*game).nombre;
+    for (int intento = 0; intento < 100 && nombre.empty(); ++intento) {
+        std::string n(nombres_lista[static_cast<size_t>(game->rng.irandom_range(0, nombres_cantidad - 1))]);
+        bool tomado = n == del_jugador;
+        room->each<personaje_muestra>([&](personaje_muestra& otro) { tomado = tomado || otro.nombre == n; });
+        if (!tomado) nombre = std::move(n);
+    }
     body = room->physics().create_body(*this, cuerpo());
 }
 
 void personaje_muestra::on_step() { set_phy_speed(hsp, phy_speed_y()); }
 
 void personaje_muestra::on_timer(int n) {
-    if (n == 0) contr = 1;
+    if (n == alarma_giro) contr = 1;
 }
 
 void personaje_muestra::on_contact(engine::Instance& other) {
@@ -48,14 +61,12 @@ void personaje_muestra::on_contact(engine::Instance& other) {
     hsp = -hsp;
     image_xscale = hsp < 0 ? -1 : 1;
     contr = 0;
-    set_timer(0, 10);
+    set_timer(alarma_giro, 10);
 }
 
 void personaje_muestra::on_draw() {
     engine::Game& g = *game;
     g.draw.sprite(sprite_index, static_cast<int>(std::floor(image_index)), x, y, image_xscale, image_yscale, 0,
                   color.value_or(engine::c_white), image_alpha);
-    g.draw.set_font(engine::Font::extra_small);
-    g.draw.set_align(engine::HAlign::center, engine::VAlign::middle);
-    draw_text_outline3(g, "Korbo", x, y - 50, engine::c_black, 1, 1, engine::c_white);
+    dibujar_apodo(g, *room, nombre, x, y - 50);
 }

@@ -1,7 +1,9 @@
-// The sample fighters of the mode screen: they run to and fro between the walls.
+// The sample fighters of the mode screen: they run to and fro between the walls, through each other
+// and through the player's fighter.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/instance.h"
 #include "engine/kinds.h"
@@ -13,6 +15,9 @@ struct personaje_muestra : engine::Instance {
     double hsp = 10;  ///< horizontal speed, +10 or -10 pixels a frame
     int contr = 1;    ///< 1 = it may turn at a wall; 0 during the 10 frames after a turn
     std::optional<engine::Color> color;
+    std::string nombre;  ///< a nickname of the pool, never the player's
+    /// Its timer: it may turn again.
+    static constexpr int alarma_giro = 0;
 
     void on_create() override;
     void on_step() override;
@@ -24,5 +29,6 @@ struct personaje_muestra : engine::Instance {
         v.field("hsp", hsp);
         v.field("contr", contr);
         v.field("color", color);
+        v.field("nombre", nombre);
     }
 };

@@ -26,7 +26,7 @@ void latir(engine::Instance& i, Pulso& p) {
 // Closing the overlay: the title reacts again 5 frames later; the one that closed it is gone too.
 void cerrar_promocion(engine::Instance& quien, int otro) {
     engine::Room& r = *quien.room;
-    if (auto* c = r.first<contr_comienzo>()) c->set_timer(1, 5);
+    if (auto* c = r.first<contr_comienzo>()) c->set_timer(contr_comienzo::alarma::cierra_promocion, 5);
     for (int code : {otro, disponible_portada::code_of})
         while (engine::Instance* i = r.nth(code, 0)) r.destroy(*i);
     quien.destroy();

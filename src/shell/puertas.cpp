@@ -36,9 +36,13 @@ void dibujar_puerta(engine::Instance& p, int contr, int activar_contr, Texto let
     engine::Draw& d = g.draw;
     d.set_font(engine::Font::extra_small);
     d.set_align(engine::HAlign::center, engine::VAlign::middle);
-    // The sign is 80 pixels wide; a long word shrinks to fit it (about 12.5 pixels a capital).
+    // The sign is 80 pixels wide; a long word shrinks to fit within its rim, outline and all. Where
+    // the canvas cannot measure, a capital is taken as some 13 pixels.
+    constexpr double ancho_letrero = 80, dentro = ancho_letrero - 2 * 6;
     std::string palabra = texto(g, letrero);
-    double escala = std::min(1.0, 80.0 / (12.5 * static_cast<double>(std::max<size_t>(1, caracteres(palabra)))));
+    double ancho = d.text_size(palabra).x;
+    if (ancho <= 0) ancho = 13.0 * static_cast<double>(std::max<size_t>(1, caracteres(palabra)));
+    double escala = std::min(1.0, dentro / ancho);
     draw_text_outline_scaled(g, palabra, p.x, p.y - 52, {40, 26, 12}, 1, 1, {255, 236, 190}, 2, escala);
     if (activar_contr == 1)
         dibujar_barra(g, p.x - 24, p.y - 96, p.x + 24, p.y - 86, contr, engine::c_black, engine::c_white,

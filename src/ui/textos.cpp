@@ -164,6 +164,21 @@ constexpr Fila tabla[] = {
       "Level saved!\r\nYou can play it by pressing the Play button from the level editor "}},
     {Texto::pedir_nombre_nivel, {"Nombre:", "Nome::", "Nome::", "Nom:", "Name:"}},
     {Texto::nombre_nivel_defecto, {"Nivel ", "Nível ", "Livello ", "Niveau ", "Level "}},
+    {Texto::dos_marcadores_probar,
+     {"Para probar el nivel debes haber creado al menos dos personajes!",
+      "Para testar o nível, você deve ter criado pelo menos dois caracteres!",
+      "Per testare il livello è necessario aver creato almeno due caratteri!",
+      "Pour tester le niveau, vous devez avoir créé au moins deux caractères!",
+      "To test the level you must have created at least two characters!"}},
+    {Texto::chequeo_titulo,
+     {"PRUEBA DEL NIVEL", "TESTE DO NÍVEL", "PROVA DEL LIVELLO", "ESSAI DU NIVEAU", "LEVEL CHECK"}},
+    {Texto::chequeo_decididos,
+     {"Combates con ganador:", "Lutas com vencedor:", "Incontri con vincitore:", "Combats avec vainqueur :",
+      "Bouts with a winner:"}},
+    {Texto::chequeo_muertes,
+     {"Muertes al empezar:", "Mortes no início:", "Morti all'inizio:", "Morts au départ :", "Deaths at the start:"}},
+    {Texto::chequeo_cerrar,
+     {"Toca para cerrar", "Toque para fechar", "Tocca per chiudere", "Touchez pour fermer", "Tap to close"}},
 };
 
 }  // namespace

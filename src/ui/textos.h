@@ -93,6 +93,12 @@ enum class Texto {
     nivel_guardado,
     pedir_nombre_nivel,    ///< the save's name prompt
     nombre_nivel_defecto,  ///< the save's default name, before the slot number
+    dos_marcadores_probar,
+    // the editor's level check panel
+    chequeo_titulo,
+    chequeo_decididos,  ///< before "decided / bouts"
+    chequeo_muertes,    ///< before the early deaths
+    chequeo_cerrar,
 };
 
 /// The texts of one name in every language.

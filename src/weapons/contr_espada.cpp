@@ -24,7 +24,7 @@ void paso_hoja(engine::Instance& self, engine::Handle id_creador, int& contr_col
     if (contr_col == 0) {
         if (personaje* v = victima_de(self, id_creador)) {
             contr_col = 1;
-            self.set_timer(1, frames_bloqueo_hoja);
+            self.set_timer(alarma_bloqueo_hoja, frames_bloqueo_hoja);
             recibir_golpe(*v, danio_para(fila, *v), self.image_angle, &self);
             anillo_blanco(r, v->x, v->y, tamano_anillo_golpe);
         }
@@ -44,13 +44,13 @@ void campos_hoja(engine::FieldVisitor& v, engine::Handle& id_creador, int& tipo,
 void contr_espada::on_create() { crear_hoja(*this, rasgos.sprite); }
 void contr_espada::on_step() { paso_hoja(*this, id_creador, contr_col, fila_espada(tuning(*game), tipo)); }
 void contr_espada::on_timer(int n) {
-    if (n == 1) contr_col = 0;
+    if (n == alarma_bloqueo_hoja) contr_col = 0;
 }
 void contr_espada::fields(engine::FieldVisitor& v) { campos_hoja(v, id_creador, tipo, contr_col); }
 
 void contr_espada2::on_create() { crear_hoja(*this, rasgos.sprite); }
 void contr_espada2::on_step() { paso_hoja(*this, id_creador, contr_col, tuning(*game).danio_espada_larga); }
 void contr_espada2::on_timer(int n) {
-    if (n == 1) contr_col = 0;
+    if (n == alarma_bloqueo_hoja) contr_col = 0;
 }
 void contr_espada2::fields(engine::FieldVisitor& v) { campos_hoja(v, id_creador, tipo, contr_col); }

@@ -7,6 +7,8 @@
 
 /// Frames a blade stays harmless after a hit; its timer 1 counts them.
 inline constexpr int frames_bloqueo_hoja = 5;
+/// The blades' timer: the hit lock ends.
+inline constexpr int alarma_bloqueo_hoja = 1;
 
 /// The sword, machete and dagger blade. Its rotation turns its shape and is the knock-back direction.
 struct contr_espada : engine::Instance {

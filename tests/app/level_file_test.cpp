@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,13 +140,17 @@ TEST(LevelFile, AKindNoLevelHoldsIsSkippedAndTheBoutRuns) {
 TEST(LevelFile, UnplayableFilesAreOneClearMessageAndExitTwo) {
     struct Case {
         const char* name;
-        const char* content;  // null: no file at all
+        std::optional<std::string> content;  // none: no file at all
         const char* says;
         bool folder = false;  // the path names a folder
     };
+    std::string markers = "[48,600,300";
+    for (int i = 1; i < 100000; ++i) markers += ",48,600,300";
     const Case cases[] = {
-        {"missing", nullptr, "there is no level file"},
-        {"a_folder", nullptr, "cannot read the level file", true},
+        {"missing", std::nullopt, "there is no level file"},
+        {"a_folder", std::nullopt, "cannot read the level file", true},
+        {"a_hundred_thousand_markers", markers + "]", "the level is too large: a level holds at most 4096 pieces"},
+        {"ten_megabytes", "[" + std::string(10 << 20, '5') + "]", "the level is too large: a level holds at most 4096 pieces"},
         {"empty", "", "is empty"},
         {"blank_line", "\n\n", "is empty"},
         {"not_a_level_string", "hello world\n", "not a level string"},
@@ -156,7 +161,7 @@ TEST(LevelFile, UnplayableFilesAreOneClearMessageAndExitTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir d;
-        if (c.content) d.write("level.txt", c.content);
+        if (c.content) d.write("level.txt", *c.content);
         if (c.folder) std::filesystem::create_directory(d.file("level.txt"));
         for (const char* mode : {"--headless --frames 5", "--frames 5"}) {
             Outcome r = korbo(std::string(mode) + " --workdir " + d.path() + " --level " + d.file("level.txt"));
@@ -166,6 +171,29 @@ TEST(LevelFile, UnplayableFilesAreOneClearMessageAndExitTwo) {
             EXPECT_TRUE(r.out.empty());
         }
     }
+}
+
+// Saved by an editor that starts the file with a byte-order mark and ends its line with CRLF.
+TEST(LevelFile, AByteOrderMarkAndCrlfAreReadPast) {
+    TempDir d;
+    std::string line = small_level;
+    line.pop_back();  // its own line break
+    d.write("level.txt", "\xEF\xBB\xBF" + line + "\r\n");
+    Outcome r = korbo("--headless --frames 80 --dump-at 79 --workdir " + d.path() + " --level " + d.file("level.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    int fighters = 0;
+    for (const Seen& s : instances(r.out)) fighters += s.kind == "personaje";
+    EXPECT_EQ(fighters, 2) << r.err;
+}
+
+// A piece beyond the room is skipped with a warning that names the file the player gave.
+TEST(LevelFile, APieceOutsideTheRoomIsReportedInThePlayersFile) {
+    TempDir d;
+    d.write("my level.txt", "[0,528,672,0,576,672,48,552,624,48,600,624,0,5000,96]");
+    Outcome r = korbo("--headless --frames 3 --workdir " + d.path() + " --level '" + d.file("my level.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("outside the room, in " + d.file("my level.txt") + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("nivel_archivo.txt"), std::string::npos) << r.err;
 }
 
 TEST(LevelFile, ALevelIsNotPlayedInAnotherRoom) {

@@ -1,6 +1,15 @@
 // The headless runner as a program: repeatable dumps, screenshots and its refusals.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +40,56 @@ TEST(Runner, TheSameSeedAndScriptGiveTheSameDumpsByteForByte) {
     EXPECT_NE(a.out.find("\"frame\":190,\"room\":\"nivel1\""), std::string::npos);
     EXPECT_NE(a.out.find("\"kind\":\"personaje\""), std::string::npos);
     EXPECT_NE(a.out.find("\"puntos_jugador[0]\""), std::string::npos);
+}
+
+// A run that dumps nothing still says what it played, on stderr, in one line; --quiet says nothing.
+TEST(Runner, AHeadlessRunEndsWithOneLineOfWhatItPlayedUnlessQuiet) {
+    TempDir w, dir;
+    dir.write("go.txt", "3 goto nivel1\n");
+    Outcome r = run("--headless --frames 12 --seed 42 --script " + dir.file("go.txt") + " --workdir " + w.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err, "korbo: played 12 frames, ended in nivel1, seed 42\n");
+    Outcome quiet = run("--headless --quiet --frames 12 --workdir " + w.path());
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
+// Whether some process holds the working directory's lock (a probe that lets it go at once).
+bool locked(const TempDir& w) {
+    int fd = ::open(w.file("korbo.lock").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// A game holds its working directory for as long as it runs: a second game there, headless or in a
+// window, is refused at once; a game killed outright lets it go.
+TEST(Runner, TwoGamesNeverShareAWorkingDirectory) {
+    TempDir w, other;
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        execl(KORBO_BINARY, KORBO_BINARY, "--headless", "--quiet", "--workdir", w.path().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !locked(w); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(locked(w)) << "the first game took the lock";
+    for (const char* mode : {"--headless --frames 1", "--frames 1"}) {
+        Outcome second = run(std::string(mode) + " --workdir " + w.path());
+        EXPECT_EQ(second.status, 1) << mode;
+        EXPECT_EQ(second.err, "korbo: Korbo is already running on " + w.path() +
+                                  "; close it first, or give this one another --workdir\n") << mode;
+        EXPECT_TRUE(second.out.empty()) << mode;
+    }
+    Outcome elsewhere = run("--headless --quiet --frames 1 --workdir " + other.path());
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_FALSE(locked(w)) << "the kernel let the lock go with the killed game";
+    Outcome after = run("--headless --quiet --frames 1 --workdir " + w.path());
+    EXPECT_EQ(after.status, 0) << after.err;
 }
 
 TEST(Runner, EveryAddressTheGameOpensIsADumpLineOfItsOwn) {

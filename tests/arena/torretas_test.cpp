@@ -46,9 +46,6 @@ Vista vista(engine::Instance* i) {
     }
 }
 
-const level::Kind disparan[] = {level::Kind::arma_disparo, level::Kind::arma_disparo2, level::Kind::ballesta,
-                                level::Kind::arma_misil};
-
 /// The projectile a shooting turret fires.
 level::Kind su_bala(level::Kind t) {
     switch (t) {

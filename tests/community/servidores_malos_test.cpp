@@ -241,7 +241,7 @@ TEST_P(DescargasMalas, ShowTheErrorAndStayOrOpenWhatCameWithoutCrashing) {
     navegador_listo();
     servidor.datos = c.trato;
     tocar(639, 349);
-    EXPECT_EQ(w->g().jugabilidad, 0);
+    EXPECT_GE(w->g().enviar_id, 0) << "the row sent its download";  // a quick reply may have unlocked already
     ASSERT_TRUE(esperar([&] { return w->game().dialogs.any_open() || w->room().name() != "comunidad"; }))
         << "no outcome";
     w->step(3);

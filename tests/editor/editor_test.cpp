@@ -138,7 +138,7 @@ TEST(EditorHidden, ControlsHiddenAPieceGoesAnywhereButTheToggleAndAHiddenControl
     m.abrir(1);
     m.tocar(640, 32);
     ASSERT_EQ(m.w.g().visible_opciones, 0);
-    m.tocar(200, 40);    // where the top band was
+    m.tocar(360, 40);    // where the top band was
     m.tocar(1104, 624);  // over the hidden camera pad
     m.tocar(640, 32);    // the toggle itself
     EXPECT_EQ(m.cuantos(K::bloque_normal2), 2);
@@ -153,7 +153,7 @@ TEST(EditorHidden, ControlsHiddenAPieceGoesAnywhereButTheToggleAndAHiddenControl
     m.tocar(640, 32);
     m.tocar(1104, 624);
     EXPECT_EQ(m.cuantos(K::bloque_normal2), 3) << "the hidden camera pad, found first, shields the block under it";
-    m.tocar(200, 40);
+    m.tocar(360, 40);
     EXPECT_EQ(m.cuantos(K::bloque_normal2), 2) << "a block under no control goes";
 }
 

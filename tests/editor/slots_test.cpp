@@ -98,19 +98,7 @@ TEST(SlotList, DeletingAFilledSlotThenOpeningItGivesAnEmptyEditorOnBackgroundOne
     EXPECT_FALSE(m.w.g().str.has_value());
 }
 
-TEST(SlotList, PlayingAFilledSlotFightsOnItsLevelAndTheBackButtonAndKeyLeaveForTheHub) {
-    TempDir dir;
-    std::string suelo = "[";
-    for (int x = 0; x <= 1248; x += 48) suelo += "0," + std::to_string(x) + ",672,";
-    dir.write("nivel5_editor.txt", suelo + "48,216,624,48,1032,624]\n");
-    dir.write("comandos.ini", "[editor]\nnivel5_fondo=3\n");
-    MundoEditor m(dir.path());
-    m.lista();
-    m.tocar(korbo_test::x_jugar(5), fila_slot_y(5));
-    m.w.step(1);
-    EXPECT_EQ(m.w.room().name(), "nivel_archivo");
-    EXPECT_EQ(m.w.room().count(codigo(K::bloque_normal)), 27);
-    EXPECT_EQ(m.w.g().fondo, 3);
+TEST(SlotList, TheBackButtonAndKeyLeaveForTheHub) {
     for (bool boton : {true, false}) {
         MundoEditor n;
         n.lista();

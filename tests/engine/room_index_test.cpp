@@ -30,6 +30,25 @@ struct mark : engine::Instance {
     void on_create() override { sprite_index = game->sprites.find("cell"); }
 };
 
+// A marker fixed in place (in the grid without a body), its box the cell.
+struct pin : engine::Instance {
+    static constexpr int code_of = 934;
+    void on_create() override {
+        sprite_index = game->sprites.find("cell");
+        fixed_in_place = true;
+    }
+};
+
+// A piece of which one spot holds one: a second one made there takes itself away at once.
+struct lone : engine::Instance {
+    static constexpr int code_of = 935;
+    void on_create() override {
+        sprite_index = game->sprites.find("cell");
+        fixed_in_place = true;
+        if (room->instance_place(*this, x, y, code_of)) destroy();
+    }
+};
+
 // What the queries answered before the room had lists and a grid: a scan in creation order.
 struct Scan {
     const engine::Room& r;
@@ -77,6 +96,8 @@ struct RoomIndex : ::testing::Test {
     void SetUp() override {
         w.game().kinds().add<crate>("crate");
         w.game().kinds().add<mark>("mark");
+        w.game().kinds().add<pin>("pin");
+        w.game().kinds().add<lone>("lone");
         w.start_layout("vacia", {pieces({})});
     }
 };
@@ -90,18 +111,19 @@ void PrintTo(const Mix& m, std::ostream* os) { *os << m.name; }
 
 class RoomIndexMix : public RoomIndex, public ::testing::WithParamInterface<Mix> {};
 
-// Pieces of four kinds on and off the 48-pixel grid (some outside the room), some destroyed,
+// Pieces of six kinds on and off the 48-pixel grid (some outside the room), some destroyed,
 // some moved; then many random queries of every sort, each checked against the scan.
 TEST_P(RoomIndexMix, QueriesAnswerAsAScanInCreationOrderWould) {
     engine::Room& r = w.room();
     engine::Rng rng(GetParam().seed);
-    const int codes[] = {block::code_of, block2::code_of, crate::code_of, mark::code_of};
+    const int codes[] = {block::code_of, block2::code_of, crate::code_of, mark::code_of, pin::code_of, lone::code_of};
     std::vector<engine::Instance*> made;
     for (int i = 0; i < GetParam().pieces; ++i) {
-        int code = codes[rng.irandom_range(0, 3)];
+        int code = codes[rng.irandom_range(0, 5)];
         double x = static_cast<double>(rng.irandom_range(-3, 30)) * (rng.irandom_range(0, 3) ? 48 : 17);
         double y = static_cast<double>(rng.irandom_range(-3, 17)) * 48 + (rng.irandom_range(0, 4) ? 0 : 5);
-        made.push_back(r.create(code, x, y));
+        engine::Instance* piece = r.create(code, x, y);
+        if (!piece->destroyed) made.push_back(piece);  // a second lone piece on a spot is gone at once
     }
     w.step(1);
     for (engine::Instance* i : made)
@@ -113,12 +135,13 @@ TEST_P(RoomIndexMix, QueriesAnswerAsAScanInCreationOrderWould) {
     Scan scan{r};
     auto check_all = [&](const char* when) {
         SCOPED_TRACE(when);
-        for (int code : {engine::any_kind, block::code_of, block2::code_of, crate::code_of, mark::code_of})
+        for (int code : {engine::any_kind, block::code_of, block2::code_of, crate::code_of, mark::code_of,
+                         pin::code_of, lone::code_of})
             EXPECT_EQ(r.count(code), scan.count(code)) << "code " << code;
         for (int q = 0; q < 300; ++q) {
             double x = static_cast<double>(rng.irandom_range(-200, 1500));
             double y = static_cast<double>(rng.irandom_range(-200, 900));
-            int code = rng.irandom_range(0, 1) ? engine::any_kind : codes[rng.irandom_range(0, 3)];
+            int code = rng.irandom_range(0, 1) ? engine::any_kind : codes[rng.irandom_range(0, 5)];
             engine::Shape s = engine::Shape::rectangle(x, y, x + static_cast<double>(rng.irandom_range(1, 120)),
                                                        y + static_cast<double>(rng.irandom_range(1, 120)));
             engine::Shape turned = engine::Shape::polygon({{-30, -5}, {30, -5}, {30, 5}, {-30, 5}}, x, y, 1, 1,
@@ -165,6 +188,22 @@ TEST_F(RoomIndex, CountNthAndEachFollowCreationsAndDestructionsAtOnce) {
     EXPECT_EQ(r.count(engine::any_kind), 4);
     EXPECT_EQ(r.count<crate>(), 0) << "a kind never made counts none";
     EXPECT_EQ(r.nth(crate::code_of, 0), nullptr);
+}
+
+TEST_F(RoomIndex, APieceFixedInPlaceIsFoundWhereItWentAndASecondOnItsSpotIsGoneAtOnce) {
+    engine::Room& r = w.room();
+    lone* a = r.create<lone>(96, 96);
+    EXPECT_TRUE(r.create<lone>(96, 96)->destroyed) << "a second piece on the spot";
+    EXPECT_EQ(r.count<lone>(), 1);
+    EXPECT_EQ(r.nth(lone::code_of, 0), a);
+    a->move_to(960, 480);
+    EXPECT_EQ(r.collision_point(970, 490, lone::code_of), a);
+    EXPECT_EQ(r.collision_point(100, 100, lone::code_of), nullptr);
+    EXPECT_FALSE(r.create<lone>(96, 96)->destroyed) << "the spot it left is free again";
+    a->destroy();
+    EXPECT_EQ(r.collision_point(970, 490, lone::code_of), nullptr) << "gone from queries before the sweep";
+    w.step(1);
+    EXPECT_EQ(r.count<lone>(), 1);
 }
 
 TEST_F(RoomIndex, AStaticBlockMovedThroughMoveToIsFoundWhereItWent) {

@@ -67,6 +67,38 @@ TEST(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
     }
 }
 
+// A touch whose X or Y is missing or not a number: the message names the touch's verb, which the
+// parser must still hold after it has read on past it (the sanitizer build catches a dangling one).
+TEST(Script, ATouchWithoutItsPositionNamesItsVerb) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 touch 0 down 5", "touch down needs X and Y"},
+        {"1 touch 0 down nan inf", "touch down needs X and Y"},
+        {"1 touch 0 move x 5", "touch move needs X and Y"},
+        {"1 touch 3 move 5", "touch move needs X and Y"},
+    };
+    for (auto [line, want] : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::Script::parse(line, error)) << "accepted: " << line;
+        EXPECT_EQ(error, std::string("script line 1: ") + want + ": " + line);
+    }
+}
+
+// Saved by an editor that starts the file with a byte-order mark and ends its lines with CRLF.
+TEST(Script, AByteOrderMarkAndCrlfAreReadPast) {
+    const std::string mark = "\xEF\xBB\xBF";
+    std::string error;
+    auto s = engine::Script::parse(mark + "5 key space press\r\n6 set global nombre Ana\r\n", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 2u);
+    EXPECT_EQ(s->events[0].frame, 5);
+    EXPECT_EQ(s->events[1].rest, "Ana");
+    auto recorded = engine::Script::parse(mark + "replay seed=9 room=menu\r\n3 touch 0 up\r\n", error);
+    ASSERT_TRUE(recorded) << error;
+    ASSERT_TRUE(recorded->header && recorded->header->seed);
+    EXPECT_EQ(*recorded->header->seed, 9u);
+    EXPECT_EQ(recorded->header->room, "menu");
+}
+
 TEST(Script, EventsAreOrderedByFrameAndKeepTheirText) {
     std::string error;
     auto s = engine::Script::parse("10 reply 1 My level 1\n2 key space press\n2 set global nombre Ana Mar\n", error);

@@ -8,6 +8,9 @@
 #include "fighters/personaje.h"
 #include "match/clima.h"
 #include "match/contr_juego.h"
+#include "match/nombres.h"
+#include "ui/salas.h"
+#include "ui/textos.h"
 #include "support/recording_canvas.h"
 #include "support/world.h"
 
@@ -291,6 +294,80 @@ TEST_F(Hud, RainDropsMoveDownFrameAfterFrame) {
     w.step(1);
     EXPECT_GT(e->particulas.front().y, first.y + 20);
     EXPECT_GT(e->particulas.front().x, first.x) << "slanted by the wind";
+}
+
+// Every copy of a text drawn this frame, as the box the canvas measures for it.
+std::vector<RecordingCanvas::Text> copies(const RecordingCanvas& canvas, const std::string& s) { return canvas.texts_of(s); }
+
+// The longest nickname of the pool, so that a name that fits shows every name fits.
+std::string longest_nickname() {
+    std::string_view longest;
+    for (std::string_view n : nombres_lista)
+        if (n.size() > longest.size()) longest = n;
+    return std::string(longest);
+}
+
+// A fighter's nickname, at every spawn of every arena, is seen whole: none is cut by the view's sides
+// or its top, even the longest of the pool on a fighter right at the room's edge.
+TEST(Nicknames, StayInsideTheViewAtEverySpawnOfEveryArena) {
+    const std::string name = longest_nickname();
+    for (const std::string& sala : salas_de_lucha()) {
+        SCOPED_TRACE(sala);
+        World w;
+        RecordingCanvas canvas;
+        w.game().use_canvas(&canvas);
+        w.settings("[jugadores]\ncant_jugadores=4\n");
+        w.start(sala);
+        w.step(3);  // spawned one frame after the entry, named one frame later
+        int seen = 0;
+        w.room().each<personaje>([&](personaje& p) { p.nombre = name + std::to_string(p.num.value_or(9)); });
+        w.step(1);
+        const engine::Vec2 size = canvas.text_size(engine::Font::extra_small, name + "0");
+        w.room().each<personaje>([&](personaje& p) {
+            const auto drawn = copies(canvas, p.nombre);
+            ASSERT_FALSE(drawn.empty()) << p.nombre << " at " << p.x << "," << p.y << " was not drawn";
+            ++seen;
+            for (const auto& t : drawn) {
+                EXPECT_GE(t.x - size.x / 2, 0) << p.nombre << " of the fighter at " << p.x << "," << p.y;
+                EXPECT_LE(t.x + size.x / 2, 1280) << p.nombre << " of the fighter at " << p.x << "," << p.y;
+                EXPECT_GE(t.y - size.y / 2, 0) << p.nombre << " of the fighter at " << p.x << "," << p.y;
+            }
+        });
+        EXPECT_EQ(seen, 4) << "four fighters spawned";
+    }
+}
+
+// The banner that names the bout's winner keeps clear of the winner's own nickname, wherever the
+// winner stands when it slides in.
+TEST_F(Hud, TheWinnerBannerNeverCoversTheWinnersName) {
+    start("arena_banner", 2);
+    w.step(70);
+    personaje* winner = fighter(0);
+    ASSERT_NE(winner, nullptr);
+    bool first = true;
+    for (double y : {420.0, 400.0, 380.0, 160.0}) {
+        SCOPED_TRACE(y);
+        winner->move_to(640, y);
+        winner->set_phy_speed(0, 0);
+        if (personaje* other = fighter(1)) other->vida = 0;
+        w.step(first ? 25 : 2);  // the banner slides in to the middle, 50 pixels a frame
+        first = false;
+        ASSERT_TRUE(w.g().ganador_partida.has_value());
+        const std::string banner = texto(w.game(), Texto::ganador);
+        const auto banners = canvas.texts_of(banner);
+        const auto names = canvas.texts_of(winner->nombre);
+        ASSERT_FALSE(banners.empty());
+        ASSERT_FALSE(names.empty());
+        const engine::Vec2 bs = canvas.text_size(engine::Font::large, banner);
+        const engine::Vec2 ns = canvas.text_size(engine::Font::extra_small, winner->nombre);
+        for (const auto& b : banners)
+            for (const auto& n : names) {
+                const bool apart_x = b.x + bs.x / 2 <= n.x - ns.x / 2 || n.x + ns.x / 2 <= b.x - bs.x / 2;
+                const bool apart_y = b.y + bs.y / 2 <= n.y - ns.y / 2 || n.y + ns.y / 2 <= b.y - bs.y / 2;
+                EXPECT_TRUE(apart_x || apart_y) << "banner at " << b.x << "," << b.y << ", name at " << n.x << ","
+                                                << n.y << " of the winner at " << winner->x << "," << winner->y;
+            }
+    }
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ struct MoveOnCase {
     int pasada_despues;
 };
 
+// Declared before the test that prints it: Clang looks a printer up where the test is written.
+/// A case reads as its name in test listings and failures.
+void PrintTo(const MoveOnCase& c, std::ostream* os) { *os << std::string(c.desde) + "_mode" + std::to_string(c.modo) + "_pass" + std::to_string(c.pasada); }
+
 class MoveOnWithEveryArena : public ::testing::TestWithParam<MoveOnCase> {};
 
 TEST_P(MoveOnWithEveryArena, FollowsTheModesTable) {
@@ -113,9 +117,6 @@ TEST_P(MoveOnWithEveryArena, FollowsTheModesTable) {
     }
     EXPECT_EQ(w.g().pasada_nivel, c.pasada_despues);
 }
-
-/// A case reads as its name in test listings and failures.
-void PrintTo(const MoveOnCase& c, std::ostream* os) { *os << std::string(c.desde) + "_mode" + std::to_string(c.modo) + "_pass" + std::to_string(c.pasada); }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MoveOnWithEveryArena,

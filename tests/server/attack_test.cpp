@@ -326,7 +326,7 @@ TEST_F(Attack, HeadsAreBounded) {
 // Oversized heads used to be read whole and leave their memory behind: a thousand of them now leave
 // the server's resident memory where it was.
 TEST_F(Attack, AThousandOversizedHeadsLeaveMemoryFlat) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(KORBO_SANITIZED)
     // The sanitizer sets freed memory aside to catch late uses; without that it is reused as in a
     // plain build, which is what this measures.
     const char* given = std::getenv("ASAN_OPTIONS");
@@ -354,7 +354,7 @@ TEST_F(Attack, AThousandOversizedHeadsLeaveMemoryFlat) {
 // however many it opens; another address is served meanwhile; and once the stalled ones close, what
 // their buffers held goes back to the system.
 TEST_F(Attack, StalledUploadsFromOneAddressAreBoundedAndTheirMemoryReturns) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(KORBO_SANITIZED)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
 #endif
     ASSERT_GT(start({"--io-threads", "2", "--timeout", "60", "--header-timeout", "60", "--max-connections", "20000"}), 0);

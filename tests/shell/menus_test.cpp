@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
-
 #include <set>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "shell/contr_menu2.h"
 #include "shell/personaje_muestra.h"
 #include "shell/puertas.h"
+#include "match/nombres.h"
 #include "support/recording_canvas.h"
 #include "support/world.h"
 #include "ui/boton_volver.h"
@@ -395,17 +396,51 @@ TEST(SampleFighter, RunsAtTenTurnsAtPlainBlocksOnlyAndPausesTenFramesAfterATurn)
     EXPECT_GE(vueltas, 3) << "to and fro between the walls";
 }
 
-TEST(SampleFighter, ShowsKorboFiftyPixelsAboveItOutlined) {
+// Each sample fighter shows a nickname of the pool fifty pixels above it, outlined; none is the
+// player's name, and no two samples share one.
+TEST(SampleFighter, ShowsANicknameOfThePoolThatIsNotThePlayersFiftyPixelsAboveIt) {
     World w;
     w.start("nivel_principio2");
     RecordingCanvas canvas;
     w.game().use_canvas(&canvas);
     w.step(1);
-    auto* m = w.room().first<personaje_muestra>();
-    const auto* nombre = canvas.fill_at("Korbo", m->x, m->y - 50);
-    ASSERT_NE(nombre, nullptr);
-    EXPECT_EQ(nombre->font, engine::Font::extra_small);
-    EXPECT_EQ(canvas.texts_of("Korbo").size() % 9, 0u) << "every name outlined";
+    std::set<std::string> seen;
+    w.room().each<personaje_muestra>([&](personaje_muestra& m) {
+        EXPECT_NE(m.nombre, w.g().nombre) << "a sample named like the player";
+        EXPECT_NE(std::find(nombres_lista.begin(), nombres_lista.end(), m.nombre), nombres_lista.end()) << m.nombre;
+        EXPECT_TRUE(seen.insert(m.nombre).second) << m.nombre << " twice";
+        const auto* nombre = canvas.fill_at(m.nombre, m.x, m.y - 50);
+        ASSERT_NE(nombre, nullptr) << m.nombre;
+        EXPECT_EQ(nombre->font, engine::Font::extra_small);
+        EXPECT_EQ(canvas.texts_of(m.nombre).size() % 9, 0u) << "every name outlined";
+    });
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(canvas.has_text("Korbo") && canvas.texts_of("Korbo").size() > 9) << "only the player's fighter is Korbo";
+}
+
+// The samples run through each other and through the player's fighter: over twenty seconds each
+// keeps running at its speed but for its turns at the walls, and the player's fighter is not pushed.
+TEST(SampleFighter, RunToAndFroWithoutPilingUpOrPushingThePlayer) {
+    World w;
+    w.start("nivel_principio2");
+    w.step(60);  // the player's fighter has landed
+    personaje* jugador = w.room().first<personaje>();
+    ASSERT_NE(jugador, nullptr);
+    const double x0 = jugador->x;
+    std::vector<double> before;
+    w.room().each<personaje_muestra>([&](personaje_muestra& m) { before.push_back(m.x); });
+    ASSERT_EQ(before.size(), 4u);
+    std::vector<int> slow(4, 0);
+    for (int f = 0; f < 600; ++f) {
+        w.step(1);
+        size_t i = 0;
+        w.room().each<personaje_muestra>([&](personaje_muestra& m) {
+            if (std::fabs(m.x - before[i]) < 5) ++slow[i];
+            before[i++] = m.x;
+        });
+    }
+    for (size_t i = 0; i < 4; ++i) EXPECT_LT(slow[i], 30) << "sample " << i << " was held back in " << slow[i] << " of 600 frames";
+    EXPECT_NEAR(jugador->x, x0, 2) << "the samples pushed the player's fighter";
 }
 
 TEST(SharedLevelRoom, TheTitleAndMenuKindsCreatedThereRemoveThemselves) {

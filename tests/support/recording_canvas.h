@@ -54,6 +54,20 @@ public:
         sprites.push_back({s, frame, x, y, xs, ys, angle, tint, a});
     }
 
+    /// A text's size as the game's font roughly gives it: 0.62 of the point size a character, 1.2 of
+    /// it a line (DejaVu Sans Bold at the window's point sizes), so that texts fitted by measure can
+    /// be checked for where they fall.
+    engine::Vec2 text_size(engine::Font f, std::string_view s) override {
+        const double pt = point_size(f);
+        double chars = 0;
+        for (unsigned char c : s) chars += (c & 0xC0) != 0x80;  // code points, not bytes
+        return {0.62 * pt * chars, 1.2 * pt};
+    }
+    static double point_size(engine::Font f) {
+        static const double points[] = {64, 36, 26, 18, 30};
+        return points[static_cast<int>(f) % 5];
+    }
+
     /// The texts drawn with this content, in drawing order.
     std::vector<Text> texts_of(const std::string& s) const {
         std::vector<Text> out;
