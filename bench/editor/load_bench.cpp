@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_dir.h"
 #include "editor/archivo_nivel.h"
 #include "engine/game.h"
 #include "game/korbo.h"
@@ -32,10 +33,8 @@ std::string nivel_lleno(const engine::Game& g, int n) {
 }
 
 void BM_AbrirSlotLleno(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "korbo-bench-editor";
-    std::filesystem::create_directories(dir);
     engine::GameConfig cfg;
-    cfg.workdir = dir.string();
+    cfg.workdir = bench::own_dir("editor");
     engine::Game game(cfg, engine::Services{});
     preparar_juego(game);
     game.workdir().write_atomic(archivo_slot(1), nivel_lleno(game, static_cast<int>(state.range(0))) + "\n");

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "bench_dir.h"
 #include "engine/game.h"
 #include "engine/ini.h"
 #include "game/arranque.h"
@@ -30,8 +31,7 @@ std::string keys() {
 }
 
 std::string workdir_with(const std::string& name, const std::string& content) {
-    auto dir = std::filesystem::temp_directory_path() / ("korbo-bench-settings-" + name);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::own_dir("settings-" + name);
     std::ofstream(dir / archivo_ajustes, std::ios::binary) << content;
     return dir.string();
 }

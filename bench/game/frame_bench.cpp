@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench_dir.h"
 #include "app/runners.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
@@ -51,17 +52,13 @@ std::vector<std::string> scene_layout(const engine::Game& g, int pieces) {
     return {level::write_pieces(rest), level::write_pieces(slots)};
 }
 
-std::string bench_dir() {
-    auto p = std::filesystem::temp_directory_path() / "korbo-bench";
-    std::filesystem::create_directories(p);
-    return p.string();
-}
+std::string bench_dir() { return bench::own_dir("game"); }
 
 // A bout with four fighters in `room` (or a scene of that many pieces), past its countdown.
-std::unique_ptr<engine::Game> bout(const std::string& room, int scene_pieces = 0) {
+std::unique_ptr<engine::Game> bout(const std::string& room, int scene_pieces = 0, uint64_t seed = 3) {
     engine::GameConfig c;
     c.workdir = bench_dir();
-    c.seed = 3;
+    c.seed = seed;
     auto game = std::make_unique<engine::Game>(c, engine::Services{});
     preparar_juego(*game);
     globales(*game).cant_enemigos = 4;
@@ -86,14 +83,41 @@ void report_frames(benchmark::State& state, std::vector<double>& ms) {
     state.counters["max_ms"] = ms.back();
 }
 
+// Four fighters in every timed frame: when one falls, the clock stops while a bout of the next seed
+// starts past its countdown. `fresh` makes the new bout ready to go on (a canvas to draw on).
+struct FourFighters {
+    std::string room;
+    int pieces = 0;
+    uint64_t seed = 3;
+    int bouts = 1;
+    int fewest = 4;  ///< the fewest fighters any timed frame started with
+    std::unique_ptr<engine::Game> game = bout(room, pieces, seed);
+    template <typename Fresh>
+    void keep(benchmark::State& state, Fresh&& fresh) {
+        if (game->room().count<personaje>() >= 4 && en_juego_(*game)) return;
+        state.PauseTiming();
+        game = bout(room, pieces, ++seed);
+        ++bouts;
+        fresh(*game);
+        state.ResumeTiming();
+    }
+    void note(benchmark::State& state) {
+        state.counters["fighters"] = fewest;
+        state.counters["bouts"] = bouts;
+    }
+    static bool en_juego_(engine::Game& g) { return globales(g).jugabilidad == 1; }
+};
+
 void BM_SimulatedFrame(benchmark::State& state) {
-    auto game = bout("nivel1");
+    FourFighters four{"nivel1"};
     long f = 0;
     for (auto _ : state) {
-        steer(*game, f++);
-        game->frame();
+        four.keep(state, [](engine::Game&) {});
+        four.fewest = std::min(four.fewest, four.game->room().count<personaje>());
+        steer(*four.game, f++);
+        four.game->frame();
     }
-    state.counters["fighters"] = game->room().count<personaje>();
+    four.note(state);
 }
 BENCHMARK(BM_SimulatedFrame)->Unit(benchmark::kMicrosecond);
 
@@ -107,19 +131,24 @@ void BM_RenderedFrame(benchmark::State& state) {
         return;
     }
     const int pieces = static_cast<int>(state.range(0));
-    auto game = pieces > 0 ? bout("escena_bench", pieces) : bout("nivel1");
-    game->use_canvas(canvas.get());
-    for (int i = 0; i < 3; ++i) game->frame();  // the frames it shows are rasterised
+    FourFighters four{pieces > 0 ? "escena_bench" : "nivel1", pieces};
+    auto ready = [&](engine::Game& g) {
+        g.use_canvas(canvas.get());
+        for (int i = 0; i < 3; ++i) g.frame();  // the frames it shows are rasterised
+    };
+    ready(*four.game);
     std::vector<double> ms;
     long f = 0;
     for (auto _ : state) {
-        steer(*game, f++);
+        four.keep(state, ready);
+        four.fewest = std::min(four.fewest, four.game->room().count<personaje>());
+        steer(*four.game, f++);
         const auto t = Clock::now();
-        game->frame();
+        four.game->frame();
         ms.push_back(ms_since(t));
     }
     report_frames(state, ms);
-    state.counters["fighters"] = game->room().count<personaje>();
+    four.note(state);
     const sdl::SdlCanvas::LayerStats layer = canvas->layer_stats();
     state.counters["layer_calls"] = layer.calls;
     state.counters["rebuilds"] = static_cast<double>(layer.rebuilds);

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "engine/game.h"
 #include "level/kind_codes.h"
 #include "level/level_string.h"
@@ -133,11 +134,7 @@ Scene generated_scene(int n, bool filler_first) {
 
 // --- the game -----------------------------------------------------------------------------------
 
-std::string bench_dir() {
-    auto p = std::filesystem::temp_directory_path() / "korbo-bench-scene";
-    std::filesystem::create_directories(p);
-    return p.string();
-}
+std::string bench_dir() { return bench::own_dir("scene"); }
 
 // The room `--level` builds from a level (the bout controller, the controls, the level's pieces),
 // with the scene's mass below the room before or after the level's pieces.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "game/korbo.h"
@@ -83,11 +84,7 @@ const Tirador tiradores[] = {
 };
 
 std::unique_ptr<engine::Game> partida() {
-    static std::string dir = [] {
-        auto p = std::filesystem::temp_directory_path() / "korbo-bench-stress";
-        std::filesystem::create_directories(p);
-        return p.string();
-    }();
+    static const std::string dir = bench::own_dir("stress");
     engine::GameConfig c;
     c.workdir = dir;
     c.seed = 5;

@@ -72,6 +72,7 @@ void contr_nivel_comunidad::on_room_start() {
     puntuar = 1;
     num_pos.reset();
     gl.editor = 0;
+    gl.probar = 0;  // a shared level is no test play of the editor's
     gl.direccion.reset();
     gl.ganador_partida.reset();
     contr_ganador_partida = 0;

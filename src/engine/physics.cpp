@@ -190,9 +190,10 @@ void Physics::query(const Rect& area, std::vector<Instance*>& out) {
 
 void Physics::step() {
     world_->Step(static_cast<float>(1.0 / frames_per_second), 8, 3);
-    // Box2D finds the pairs that came to overlap at the end of a step and tests them at the start of the next: a step
-    // of no time tests them now, so that two bodies touch in the frame they meet, as the game's contacts expect.
-    world_->Step(0, 0, 0);
+    // Box2D finds the pairs that came to overlap at the end of a step and tests them at the start of the next: they
+    // are tested now, so that two bodies touch in the frame they meet, as the game's contacts expect. This is all a
+    // step of no time would do, without its pass over every body to clear forces the step has cleared already.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).Collide();
     touching_.clear();
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsEnabled()) continue;
