@@ -5,7 +5,9 @@
 
 #include "engine/game.h"
 #include "engine/ini.h"
+#include "level/level_file.h"
 #include "level/kind_codes.h"
+#include "level/level_file.h"
 #include "level/piece_bounds.h"
 #include "state/globales.h"
 #include "ui/ajustes.h"
@@ -42,11 +44,27 @@ int cargar_nivel_editor(engine::Game& game, const std::string& archivo) {
         g.str.reset();
         return 0;
     }
+    // A level past the limit is refused before it is read, as every reader of levels refuses it.
+    if (level::too_large_a_level(*linea)) {
+        g.str.reset();
+        std::string aviso(level::too_large);
+        aviso[0] = static_cast<char>(aviso[0] - 'a' + 'A');
+        game.dialogs.show_message(aviso);
+        game.warn("korbo: the level file " + archivo + ": " + std::string(level::too_large));
+        return 0;
+    }
     g.str = *linea;
     engine::Room& room = game.room();
     int hechas = 0, fuera = 0, marcadores = 0;
     constexpr int marcador = level::code(level::Kind::contr_pos_jugadores);
-    for (const level::Piece& p : level::salvage_pieces(*linea)) {
+    std::vector<level::Piece> piezas = level::salvage_pieces(level::trim_level_text(*linea));
+    // No more than any level may hold: the rest of a damaged or foreign file stays out.
+    if (piezas.size() > level::max_pieces) {
+        game.warn("korbo: " + archivo + " holds " + std::to_string(piezas.size()) + " pieces; the editor opens its first " +
+                  std::to_string(level::max_pieces));
+        piezas.resize(level::max_pieces);
+    }
+    for (const level::Piece& p : piezas) {
         if (!level::stored_in_levels(p.code) || !game.kinds().by_code(p.code)) continue;
         // The editor holds the four markers it can make: the first four of the file.
         if (p.code == marcador && ++marcadores > 4) continue;
