@@ -34,6 +34,8 @@
 
 #include "level_service.h"
 #include "request_log.h"
+#include "level/server_paths.h"
+#include "web_pages.h"
 
 namespace level_server {
 namespace {
@@ -46,16 +48,20 @@ std::int64_t now_ms() {
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-std::string serialize(int status, std::string_view body, bool close, bool head_only, std::string_view allow) {
+std::string serialize(int status, std::string_view body, bool close, bool head_only, std::string_view allow,
+                      std::string_view content_type = {}, std::string_view headers = {}) {
     std::string out;
-    out.reserve(128 + body.size());
+    out.reserve(128 + headers.size() + body.size());
     out += "HTTP/1.1 ";
     out += std::to_string(status);
     out += ' ';
     out += status_text(status);
-    out += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+    out += "\r\nContent-Type: ";
+    out += content_type.empty() ? std::string_view("text/plain; charset=utf-8") : content_type;
+    out += "\r\nContent-Length: ";
     out += std::to_string(body.size());
     out += "\r\n";
+    out += headers;
     if (!allow.empty()) {
         out += "Allow: ";
         out += allow;
@@ -142,13 +148,20 @@ struct Job {
     bool keep_alive = true;
     Clock::time_point started;
     Clock::time_point queued{};
+    std::int64_t web_text = 0;  ///< a level's text as a file for a browser, rather than the game's download
+    bool head_only = false;
 };
+
+Reply from_web(WebReply w) { return Reply{w.status, std::move(w.body), 0, std::move(w.content_type), std::move(w.headers)}; }
+
+std::string download_form(std::int64_t id) { return "id=" + std::to_string(id); }
 
 struct Done {
     int fd = -1;
     std::uint64_t gen = 0;
     Reply reply;
     bool keep_alive = true;
+    bool head_only = false;
     std::string method, path;
     Clock::time_point started;
 };
@@ -383,7 +396,7 @@ struct Loop {
             auto it = conns.find(d.fd);
             if (it == conns.end() || it->second->gen != d.gen || it->second->phase != Conn::Phase::busy) continue;
             Conn& c = *it->second;
-            send_reply(c, d.reply, d.keep_alive, false, {}, d.method, d.path, d.started);
+            send_reply(c, d.reply, d.keep_alive, d.head_only, {}, d.method, d.path, d.started);
             if (conns.count(d.fd) && c.phase == Conn::Phase::idle) resume(c);
         }
     }
@@ -589,6 +602,26 @@ struct Loop {
             return send_reply(c, {405, "only get and head are allowed here"}, keep, false, "GET, HEAD", req.method,
                               req.path, c.started);
         }
+        if (is_web_path(req.path)) {
+            if (req.method != "GET" && !is_head)
+                return send_reply(c, {405, "only get and head are allowed here"}, keep, false, "GET, HEAD", req.method, req.path,
+                                  c.started);
+            if (auto id = web_text_id(req.path)) {
+                if (auto answer = srv.service.download_from_memory(download_form(*id)))
+                    return send_reply(c, from_web(web_text(*id, answer->status, answer->body)), keep, is_head, {}, req.method,
+                                      req.path, c.started);
+                c.phase = Conn::Phase::busy;
+                Job job{this, c.fd, c.gen, std::move(req.method), std::move(req.path), {}, c.client, keep, c.started};
+                job.web_text = *id;
+                job.head_only = is_head;
+                srv.submit(srv.reads, std::move(job));
+                return;
+            }
+            const size_t q = req.target.find('?');
+            const std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
+            return send_reply(c, from_web(web_page(srv.service.lists(), req.path, query)), keep, is_head, {}, req.method, req.path,
+                              c.started);
+        }
         if (!LevelService::is_game_path(req.path))
             return send_reply(c, {404, "unknown path"}, keep, is_head, {}, req.method, req.path, c.started);
         if (req.method != "POST")
@@ -631,7 +664,7 @@ struct Loop {
         srv.log.record(method, path, reply.status, started == Clock::time_point{} ? 0 : ms_since(started),
                        c.client.empty() ? c.ip : c.client, reply.level_id);
         c.client.clear();
-        c.out += serialize(reply.status, reply.body, !keep, head_only, allow);
+        c.out += serialize(reply.status, reply.body, !keep, head_only, allow, reply.content_type, reply.headers);
         c.close_after_write = !keep;
         c.phase = Conn::Phase::writing;
         c.deadline = now_ms() + 1000LL * srv.options.timeout_seconds;
@@ -772,9 +805,19 @@ void HttpServer::Impl::worker(Jobs& from) {
         try {
             // A read that waited past the database's deadline behind others (the database stopped
             // answering) is refused unread: its reader would only wait as long again.
+            d.head_only = job.head_only;
             if (&from == &reads && options.read_wait_ms > 0 &&
                 Clock::now() - job.queued > std::chrono::milliseconds(options.read_wait_ms)) {
-                d.reply = LevelService::refusal(job.path, 503, "the level store did not answer in time, try again later");
+                d.reply = job.web_text ? from_web(web_text(job.web_text, 503, {}))
+                                       : LevelService::refusal(job.path, 503, "the level store did not answer in time, try again later");
+            } else if (job.web_text) {
+                Reply r;
+                try {
+                    r = *service.post(level::paths::download, download_form(job.web_text), job.ip);
+                } catch (const std::exception&) {
+                    r.status = 503;
+                }
+                d.reply = from_web(web_text(job.web_text, r.status, r.body));
             } else {
                 auto r = service.post(job.path, job.body, job.ip);
                 d.reply = r ? std::move(*r) : Reply{404, "unknown path"};

@@ -35,6 +35,8 @@ struct Reply {
     int status = 200;
     std::string body;
     std::int64_t level_id = 0;  ///< the stored level of an upload, for the request log; 0 otherwise
+    std::string content_type{};  ///< empty: plain text
+    std::string headers{};       ///< more header lines, each ending in CR LF
 };
 
 class LevelService {

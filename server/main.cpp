@@ -117,6 +117,10 @@ int serve(const Options& o) {
 
 }  // namespace
 
+// In a sanitizer build: libpqxx loses the result libpq made for a statement sent on a connection the
+// database has just closed, inside the library; the leak checker is told to overlook that one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx-6.4.so\n"; }
+
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     // Request buffers of 64 KiB and more are mapped on their own and unmapped when freed, whatever

@@ -179,9 +179,12 @@ run_load postgresql "$port" "$phases"
 stop_servers
 
 # --- PostgreSQL behind nginx with deploy/'s configuration: one server, then two.
+mkdir -p "$work/nginx-cache"
+chmod 777 "$work/nginx-cache"
 proxy_site() {  # port of the proxy, ports of the servers...
   local listen=$1 first=$2 second=${3:-}
   sed -e "s/127\.0\.0\.1:8088/127.0.0.1:$first/" -e "s/listen 80;/listen 127.0.0.1:$listen;/" -e "/listen \[::\]:80;/d" \
+    -e "s|/var/cache/nginx/korbo-levels|$work/nginx-cache|" \
     "$root/deploy/nginx/korbo-levels.conf" |
     if [ -n "$second" ]; then sed -e "s/127\.0\.0\.1:8089/127.0.0.1:$second/"; else sed -e "/127\.0\.0\.1:8089/d"; fi
 }

@@ -53,6 +53,12 @@ public:
     Nginx(const TempDir& dir, int port_a, int port_b) : dir_(dir.file("nginx")) {
         std::filesystem::create_directories(dir_ + "/tmp");
         std::filesystem::permissions(dir_ + "/tmp", std::filesystem::perms::all);
+        // The pages' cache, the workers' to write: they run as an unprivileged user when the test
+        // runs as root, and must be able to pass through the test's folder to reach it.
+        std::filesystem::create_directories(dir_ + "/tmp/cache");
+        std::filesystem::permissions(dir_ + "/tmp/cache", std::filesystem::perms::all);
+        std::filesystem::permissions(std::filesystem::path(dir_).parent_path(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
         std::string site = read_file(std::string(KORBO_SOURCE_DIR) + "/deploy/nginx/korbo-levels.conf");
         if (site.empty()) throw std::runtime_error("deploy/nginx/korbo-levels.conf is missing");
         port_ = free_port();
@@ -60,6 +66,7 @@ public:
         site = std::regex_replace(site, std::regex("127\\.0\\.0\\.1:8089"), "127.0.0.1:" + std::to_string(port_b));
         site = std::regex_replace(site, std::regex("listen 80;"), "listen 127.0.0.1:" + std::to_string(port_) + ";");
         site = std::regex_replace(site, std::regex("listen \\[::\\]:80;"), "");
+        site = std::regex_replace(site, std::regex("/var/cache/nginx/korbo-levels"), dir_ + "/tmp/cache");
         std::ofstream(dir_ + "/site.conf") << site;
         std::ofstream(dir_ + "/nginx.conf") << "worker_processes 1;\npid " << dir_ << "/nginx.pid;\nerror_log " << dir_
                                             << "/error.log;\nevents { worker_connections 1024; }\nhttp {\n  access_log off;\n"
@@ -144,6 +151,25 @@ TEST(DeployNginx, BalancesTwoServersThatSeeTheClientsAndSurvivesOneDying) {
         std::string page = Client(nginx.port()).post("/korbo_recibir_niveles_nuevos.php", "cantidad=8&pagina=1").body;
         return std::count(page.begin(), page.end(), ';') == levels;
     }));
+
+    // The web pages pass through, and nginx keeps them for the few seconds the servers allow.
+    {
+        httplib::Client web("127.0.0.1", nginx.port());
+        auto first = web.Get("/levels/1");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->status, 200) << nginx.errors();
+        EXPECT_NE(first->body.find("<h2>C"), std::string::npos) << first->body;
+        EXPECT_EQ(first->get_header_value("X-Cache-Status"), "MISS");
+        auto again = web.Get("/levels/1");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->get_header_value("X-Cache-Status"), "HIT") << "nginx did not keep the page";
+        auto list = web.Get("/?sort=best");
+        ASSERT_TRUE(list);
+        EXPECT_NE(list->body.find("href=\"/levels/1\""), std::string::npos) << list->body;
+        auto text = web.Get("/levels/1.txt");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->body, level_text(2) + "\n");
+    }
 
     a.signal(SIGTERM);  // flushes its log; then it is gone, like a crashed one, for nginx
     ASSERT_EQ(a.wait(), 0);
