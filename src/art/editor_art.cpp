@@ -291,4 +291,58 @@ Canvas draw_background_preview(int fondo) {
     return c;
 }
 
+Canvas draw_tutorial_button() {
+    Canvas c(72, 72);
+    disc_button(c, {36, 36}, 32, rgb(0x2e86de));
+    Canvas icon(72, 72);
+    icon.stroke_polyline(arc_points({36, 29}, 10, 160, -60, 10), 6.5f, Paint(kInk));
+    icon.stroke_polyline(arc_points({36, 29}, 10, 160, -60, 10), 4.f, Paint(kWhite));
+    icon.fill_capsule({36, 38}, {36, 43}, 3.4f, Paint(kInk));
+    icon.fill_capsule({36, 38}, {36, 43}, 2.f, Paint(kWhite));
+    icon.fill_circle({36, 52}, 4, Paint(kInk));
+    icon.fill_circle({36, 52}, 2.6f, Paint(kWhite));
+    c.draw(with_shadow(icon, 2, 2));
+    return c;
+}
+
+Canvas draw_tutorial_ok() {
+    Canvas c(120, 120);
+    disc_button(c, {60, 60}, 54, rgb(0x3f9b2f));
+    Canvas icon(120, 120);
+    icon.stroke_polyline({{36, 62}, {52, 78}, {84, 42}}, 10, Paint(kInk));
+    icon.stroke_polyline({{36, 62}, {52, 78}, {84, 42}}, 6.5f, Paint(kWhite));
+    c.draw(with_shadow(icon, 3, 3));
+    return c;
+}
+
+Canvas draw_tutorial_finish() {
+    Canvas c(120, 120);
+    disc_button(c, {60, 60}, 54, rgb(0xe0a21c));
+    Canvas icon(120, 120);
+    Pen p{icon, Xform{}, kInk, 2.5f};
+    p.rect(38, 30, 43, 92, rgb(0x5a3a0a));
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k)
+            icon.fill_rect(43 + 10 * k, 30 + 10 * r, 53 + 10 * k, 40 + 10 * r, Paint((r + k) % 2 ? kInk : kWhite));
+    c.draw(with_shadow(icon, 3, 3));
+    return c;
+}
+
+Canvas draw_tutorial_arrow(int dir) {
+    Canvas icon(72, 96);
+    Pen p{icon, Xform::at({36, 48}, dir > 0 ? -90.f : 90.f), kInk, 3};
+    p.poly({{-38, -12}, {6, -12}, {6, -28}, {38, 0}, {6, 28}, {6, 12}, {-38, 12}}, rgb(0xffd54a));
+    return with_shadow(icon, 3, 3);
+}
+
+Canvas draw_tutorial_hand() {
+    Canvas icon(96, 96);
+    Pen p{icon, Xform{}, kInk, 2.5f};
+    p.round_rect(30, 44, 70, 84, 12, rgb(0xf2d6a0));          // the palm
+    p.round_rect(40, 10, 52, 56, 6, rgb(0xf2d6a0));           // the finger that points
+    for (int k = 0; k < 3; ++k) p.round_rect(52 + 0.f, 44 + 10.f * k, 76, 54 + 10.f * k, 5, rgb(0xf2d6a0));
+    p.round_rect(22, 54, 36, 72, 6, rgb(0xf2d6a0));           // the thumb
+    return with_shadow(icon, 3, 3);
+}
+
 }  // namespace art

@@ -23,6 +23,12 @@ Canvas draw_background_button();  ///< 72 x 72, a small framed landscape
 /// 400 x 240, background `fondo` (1..4) shrunk into a frame: the chooser's preview of it.
 Canvas draw_background_preview(int fondo);
 
+Canvas draw_tutorial_button();    ///< 72 x 72, a disc with a question mark
+Canvas draw_tutorial_ok();        ///< 120 x 120, a green disc with a tick
+Canvas draw_tutorial_finish();    ///< 120 x 120, a gold disc with a chequered flag
+Canvas draw_tutorial_arrow(int dir);  ///< 72 x 96, a bold arrow pointing down (+1) or up (-1)
+Canvas draw_tutorial_hand();      ///< 96 x 96, a pointing hand, finger up
+
 /// The sprite each palette entry shows, by palette index 0..27: the kinds' own pictures. The kinds
 /// name the same icons in their palette traits; a test holds the two together.
 extern const char* const palette_icons[28];

@@ -206,6 +206,12 @@ void add_editor(std::vector<Entry>& out) {
     out.push_back({centred("stop_editor", 1, 96, 96), [](int) { return draw_stop_button(); }});
     out.push_back({centred("cambiar_fondo", 1, 72, 72), [](int) { return draw_background_button(); }});
     out.push_back({centred("comprobar_nivel", 1, 72, 72), [](int) { return draw_check_button(); }});
+    out.push_back({centred("tutorial_boton", 1, 72, 72), [](int) { return draw_tutorial_button(); }});
+    out.push_back({centred("tutorial_ok", 1, 120, 120), [](int) { return draw_tutorial_ok(); }});
+    out.push_back({centred("tutorial_finish", 1, 120, 120), [](int) { return draw_tutorial_finish(); }});
+    out.push_back({centred("tutorial_flecha_abajo", 1, 72, 96), [](int) { return draw_tutorial_arrow(1); }});
+    out.push_back({centred("tutorial_flecha_arriba", 1, 72, 96), [](int) { return draw_tutorial_arrow(-1); }});
+    out.push_back({centred("tutorial_mano", 1, 96, 96), [](int) { return draw_tutorial_hand(); }});
     for (int n = 1; n <= 4; ++n)
         out.push_back({centred("cambiar_fondo" + std::to_string(n), 1, 400, 240),
                        [n](int) { return draw_background_preview(n); }});

@@ -7,6 +7,7 @@
 #include "editor/archivo_nivel.h"
 #include "editor/comprobar_nivel.h"
 #include "editor/controles_editor.h"
+#include "editor/tutorial.h"
 #include "engine/game.h"
 #include "level/kind_codes.h"
 #include "state/globales.h"
@@ -95,8 +96,10 @@ void contr_editor2::iniciar_edicion() {
     room->create<sombra_editor>(0, 0);
     for (int c = 0; c < 14; ++c)
         if (sel_objetos* s = room->create<sel_objetos>(celda_paleta_a(c), celda_paleta_b(c))) s->obj = c;
+    room->create<tutorial_boton>(0, 0);
     // Last: the other controls see its panel still open in the frame of the tap that closes it.
     room->create<comprobar_nivel>(0, 0);
+    room->create<tutorial_editor>(0, 0);
 }
 
 void contr_editor2::on_step() {
@@ -167,8 +170,12 @@ void contr_editor2::tocar(int dedo, const engine::Touch& t) {
     });
     const bool mostrados = g.visible_opciones == 1;
     const bool puede = g.jugabilidad == 1 && !panel_abierto(*room);
+    // The tour lets the finger place at its step 2 and delete at its step 4, off its OK button.
+    const bool en_ok = sobre_ok(*room, t);
+    const bool borra = puede || (g.paso_tutorial == 4 && !en_ok);
+    const bool pone = puede || (g.paso_tutorial == 2 && !en_ok);
 
-    if (puede && g.destruir == 1) {
+    if (borra && g.destruir == 1) {
         if (mostrados ? en_banda && !sobre_opciones : !sobre_opciones) {
             // The first thing found under the finger; with the controls hidden, a hidden control
             // found first shields whatever lies under it.
@@ -176,7 +183,7 @@ void contr_editor2::tocar(int dedo, const engine::Touch& t) {
             if (i && (mostrados || i->visible) && es_pieza(*i)) quitar(*i, dedo);
         }
     }
-    if (puede && g.editor == 1 && g.destruir == 0) {
+    if (pone && g.editor == 1 && g.destruir == 0) {
         X = std::floor(p.x / cuadricula) * cuadricula;
         Y = std::floor(p.y / cuadricula) * cuadricula;
         if (mostrados ? en_banda : !sobre_opciones) crear_obj_editor(dedo);

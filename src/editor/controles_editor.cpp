@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "editor/comprobar_nivel.h"
 #include "editor/contr_editor2.h"
+#include "editor/tutorial.h"
 #include "engine/game.h"
 #include "shell/menu_comun.h"
 #include "state/globales.h"
@@ -132,7 +133,8 @@ void control_editor<K>::on_step() {
         image_alpha = 1;
         return;
     }
-    const bool puede = controles_activos(*this);
+    const bool puede = controles_activos(*this) || tutorial_deja(*this);
+    const int paso = g.paso_tutorial;
     contr_editor2* ce = controlador_editor(*room);
     // The show-or-hide control dims under the finger only while the controls are shown.
     const bool media = K != level::Kind::cambiar_opciones || mostrados;
@@ -147,6 +149,7 @@ void control_editor<K>::on_step() {
     } else if constexpr (K == level::Kind::repr_editor) {
         if (ce) ce->probar_nivel();
     } else if constexpr (K == level::Kind::cambiar_fondo) {
+        if (paso == 7) g.paso_tutorial = 8;
         abrir_fondos(*this);
     } else if constexpr (K == level::Kind::deshacer) {
         if (ce) ce->deshacer();
@@ -158,6 +161,7 @@ void control_editor<K>::on_step() {
         if (ce) ce->pedir_guardar();
     } else if constexpr (K == level::Kind::borrar_obj) {
         g.destruir = g.destruir == 1 ? 0 : 1;
+        if (paso == 3) avanzar_tutorial(*this, 3);
     } else if constexpr (K == level::Kind::pasar_opcion_izq) {
         g.opcion = g.opcion > 1 ? g.opcion - 1 : 2;
     } else if constexpr (K == level::Kind::pasar_opcion_der) {
@@ -169,7 +173,7 @@ template <level::Kind K>
 void control_editor<K>::on_draw() {
     const Globales& g = globales(*game);
     engine::Color tinte = engine::c_white;
-    if (tutorial_en_curso(*this)) tinte = gris_tutorial;
+    if (tutorial_en_curso(*this)) tinte = g.paso_tutorial == paso_de_control(code) ? engine::c_white : gris_tutorial;
     else if (K == level::Kind::borrar_obj && g.destruir == 0) tinte = gris_tutorial;
     // With nothing to take back or bring back, undo and redo say so by their grey.
     else if (const contr_editor2* ce = controlador_editor(*room)) {
@@ -228,10 +232,11 @@ void sel_objetos::on_step() {
         image_alpha = 1;
         return;
     }
-    const bool puede = controles_activos(*this);
+    const bool puede = controles_activos(*this) || tutorial_deja(*this);
     if (atender_control(*this, pulsado, puede) && puede) {
         g.sel_objeto = obj;
         g.destruir = 0;  // choosing a piece leaves delete mode
+        if (g.paso_tutorial == 1) avanzar_tutorial(*this, 1);
     }
 }
 
@@ -262,9 +267,9 @@ void palanca_mov_cam::on_step() {
         image_index = 0;
         image_angle = 0;
     }
-    if (!visible || !controles_activos(*this) || !ce) return;
+    if (!visible || !(controles_activos(*this) || tutorial_deja(*this)) || !ce) return;
     for (const engine::Touch& t : game->input.touch) {
-        if (!t.down || t.from_keys) continue;
+        if (!t.down || t.from_keys || sobre_ok(*room, t)) continue;
         const engine::Vec2 p = room->screen_to_room(t.x, t.y);
         const double dx = p.x - x, dy = p.y - y;
         if (std::fabs(dx) > 120 * g.zoom || std::fabs(dy) > 96 * g.zoom) continue;
@@ -287,7 +292,8 @@ void palanca_mov_cam::on_step() {
 }
 
 void palanca_mov_cam::on_draw() {
-    dibujar_control(*this, tutorial_en_curso(*this) ? gris_tutorial : engine::c_white);
+    const bool propio = !tutorial_en_curso(*this) || globales(*game).paso_tutorial == paso_de_control(code);
+    dibujar_control(*this, propio ? engine::c_white : gris_tutorial);
 }
 
 // --- test play's stop button ---
@@ -346,6 +352,7 @@ void boton_fondo<K>::on_step() {
     if (!atender_control(*this, pulsado, abierto) || !abierto) return;
     g.fondo = fondo;
     g.cambiar_fondo = 0;
+    if (g.paso_tutorial == 8) avanzar_tutorial(*this, 8);
     if (g.paso_tutorial == 0) g.jugabilidad = 1;
     if (contr_editor2* ce = controlador_editor(*room)) ce->set_timer(3, 1);  // the pieces' variants, next frame
     room->each<cambiar_fondo1>([](engine::Instance& b) { b.destroy(); });

@@ -169,7 +169,15 @@ void contr_editor2::on_timer(int n) {
 }
 
 void contr_editor2::on_room_end() {
-    if (en_sala == 1) game->audio().stop_all();
+    if (en_sala != 1) return;
+    game->audio().stop_all();
+    // A tour or a chooser left half way holds input off: the next room starts with it on.
+    Globales& gl = globales(*game);
+    if (gl.editor == 1 && (gl.paso_tutorial > 0 || gl.cambiar_fondo == 1)) {
+        gl.paso_tutorial = 0;
+        gl.cambiar_fondo = 0;
+        gl.jugabilidad = 1;
+    }
 }
 
 void contr_editor2::terminar_juego() {

@@ -22,6 +22,7 @@
 #include "editor/contr_editor.h"
 #include "editor/contr_editor2.h"
 #include "editor/controles_editor.h"
+#include "editor/tutorial.h"
 #include "custom/botones_skin.h"
 #include "custom/contr_sel_color.h"
 #include "custom/skin.h"
@@ -208,6 +209,9 @@ void registrar_tipos(engine::KindRegistry& k) {
     t.add<cambiar_fondo3>();
     t.add<cambiar_fondo4>();
     t.add<comprobar_nivel>();
+    t.add<tutorial_editor>();
+    t.add<tutorial_boton>();
+    t.add<tutorial_ok>();
     // the community: the browser and the shared level
     t.add<contr_comunidad>();
     t.add<barra_niveles>();

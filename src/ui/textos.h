@@ -99,6 +99,23 @@ enum class Texto {
     chequeo_decididos,  ///< before "decided / bouts"
     chequeo_muertes,    ///< before the early deaths
     chequeo_cerrar,
+    // the editor's tour: English in every language
+    tuto_1,
+    tuto_2,
+    tuto_3a,
+    tuto_3b,
+    tuto_4,
+    tuto_5a,
+    tuto_5b,
+    tuto_6,
+    tuto_7,
+    tuto_8,
+    tuto_9,
+    tuto_10,
+    tuto_11,
+    tuto_12,
+    tuto_13,
+    tuto_14,
 };
 
 /// The texts of one name in every language.

@@ -80,6 +80,7 @@ TEST(SharingEndToEnd, FromAnEditorSaveToAnotherDevicesRating) {
     ASSERT_TRUE(guardar_slot(engine::WorkDir(a.dir.path()), 2, "Draft", 4, nivel_duelo()));
     a.w->start("nivel_editor");
     a.w->step(2);
+    a.w->g().tutorial_editor = 0;  // a player who has taken the editor's tour before
     a.tocar(columna_slot_x(2, 432), fila_slot_y(2));
     a.w->step(3);
     ASSERT_EQ(a.w->room().name(), "editor");

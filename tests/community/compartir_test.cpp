@@ -38,9 +38,11 @@ struct Compartir : Pantallas {
         w->step(2);
     }
     double x_compartir(int n) { return columna_slot_x(n, 128); }
+    bool con_tour = false;  ///< the editor's tour runs, as on a first visit; else it was taken before
     /// Slot n opened in the editor by its name button.
     void editar(int n) {
         lista();
+        g().tutorial_editor = con_tour ? 1 : 0;
         tocar(columna_slot_x(n, 432), fila_slot_y(n));
         w->step(3);
         ASSERT_EQ(w->room().name(), "editor");

@@ -1,6 +1,7 @@
 // The editor as a player meets it: the slot list, a slot opened by its name button, touches over the arena.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "editor/archivo_nivel.h"
@@ -18,7 +19,17 @@ inline double x_nombre(int n) { return columna_slot_x(n, 432); }
 
 class MundoEditor {
 public:
-    explicit MundoEditor(const std::string& workdir = "") : w(1, workdir) {}
+    /// The tour is taken as seen unless `con_tutorial`: a settings file already in `workdir` gets
+    /// its key added.
+    explicit MundoEditor(const std::string& workdir = "", bool con_tutorial = false) : w(1, workdir) {
+        if (con_tutorial) return;
+        const std::string ini = w.workdir() + "/comandos.ini";
+        std::FILE* f = std::fopen(ini.c_str(), "a");
+        if (f) {
+            std::fputs("\n[tutorial]\ntutorial_editor=0\n", f);
+            std::fclose(f);
+        }
+    }
 
     /// The slot list, its buttons looked up.
     void lista() {
