@@ -1,14 +1,19 @@
 // Opening a slot in the editor: the room built from a level that fills its 27 x 15 cells with up to
-// 28 kinds each (11,340 pieces), by the number of pieces. The time per piece should stay flat.
+// 28 kinds each (11,340 asked, at most 4,096 kept), by the number of pieces; the time per piece
+// should stay flat. And the game's frames while the check control runs its bouts.
 //
 //   bench_editor_load [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <memory>
 
 #include "bench_dir.h"
 #include "editor/archivo_nivel.h"
+#include "editor/comprobar_nivel.h"
 #include "engine/game.h"
 #include "game/korbo.h"
 #include "level/level_string.h"
@@ -51,6 +56,49 @@ void BM_AbrirSlotLleno(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(game.room().count(engine::any_kind));
 }
 BENCHMARK(BM_AbrirSlotLleno)->RangeMultiplier(2)->Range(405, 405 * 28)->Arg(11340)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The game's frames while the check control plays 40 bouts of a duel on the other cores: the
+// slowest frame is what the player would feel; it should stay under 40 ms.
+void BM_FotogramasDuranteLaComprobacion(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "korbo-bench-editor-check";
+    std::filesystem::create_directories(dir);
+    engine::GameConfig cfg;
+    cfg.workdir = dir.string();
+    engine::Game game(cfg, engine::Services{});
+    preparar_juego(game);
+    std::vector<level::Piece> p;
+    for (int x = 0; x <= 1248; x += 48) p.push_back({0, static_cast<double>(x), 672});
+    for (double x : {216.0, 648.0, 1032.0}) p.push_back({48, x, 624});
+    game.workdir().write_atomic(archivo_slot(1), level::write_pieces(p) + "\n");
+    game.workdir().write_atomic("comandos.ini", "[tutorial]\ntutorial_editor=0\n");
+    game.start("menu");
+    double peor = 0, segundos = 0;
+    long fotogramas = 0;
+    for (auto _ : state) {
+        Globales& g = globales(game);
+        g.editor = 1;
+        g.ir_nivel = 1;
+        game.goto_room("editor");
+        game.frame();
+        game.frame();
+        comprobar_nivel* c = game.room().first<comprobar_nivel>();
+        c->empezar(level::write_pieces(p));
+        const auto inicio = std::chrono::steady_clock::now();
+        while (c->comprobando == 1) {
+            const auto t0 = std::chrono::steady_clock::now();
+            game.frame();
+            peor = std::max(peor, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ++fotogramas;
+            // The game's own pace: a frame every 1/30 s, the rest of it idle.
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(33333));
+        }
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    }
+    state.counters["worst_frame_ms"] = peor;
+    state.counters["frames"] = static_cast<double>(fotogramas);
+    state.counters["check_s"] = segundos / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FotogramasDuranteLaComprobacion)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

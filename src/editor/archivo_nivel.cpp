@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "engine/ini.h"
 #include "level/kind_codes.h"
+#include "level/level_file.h"
 #include "level/piece_bounds.h"
 #include "state/globales.h"
 #include "ui/ajustes.h"
@@ -46,7 +47,14 @@ int cargar_nivel_editor(engine::Game& game, const std::string& archivo) {
     engine::Room& room = game.room();
     int hechas = 0, fuera = 0, marcadores = 0;
     constexpr int marcador = level::code(level::Kind::contr_pos_jugadores);
-    for (const level::Piece& p : level::salvage_pieces(*linea)) {
+    std::vector<level::Piece> piezas = level::salvage_pieces(level::trim_level_text(*linea));
+    // No more than any level may hold: the rest of a damaged or foreign file stays out.
+    if (piezas.size() > level::max_pieces) {
+        game.warn("korbo: " + archivo + " holds " + std::to_string(piezas.size()) + " pieces; the editor opens its first " +
+                  std::to_string(level::max_pieces));
+        piezas.resize(level::max_pieces);
+    }
+    for (const level::Piece& p : piezas) {
         if (!level::stored_in_levels(p.code) || !game.kinds().by_code(p.code)) continue;
         // The editor holds the four markers it can make: the first four of the file.
         if (p.code == marcador && ++marcadores > 4) continue;

@@ -29,7 +29,8 @@ bool slot_lleno(const engine::Game& game, int n);
 
 /// Creates the pieces of a level file in the room, in file order, each by its own creation rules;
 /// pieces of codes that levels do not hold, of kinds this build lacks or lying far outside the room,
-/// and spawn markers after the fourth, are skipped, and a damaged file gives what can be read of it. Sets `str` to the file's first line,
+/// and spawn markers after the fourth, are skipped, and a damaged file gives what can be read of it,
+/// up to the pieces any level may hold. Sets `str` to the file's first line,
 /// or to none when there is no file. Returns how many pieces were made.
 int cargar_nivel_editor(engine::Game& game, const std::string& archivo);
 

@@ -273,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damaged{"not_finite", "[0,96,288,0,nan,336,0,inf,384,13,144,288]", 2},
                       Damaged{"far_off", "[0,96,288,0,1e9,336,0,-5000,384,13,144,288]", 2},
                       Damaged{"a_text", "[0,96,288,\"x\",1,2,13,144,288]", 2},
+                      Damaged{"byte_order_mark", "\xEF\xBB\xBF[0,96,288,13,144,288]\r\n", 2},
                       Damaged{"six_markers", "[48,72,288,48,168,288,48,264,288,48,360,288,48,456,288,48,552,288]", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
