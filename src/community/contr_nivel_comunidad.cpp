@@ -10,6 +10,7 @@
 #include "engine/game.h"
 #include "fighters/controles.h"
 #include "fighters/personaje.h"
+#include "level/level_file.h"
 #include "level/level_string.h"
 #include "match/clima.h"
 #include "match/colores.h"
@@ -46,7 +47,12 @@ void contr_nivel_comunidad::on_create() { depth = -500; }  // the HUD and the ov
 void contr_nivel_comunidad::construir_nivel() {
     Globales& gl = globales(*game);
     if (gl.level_original.find('?') != std::string::npos) gl.level_original = texto_de_nivel(gl.level_original);
-    // A text that is no level builds nothing, and the bout falls back on two fighters.
+    // A text that is no level builds nothing, and the bout falls back on two fighters; nor does one
+    // past the limit of a level, which is not even read.
+    if (level::too_large_a_level(gl.level_original)) {
+        game->warn("korbo: a shared level: " + std::string(level::too_large));
+        return;
+    }
     auto piezas = level::read_pieces(gl.level_original);
     if (!piezas) return;
     int hechas = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/game.h"
 #include "engine/ini.h"
+#include "level/level_file.h"
 #include "level/kind_codes.h"
 #include "level/level_file.h"
 #include "level/piece_bounds.h"
@@ -41,6 +42,15 @@ int cargar_nivel_editor(engine::Game& game, const std::string& archivo) {
     auto linea = game.workdir().read_first_line(archivo);
     if (!linea) {
         g.str.reset();
+        return 0;
+    }
+    // A level past the limit is refused before it is read, as every reader of levels refuses it.
+    if (level::too_large_a_level(*linea)) {
+        g.str.reset();
+        std::string aviso(level::too_large);
+        aviso[0] = static_cast<char>(aviso[0] - 'a' + 'A');
+        game.dialogs.show_message(aviso);
+        game.warn("korbo: the level file " + archivo + ": " + std::string(level::too_large));
         return 0;
     }
     g.str = *linea;

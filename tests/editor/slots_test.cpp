@@ -98,6 +98,32 @@ TEST(SlotList, DeletingAFilledSlotThenOpeningItGivesAnEmptyEditorOnBackgroundOne
     EXPECT_FALSE(m.w.g().str.has_value());
 }
 
+// A slot file past the limit of a level (4,096 pieces) is refused before it is read, opened or
+// played, with the message every reader of levels gives; the largest level still opens whole.
+TEST(SlotList, ASlotPastTheLimitOfALevelIsRefusedWithItsMessage) {
+    auto bloques = [](int n) {
+        std::vector<level::Piece> p;
+        for (int i = 0; i < n; ++i)
+            p.push_back({codigo(K::bloque_normal), static_cast<double>(i % 27) * 48, static_cast<double>(i / 27 % 15) * 48});
+        return level::write_pieces(p);
+    };
+    TempDir dir;
+    dir.write("nivel2_editor.txt", bloques(4097) + "\n");
+    dir.write("nivel3_editor.txt", bloques(4096) + "\n");
+    MundoEditor m(dir.path());
+    m.abrir(2);
+    ASSERT_EQ(m.w.room().name(), "editor");
+    EXPECT_EQ(m.piezas().size(), 0u);
+    EXPECT_FALSE(m.w.g().str.has_value());
+    ASSERT_NE(dialogo(m), nullptr);
+    EXPECT_EQ(dialogo(m)->text, "The level is too large: a level holds at most 4096 pieces");
+    m.w.input("reply 1");
+    m.w.step(1);
+    m.abrir(3);
+    EXPECT_EQ(dialogo(m), nullptr) << "the largest level opens without a word";
+    EXPECT_EQ(m.piezas().size(), 27u * 15u) << "one block a cell: the others on the same spots go";
+}
+
 TEST(SlotList, TheBackButtonAndKeyLeaveForTheHub) {
     for (bool boton : {true, false}) {
         MundoEditor n;
@@ -230,6 +256,7 @@ struct Damaged {
     const char* name;
     std::string content;
     size_t pieces;  ///< what the editor should hold
+    bool too_large = false;  ///< past the limit of a level: refused with its message, nothing read
 };
 
 void PrintTo(const Damaged& d, std::ostream* os) { *os << d.name; }
@@ -250,7 +277,15 @@ TEST_P(DamagedSlot, OpensWithWhatCanBeUsed) {
     m.abrir(1);
     m.w.step(5);
     EXPECT_EQ(m.piezas().size(), d.pieces);
-    EXPECT_FALSE(m.w.game().dialogs.any_open()) << "nothing alarming is said";
+    if (d.too_large) {
+        const auto& open = m.w.game().dialogs.open_dialogs();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open.back().text, "The level is too large: a level holds at most 4096 pieces");
+        m.w.input("reply 1");
+        m.w.step(1);
+    } else {
+        EXPECT_FALSE(m.w.game().dialogs.any_open()) << "nothing alarming is said";
+    }
     // And it still edits and saves.
     m.tocar(600, 200);
     EXPECT_EQ(m.piezas().size(), d.pieces + 1);
@@ -268,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damaged{"empty", "", 0}, Damaged{"blank_line", "\n\n", 0},
                       Damaged{"cut_short", "[0,96,288,13,144,288,0,19", 2},
                       Damaged{"cut_in_a_number", "[0,96,288,13,144,2", 1}, Damaged{"binary", binario(), 0},
-                      Damaged{"ten_megabytes", "[0,96,288," + std::string(10 << 20, '7') + "]", 1},
-                      Damaged{"a_hundred_thousand_pieces", muchas(100000), 27},
+                      Damaged{"ten_megabytes", "[0,96,288," + std::string(10 << 20, '7') + "]", 0, true},
+                      Damaged{"a_hundred_thousand_pieces", muchas(100000), 0, true},
                       Damaged{"not_finite", "[0,96,288,0,nan,336,0,inf,384,13,144,288]", 2},
                       Damaged{"far_off", "[0,96,288,0,1e9,336,0,-5000,384,13,144,288]", 2},
                       Damaged{"a_text", "[0,96,288,\"x\",1,2,13,144,288]", 2},
