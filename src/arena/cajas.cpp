@@ -3,6 +3,7 @@
 
 #include "arena/pieza.h"
 #include "art/art.h"
+#include "state/tuning.h"
 
 void cajas::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
@@ -10,12 +11,13 @@ void cajas::on_create() {
     solid = true;  // fighters stand on it and beams stop at it
     if (apilada(*this)) return;
     engine::BodySpec b = engine::BodySpec::box(0, 0, celda, celda);
-    b.density = 15;
-    b.restitution = 0;
+    const Tuning& t = tuning(*game);
+    b.density = t.densidad_caja;
+    b.restitution = t.rebote_caja;
     b.group = 1;
-    b.linear_damping = 2;
-    b.angular_damping = 0.2;
-    b.friction = 0.2;
+    b.linear_damping = t.freno_caja;
+    b.angular_damping = t.freno_giro_caja;
+    b.friction = t.friccion_pieza;
     b.fixed_rotation = false;
     crear_cuerpo(*this, b);
 }

@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
+#include "state/tuning.h"
 
 namespace {
 
@@ -75,14 +76,15 @@ void explosivos::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     if (apilada(*this)) return;
+    const Tuning& t = tuning(*game);
     engine::BodySpec b;
     b.points = {{0, 36}, {48, 36}, {48, 48}, {0, 48}};  // only the barrel's foot
-    b.density = 75;
-    b.restitution = 0.1;
+    b.density = t.densidad_barril;
+    b.restitution = t.rebote_pieza;
     b.group = 1;
-    b.linear_damping = 0.1;
-    b.angular_damping = 0.1;
-    b.friction = 0.2;
+    b.linear_damping = t.freno_pieza;
+    b.angular_damping = t.freno_giro_pieza;
+    b.friction = t.friccion_pieza;
     b.fixed_rotation = !editando(*this);
     crear_cuerpo(*this, b);
     iniciar_explosivo(*this);
@@ -109,13 +111,14 @@ void bloque_explosivos::on_create() {
     image_speed = 0;
     solid = true;  // a crate to stand on
     if (apilada(*this)) return;
+    const Tuning& t = tuning(*game);
     engine::BodySpec b = engine::BodySpec::box(0, 0, celda, celda);
-    b.density = 150;
-    b.restitution = 0.1;
+    b.density = t.densidad_bloque_explosivos;
+    b.restitution = t.rebote_pieza;
     b.group = 1;
-    b.linear_damping = 3;
-    b.angular_damping = 0.1;
-    b.friction = 0.1;
+    b.linear_damping = t.freno_bloque_explosivos;
+    b.angular_damping = t.freno_giro_pieza;
+    b.friction = t.friccion_bloque_explosivos;
     crear_cuerpo(*this, b);
     iniciar_explosivo(*this);
 }

@@ -5,6 +5,7 @@
 #include "art/art.h"
 #include "engine/game.h"
 #include "fighters/personaje.h"
+#include "state/tuning.h"
 
 namespace {
 
@@ -23,14 +24,15 @@ void trampa_fuego::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     if (apilada(*this)) return;
+    const Tuning& t = tuning(*game);
     engine::BodySpec b;
     b.points = {{15, 24}, {32, 24}, {48, 48}, {0, 48}};
-    b.density = 100;
-    b.restitution = 0.1;
+    b.density = t.densidad_trampa_fuego;
+    b.restitution = t.rebote_pieza;
     b.group = 1;
-    b.linear_damping = 0.1;
-    b.angular_damping = 0.1;
-    b.friction = 0.2;
+    b.linear_damping = t.freno_pieza;
+    b.angular_damping = t.freno_giro_pieza;
+    b.friction = t.friccion_pieza;
     b.fixed_rotation = !editando(*this);
     crear_cuerpo(*this, b);
     set_timer(alarma_fondo, 1);

@@ -8,6 +8,7 @@
 #include "engine/game.h"
 #include "fighters/personaje.h"
 #include "ui/salas.h"
+#include "state/tuning.h"
 
 namespace {
 
@@ -81,14 +82,15 @@ void laser_fijo::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     if (apilada(*this)) return;
+    const Tuning& t = tuning(*game);
     engine::BodySpec b;
     b.points = {{10, 24}, {38, 24}, {38, 48}, {10, 48}};
-    b.density = 100;
-    b.restitution = 0.1;
+    b.density = t.densidad_laser_fijo;
+    b.restitution = t.rebote_pieza;
     b.group = 1;
-    b.linear_damping = 0.1;
-    b.angular_damping = 0.1;
-    b.friction = 0.2;
+    b.linear_damping = t.freno_pieza;
+    b.angular_damping = t.freno_giro_pieza;
+    b.friction = t.friccion_pieza;
     b.fixed_rotation = !editando(*this);
     crear_cuerpo(*this, b);
     set_timer(alarma_fondo, 1);

@@ -6,6 +6,7 @@
 #include "arena/bloques.h"
 #include "arena/peligros.h"
 #include "art/art.h"
+#include "state/tuning.h"
 
 namespace {
 
@@ -25,11 +26,12 @@ bool iniciar_pelota(engine::Instance& p, std::string_view sprite, std::string_vi
     b.type = engine::BodySpec::Type::circle;
     b.radius = radio_de(tamano);
     b.density = editando(p) ? 0 : densidad;
-    b.restitution = 0;
+    const Tuning& t = tuning(*p.game);
+    b.restitution = t.rebote_pelota;
     b.group = 1;
-    b.linear_damping = 0.1;
-    b.angular_damping = 0.1;
-    b.friction = 0;
+    b.linear_damping = t.freno_pieza;
+    b.angular_damping = t.freno_giro_pieza;
+    b.friction = t.friccion_pelota;
     b.fixed_rotation = !editando(p);
     p.body = p.room->physics().create_body(p, b);
     if (!editando(p)) handle = p.game->play_sound(sonido, true);
@@ -53,13 +55,17 @@ void callar(engine::Instance& p, engine::SoundHandle& handle) {
 
 // --- pelota_gigante_izq ---
 
-void pelota_gigante_izq::on_create() { iniciar_pelota(*this, rasgos.sprite, "pelota", 500, "bola_grande", sonido); }
+void pelota_gigante_izq::on_create() {
+    iniciar_pelota(*this, rasgos.sprite, "pelota", tuning(*game).densidad_pelota_grande, "bola_grande", sonido);
+}
 void pelota_gigante_izq::on_step() { rodar(*this, -2000000, -20, 1); }
 void pelota_gigante_izq::on_destroy() { callar(*this, sonido); }
 
 // --- pelota_grande_der ---
 
-void pelota_grande_der::on_create() { iniciar_pelota(*this, rasgos.sprite, "pelota", 500, "bola_grande", sonido); }
+void pelota_grande_der::on_create() {
+    iniciar_pelota(*this, rasgos.sprite, "pelota", tuning(*game).densidad_pelota_grande, "bola_grande", sonido);
+}
 void pelota_grande_der::on_step() { rodar(*this, 2000000, -20, -1); }
 void pelota_grande_der::on_destroy() { callar(*this, sonido); }
 
@@ -67,7 +73,7 @@ void pelota_grande_der::on_destroy() { callar(*this, sonido); }
 
 void pelota_chica::on_create() {
     contr_dir = 1;
-    iniciar_pelota(*this, rasgos.sprite, rasgos.sprite, 150, "bola_chica", sonido);
+    iniciar_pelota(*this, rasgos.sprite, rasgos.sprite, tuning(*game).densidad_pelota_chica, "bola_chica", sonido);
 }
 
 void pelota_chica::on_step() {

@@ -116,7 +116,8 @@ void torreta<K>::on_step() {
             if (contr_disparo == 0) {
                 contr_disparo = 1;
                 set_timer(alarma_disparo,
-                          static_cast<double>(game->rng.irandom_range(datos.espera_min, datos.espera_max)));
+                          static_cast<double>(game->rng.irandom_range(tuning(*game).*datos.espera_min,
+                                                                      tuning(*game).*datos.espera_max)));
             }
         } else {
             contr_disparo = 0;  // the timer runs on, and finds nothing to shoot

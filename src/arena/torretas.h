@@ -8,13 +8,15 @@
 #include "engine/kinds.h"
 #include "engine/ref.h"
 #include "level/kind_codes.h"
+#include "state/tuning.h"
 
 struct personaje;
 
 /// What tells one shooting turret from another.
 struct DatosTorreta {
     double alcance;               ///< pixels: arming by the distance between positions, the shot by the gap
-    int espera_min, espera_max;   ///< the delay before each shot, drawn anew each time it arms (frames)
+    int Tuning::*espera_min;      ///< the tuning's delay before each shot, drawn anew each time it arms
+    int Tuning::*espera_max;
     level::Kind proyectil;
     double escala;                ///< of the projectile's picture
     double largo, lado;           ///< the muzzle: along the barrel, and to its clockwise side
@@ -24,10 +26,18 @@ struct DatosTorreta {
 
 constexpr DatosTorreta datos_torreta(level::Kind k) {
     switch (k) {
-        case level::Kind::arma_disparo2: return {700, 15, 30, level::Kind::bala_normal, 0.75, 68, 5, "disparar_pistola", true};
-        case level::Kind::ballesta: return {800, 15, 30, level::Kind::flecha, 1, 22, 0, "disparar_flecha", true};
-        case level::Kind::arma_misil: return {640, 50, 50, level::Kind::misil, 1, 78, 5, "disparar_misil", false};
-        default: return {640, 30, 50, level::Kind::bala_normal, 1, 68, 5, "disparar_pistola", true};  // arma_disparo
+        case level::Kind::arma_disparo2:
+            return {700, &Tuning::espera_torreta_rapida_min, &Tuning::espera_torreta_rapida_max,
+                    level::Kind::bala_normal, 0.75, 68, 5, "disparar_pistola", true};
+        case level::Kind::ballesta:
+            return {800, &Tuning::espera_ballesta_min, &Tuning::espera_ballesta_max, level::Kind::flecha, 1, 22, 0,
+                    "disparar_flecha", true};
+        case level::Kind::arma_misil:
+            return {640, &Tuning::espera_lanzamisiles_min, &Tuning::espera_lanzamisiles_max, level::Kind::misil, 1, 78,
+                    5, "disparar_misil", false};
+        default:  // arma_disparo
+            return {640, &Tuning::espera_torreta_min, &Tuning::espera_torreta_max, level::Kind::bala_normal, 1, 68, 5,
+                    "disparar_pistola", true};
     }
 }
 

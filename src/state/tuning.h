@@ -61,6 +61,34 @@ struct FilaDanio {
     X(double, friccion_objeto, 0.6, "", "an item's friction") \
     X(double, rebote_objeto, 0.25, "", "an item's restitution") \
     X(double, freno_objeto, 3, "1/s", "the air holds an item back: it floats down at ~12 px/frame where a fighter falls at 20") \
+    /* the loose arena pieces' bodies, which stand on the blocks and are pushed about */ \
+    X(double, friccion_pieza, 0.2, "", "friction of the fire trap, the fixed laser, the barrel and the boxes") \
+    X(double, rebote_pieza, 0.1, "", "restitution of the fire trap, the fixed laser, the barrel and the explosive block") \
+    X(double, freno_pieza, 0.1, "1/s", "linear damping of the fire trap, the fixed laser, the barrel and the balls") \
+    X(double, freno_giro_pieza, 0.1, "1/s", "angular damping of the fire trap, the fixed laser, the barrel, the explosive block and the balls") \
+    X(double, densidad_trampa_fuego, 100, "kg/m^2", "the fire trap's density") \
+    X(double, densidad_laser_fijo, 100, "kg/m^2", "the fixed laser's density") \
+    X(double, densidad_barril, 75, "kg/m^2", "the barrel's density (its body is only its foot)") \
+    X(double, densidad_bloque_explosivos, 150, "kg/m^2", "the explosive block's density") \
+    X(double, friccion_bloque_explosivos, 0.1, "", "the explosive block slides more easily than the other pieces") \
+    X(double, freno_bloque_explosivos, 3, "1/s", "the explosive block's linear damping: a shove moves it only a little") \
+    X(double, densidad_caja, 15, "kg/m^2", "the box's density: light enough to be shoved along") \
+    X(double, rebote_caja, 0, "", "the box's restitution") \
+    X(double, freno_caja, 2, "1/s", "the box's linear damping") \
+    X(double, freno_giro_caja, 0.2, "1/s", "the box's angular damping") \
+    X(double, densidad_pelota_grande, 500, "kg/m^2", "the two big rolling balls' density") \
+    X(double, densidad_pelota_chica, 150, "kg/m^2", "the small rolling ball's density") \
+    X(double, rebote_pelota, 0, "", "the balls' restitution: they roll, never bounce") \
+    X(double, friccion_pelota, 0, "", "the balls' friction: their own push rolls them") \
+    /* the turrets' delay before each shot, drawn anew each time one arms */ \
+    X(int, espera_torreta_min, 30, "frames", "the turret's shortest delay") \
+    X(int, espera_torreta_max, 50, "frames", "the turret's longest delay") \
+    X(int, espera_torreta_rapida_min, 15, "frames", "the fast turret's shortest delay") \
+    X(int, espera_torreta_rapida_max, 30, "frames", "the fast turret's longest delay") \
+    X(int, espera_ballesta_min, 15, "frames", "the crossbow's shortest delay") \
+    X(int, espera_ballesta_max, 30, "frames", "the crossbow's longest delay") \
+    X(int, espera_lanzamisiles_min, 50, "frames", "the missile launcher's shortest delay") \
+    X(int, espera_lanzamisiles_max, 50, "frames", "the missile launcher's longest delay") \
     /* damage rows, by what hits */ \
     X(FilaDanio, danio_golpes, (FilaDanio{1, 0.5, 0, 0}), "vida", "a blow of the bare fists") \
     X(FilaDanio, danio_cuchillo, (FilaDanio{2, 1.5, 1, 0}), "vida", "a blow with the knife") \
