@@ -103,10 +103,15 @@ std::string json_line(const std::string& room, const bouts::Setup& s, const bout
         first = false;
         out += std::string("{\"computer\":") + (f.computer ? "true" : "false") + ",\"style\":" + std::to_string(f.style) +
                ",\"attacked\":" + (f.attacked ? "true" : "false") + ",\"moved\":" + (f.moved ? "true" : "false") +
-               ",\"met\":" + (f.met ? "true" : "false") + ",\"standoff\":" + (f.standoff ? "true" : "false") +
-               ",\"died_at\":" + std::to_string(f.died_at) + ",\"death\":";
+               ",\"met\":" + (f.met ? "true" : "false") + ",\"standoff\":" + (f.standoff ? "true" : "false") + ",\"died_at\":" + std::to_string(f.died_at) + ",\"death\":";
         if (f.died_at >= 0) engine::append_json_string(out, f.death);
         else out += "null";
+        if (f.standoff) {
+            char at[160];
+            std::snprintf(at, sizeof at, ",\"stood_at\":[%.0f,%.0f],\"target_from_there\":[%.0f,%.0f]", f.standoff_x,
+                          f.standoff_y, f.target_dx, f.target_dy);
+            out += at;
+        }
         out += "}";
     }
     out += "]}";
@@ -129,12 +134,12 @@ int limits(const Options& o, const std::vector<std::string>& rooms) {
                 lim.idle_seeds, lim.idle_seeds, 100 * lim.idle_duel_wins, 100 * lim.idle_four_wins, lim.computer_seeds,
                 static_cast<unsigned long long>(lim.first_seed));
     std::printf("unmet hazard: the computer's deaths to the arena before meeting anyone, of its deaths in the "
-                "idle-player bouts (limit %.0f%%); stand-offs: bouts of all three sets (limit %.0f%%)\n\n",
+                "idle-player bouts (limit %.0f%%); stand-offs: idle-player bouts (shown) + four-computer bouts (limit %.0f%%)\n\n",
                 100 * lim.unmet_hazard, 100 * lim.standoffs);
     std::printf("%s\n", bouts::limits_header().c_str());
     auto t0 = std::chrono::steady_clock::now();
     int failing = 0, duel_wins = 0, duel = 0, four_wins = 0, four = 0, unmet = 0, deaths = 0, stand = 0, all = 0;
-    int unfair = 0;
+    int unfair = 0, computer_bouts = 0;
     long frames = 0;
     for (const std::string& r : rooms) {
         bouts::ArenaReport rep = bouts::measure_arena(r, lim, run);
@@ -150,16 +155,16 @@ int limits(const Options& o, const std::vector<std::string>& rooms) {
         duel_wins += rep.idle_duel.wins[0], duel += rep.idle_duel.bouts;
         four_wins += rep.idle_four.wins[0], four += rep.idle_four.bouts;
         unmet += idle.hazard_deaths_unmet, deaths += idle.computer_deaths;
-        stand += rep.standoffs(), all += rep.bouts();
+        stand += rep.computers.standoffs, all += rep.bouts(), computer_bouts += rep.computers.bouts;
         unfair += !rep.slots_ok();
         frames += rep.idle_duel.frames + rep.idle_four.frames + rep.computers.frames;
     }
     auto pct = [](int a, int b) { return b ? 100.0 * a / b : 0.0; };
     std::printf("\nall %zu arenas: idle player won %d of %d one-on-one bouts (%.1f%%) and %d of %d four-fighter bouts "
                 "(%.1f%%); the arena killed the computer before a meeting in %d of its %d deaths (%.1f%%); "
-                "stand-offs in %d of %d bouts (%.1f%%); %d arenas with uneven wins by slot\n",
+                "stand-offs in %d of %d four-computer bouts (%.1f%%); %d arenas with uneven wins by slot\n",
                 rooms.size(), duel_wins, duel, pct(duel_wins, duel), four_wins, four, pct(four_wins, four), unmet,
-                deaths, pct(unmet, deaths), stand, all, pct(stand, all), unfair);
+                deaths, pct(unmet, deaths), stand, computer_bouts, pct(stand, computer_bouts), unfair);
     const double secs = seconds_since(t0);
     std::printf("%d of %zu arenas hold every limit; %d bouts, %ld frames in %.1f s\n",
                 static_cast<int>(rooms.size()) - failing, rooms.size(), all, frames, secs);

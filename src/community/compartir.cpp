@@ -150,8 +150,10 @@ void compartir_editor::on_async(const engine::AsyncReply& r) { recibir_nivel_env
 void compartir_editor::on_draw() {
     if (!visible) return;
     const Globales& g = globales(*game);
-    // Grey until the tour is over or has come to this control; the grey does not disable it.
-    const bool color = g.tutorial_editor == 0 || g.paso_tutorial == paso_compartir;
+    // Grey while the editor's tour runs, but for the step that shows this control; the grey does
+    // not disable it. Once the tour is over (tutorial_editor 0) it is never grey; a tour not running
+    // leaves it in colour, as it leaves the editor's other controls.
+    const bool color = g.tutorial_editor == 0 || g.paso_tutorial == 0 || g.paso_tutorial == paso_compartir;
     game->draw.sprite(sprite_index, 0, x, y, image_xscale, image_yscale, 0,
                       color ? engine::c_white : engine::Color{64, 64, 64}, image_alpha);
 }

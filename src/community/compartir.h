@@ -36,7 +36,7 @@ struct compartir_nivel : engine::Instance {
     std::string nivel_nombre;   ///< its name in the settings file
     int nivel_fondo = 1;        ///< its background, 1 when the key is missing
     int enviar_datos = -1;      ///< the handle of its upload
-    Pulsacion pulsacion{1.1, 1, 1, 0};
+    Pulsacion pulsacion{1.1, 1, 1, 0, 0, -1, true};
 
     void on_create() override;
     void on_timer(int n) override;

@@ -24,7 +24,7 @@ bool atender_pulsacion(engine::Instance& i, Pulsacion& p) {
         auto forma = i.shape_at(i.x, i.y);
         const bool encima = forma && engine::contains(*forma, pos.x, pos.y);
         if (t.pressed && encima && libre) {
-            g.play_sound("boton");
+            if (!p.clic_al_soltar) g.play_sound("boton");
             p.pulsado = 1;
             p.dedo = static_cast<int>(n);
             i.image_xscale = i.image_yscale = p.escala;
@@ -38,5 +38,6 @@ bool atender_pulsacion(engine::Instance& i, Pulsacion& p) {
             soltar_pulsacion(i, p);  // slid off: it will not act for this finger's lift
         }
     }
+    if (actua && p.clic_al_soltar) g.play_sound("boton");
     return actua;
 }

@@ -211,7 +211,14 @@ bool Session::record() {
             // A computer's stand-off: it holds one spot while the one it is after lives.
             if (fighting && fi.computer && room.exists(p->buscar_jugador) &&
                 std::fabs(p->x - w.anchor_x) <= standoff_reach && std::fabs(p->y - w.anchor_y) <= standoff_reach) {
-                if (++w.still >= standoff_frames) fi.standoff = true;
+                if (++w.still == standoff_frames && !fi.standoff) {
+                    const personaje* t = room.get(p->buscar_jugador);
+                    fi.standoff = true;
+                    fi.standoff_x = p->x;
+                    fi.standoff_y = p->y;
+                    fi.target_dx = t->x - p->x;
+                    fi.target_dy = t->y - p->y;
+                }
             } else {
                 w.still = 0;
                 w.anchor_x = p->x;
@@ -425,42 +432,59 @@ bool ArenaReport::unmet_hazard_ok() const {
     const Table t = idle();
     return t.hazard_deaths_unmet <= limits.unmet_hazard * t.computer_deaths;
 }
-bool ArenaReport::standoffs_ok() const { return standoffs() <= limits.standoffs * bouts(); }
+bool ArenaReport::fought_out_ok() const {
+    const Table& t = first_ten;
+    return t.decided >= 6 && t.early_wipes == 0 && t.quick_deaths == 0 && t.slot0_attacked >= 1;
+}
 
-ArenaReport measure_arena(const std::string& room, const Limits& limits, const Run& run) {
+bool ArenaReport::standoffs_ok() const { return computers.standoffs <= limits.standoffs * computers.bouts; }
+
+std::vector<Setup> arena_setups(const std::string& room, const Limits& limits, BoutSet set) {
+    std::vector<Setup> setups;
+    const int count = set == BoutSet::computers ? limits.computer_seeds : limits.idle_seeds;
+    for (int k = 0; k < count; ++k) {
+        Setup s;
+        s.room = room;
+        s.fighters = set == BoutSet::idle_duel ? 2 : 4;
+        s.steering = set == BoutSet::computers ? Steering::computers : Steering::idle_player;
+        s.seed = limits.first_seed + static_cast<uint64_t>(k);
+        setups.push_back(s);
+    }
+    return setups;
+}
+
+ArenaReport measure_arena(const std::string& room, const Limits& limits, const Run& run, bool idle, bool computers) {
     // One list of every bout, so that the threads stay busy from the first set to the last.
     std::vector<Setup> setups;
-    auto add = [&](int count, int fighters, Steering steering) {
-        for (int k = 0; k < count; ++k) {
-            Setup s;
-            s.room = room;
-            s.fighters = fighters;
-            s.steering = steering;
-            s.seed = limits.first_seed + static_cast<uint64_t>(k);
-            setups.push_back(s);
-        }
-    };
-    add(limits.idle_seeds, 2, Steering::idle_player);
-    add(limits.idle_seeds, 4, Steering::idle_player);
-    add(limits.computer_seeds, 4, Steering::computers);
+    std::vector<BoutSet> sets;
+    if (idle) sets.insert(sets.end(), {BoutSet::idle_duel, BoutSet::idle_four});
+    if (computers) sets.push_back(BoutSet::computers);
+    std::vector<BoutSet> set_of;
+    for (BoutSet b : sets) {
+        std::vector<Setup> more = arena_setups(room, limits, b);
+        setups.insert(setups.end(), more.begin(), more.end());
+        set_of.insert(set_of.end(), more.size(), b);
+    }
     std::vector<Bout> played = play_all(setups, run);
     ArenaReport r;
     r.room = room;
     r.limits = limits;
     r.idle_duel.room = r.idle_four.room = r.computers.room = room;
     r.idle_duel.fighters = 2;
+    r.first_ten.room = room;
+    int computer_bouts = 0;
     for (size_t i = 0; i < played.size(); ++i) {
-        const Setup& s = setups[i];
-        Table& t = s.steering == Steering::computers ? r.computers : s.fighters == 2 ? r.idle_duel : r.idle_four;
+        Table& t = set_of[i] == BoutSet::computers ? r.computers : set_of[i] == BoutSet::idle_duel ? r.idle_duel : r.idle_four;
         t.add(played[i]);
+        if (set_of[i] == BoutSet::computers && computer_bouts++ < 10) r.first_ten.add(played[i]);
     }
     return r;
 }
 
 std::string limits_header() {
     char h[240];
-    std::snprintf(h, sizeof h, "%-18s %11s %11s %13s %11s   %-19s %6s  %s", "arena", "idle 1v1", "idle 4",
-                  "unmet hazard", "stand-offs", "wins by slot (4c)", "p", "4c deaths by cause");
+    std::snprintf(h, sizeof h, "%-18s %11s %11s %13s %15s   %-19s %6s %14s  %s", "arena", "idle 1v1", "idle 4",
+                  "unmet hazard", "stand-offs", "wins by slot (4c)", "p", "first 10 d/q", "4c deaths by cause");
     return h;
 }
 
@@ -472,12 +496,15 @@ std::string limits_row(const ArenaReport& r) {
     std::snprintf(four, sizeof four, "%d/%d%c", r.idle_four.wins[0], r.idle_four.bouts, mark(r.idle_four_ok()));
     std::snprintf(unmet, sizeof unmet, "%d/%d%c", idle.hazard_deaths_unmet, idle.computer_deaths,
                   mark(r.unmet_hazard_ok()));
-    std::snprintf(stand, sizeof stand, "%d/%d%c", r.standoffs(), r.bouts(), mark(r.standoffs_ok()));
+    std::snprintf(stand, sizeof stand, "%d/%d+%d/%d%c", idle.standoffs, idle.bouts, r.computers.standoffs,
+                  r.computers.bouts, mark(r.standoffs_ok()));
     const Table& c = r.computers;
     std::snprintf(wins, sizeof wins, "%3d %3d %3d %3d", c.wins[0], c.wins[1], c.wins[2], c.wins[3]);
-    char line[320];
-    std::snprintf(line, sizeof line, "%-18s %11s %11s %13s %11s   %-19s %5.3f%c  ", r.room.c_str(), duel, four, unmet,
-                  stand, wins, chance_of_skew(c.slot_skew()), mark(r.slots_ok()));
+    char first[32];
+    std::snprintf(first, sizeof first, "%d/%d%c", r.first_ten.decided, r.first_ten.quick_deaths, mark(r.fought_out_ok()));
+    char line[360];
+    std::snprintf(line, sizeof line, "%-18s %11s %11s %13s %15s   %-19s %5.3f%c %14s  ", r.room.c_str(), duel, four,
+                  unmet, stand, wins, chance_of_skew(c.slot_skew()), mark(r.slots_ok()), first);
     std::string out = line;
     std::vector<std::pair<int, std::string>> by_count;
     for (const auto& [cause, n] : c.deaths) by_count.push_back({-n, cause});

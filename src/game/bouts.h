@@ -47,6 +47,8 @@ struct Fighter {
     int died_at = -1;        ///< the bout frame of its death, -1 if it lived
     std::string death;       ///< the cause: "fall", "blows", "beam", a hazard kind's name, "unknown"; empty if it lived
     bool standoff = false;   ///< stood within `standoff_reach` px for `standoff_frames` while its target lived
+    double standoff_x = 0, standoff_y = 0;  ///< where it stood, when it did
+    double target_dx = 0, target_dy = 0;    ///< where its target was from there (px; y grows downwards)
 };
 
 /// One bout, from entry to its decision, the empty arena or the time-out.
@@ -204,8 +206,17 @@ struct Limits {
     double idle_duel_wins = 0.10;   ///< the idle player's share of one-on-one bouts, at most
     double idle_four_wins = 0.05;   ///< ... of four-fighter bouts, at most
     double unmet_hazard = 0.10;     ///< the arena's share of the computer's deaths before a meeting, at most
-    double standoffs = 0.05;        ///< the share of bouts with a stand-off, at most
+    double standoffs = 0.05;        ///< the share of four-computer bouts with a stand-off, at most
 };
+
+/// The three sets of bouts an arena is measured by.
+enum class BoutSet {
+    idle_duel,  ///< the idle player against one computer, `idle_seeds` bouts
+    idle_four,  ///< the idle player against three computers, `idle_seeds` bouts
+    computers,  ///< four computers, `computer_seeds` bouts
+};
+/// The bouts of one set, in seed order.
+std::vector<Setup> arena_setups(const std::string& room, const Limits& limits, BoutSet set);
 
 /// The three sets of bouts of one arena against the limits.
 struct ArenaReport {
@@ -214,6 +225,7 @@ struct ArenaReport {
     Table idle_duel;   ///< the idle player against one computer
     Table idle_four;   ///< the idle player against three computers
     Table computers;   ///< four computers
+    Table first_ten;   ///< the first ten of the four computers' bouts
 
     /// The idle-player bouts together: the computer's deaths there.
     Table idle() const;
@@ -223,13 +235,22 @@ struct ArenaReport {
     bool idle_duel_ok() const;
     bool idle_four_ok() const;
     bool unmet_hazard_ok() const;
+    /// Stand-offs within the limit in the four computers' bouts (those of the idle-player bouts are
+    /// shown, not held: the idle player's wins are).
     bool standoffs_ok() const;
     bool slots_ok() const { return !computers.slots_unfair(); }
-    bool holds() const { return idle_duel_ok() && idle_four_ok() && unmet_hazard_ok() && standoffs_ok() && slots_ok(); }
+    /// Of the first ten four-computer bouts: six or more decided, none where everyone is dead by frame
+    /// 100 or someone dies in the first second of the fight, and the player's slot attacks in one.
+    bool fought_out_ok() const;
+    bool holds() const {
+        return idle_duel_ok() && idle_four_ok() && unmet_hazard_ok() && standoffs_ok() && slots_ok() && fought_out_ok();
+    }
 };
 
-/// Plays an arena's three sets of bouts (the room must exist).
-ArenaReport measure_arena(const std::string& room, const Limits& limits = {}, const Run& run = {});
+/// Plays an arena's idle-player sets, its four-computer set, or all three (the room must exist);
+/// the sets not asked for stay empty.
+ArenaReport measure_arena(const std::string& room, const Limits& limits = {}, const Run& run = {}, bool idle = true,
+                          bool computers = true);
 
 /// The column heads of `limits_row`.
 std::string limits_header();

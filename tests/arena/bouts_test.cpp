@@ -177,24 +177,48 @@ TEST(Bouts, WinsByTwoSlotsOnlyAreUnfairAnEvenSpreadIsNot) {
     }
 }
 
+// What every arena is held to, through the bouts the bot program's --limits plays: the idle player's
+// twenty seeds one-on-one and four-strong, and fifty seeds of four computers.
+bouts::Limits arena_limits() {
+    bouts::Limits l;
+    l.idle_seeds = 20;
+    l.computer_seeds = 50;
+    return l;
+}
+
+std::string report(const bouts::ArenaReport& r) { return "\n" + bouts::limits_header() + "\n" + bouts::limits_row(r); }
+
 class ArenaBouts : public ::testing::TestWithParam<std::string> {};
+
+// A player who never touches the controls, against one computer and against three: the computer
+// reaches him and wins (he wins at most one bout in ten one-on-one, one in twenty four-strong), and
+// the arena does not kill the computer on its way to him (at most a tenth of its deaths come before
+// it met anyone).
+TEST_P(ArenaBouts, AnIdlePlayerRarelyWinsAndTheComputerReachesHim) {
+    const bouts::ArenaReport r = bouts::measure_arena(GetParam(), arena_limits(), {}, true, false);
+    ASSERT_EQ(r.idle_duel.bouts, 20);
+    ASSERT_EQ(r.idle_four.bouts, 20);
+    EXPECT_TRUE(r.idle_duel_ok()) << "the idle player won " << r.idle_duel.wins[0] << " of 20 one-on-one" << report(r);
+    EXPECT_TRUE(r.idle_four_ok()) << "the idle player won " << r.idle_four.wins[0] << " of 20 against three" << report(r);
+    EXPECT_TRUE(r.unmet_hazard_ok()) << "the arena killed the computer on its way to the player" << report(r);
+}
 
 // Seeded bouts of four computers. Of the first ten: most decided before the timer, none where everyone
 // is dead by frame 100 or where a fighter dies in the first second of the fight (a spawn that gives no
-// chance), and the player's slot reaches someone to attack. Over fifty: the wins by slot no more uneven
-// than chance makes them once in a thousand tables, so that no spawn is better than another.
+// chance), and the player's slot reaches someone to attack. Over all of them: the wins by slot no more
+// uneven than chance makes them once in a thousand tables, so that no spawn is better than another.
 TEST_P(ArenaBouts, ComputerBoutsAreFoughtOutAndEverySpawnWinsItsShare) {
-    bouts::Table t = bouts::play_many(GetParam(), 10, 1);
-    ASSERT_EQ(t.bouts, 10);
+    const bouts::Limits limits = arena_limits();
+    const bouts::ArenaReport r = bouts::measure_arena(GetParam(), limits, {}, false, true);
+    ASSERT_EQ(r.first_ten.bouts, 10);
+    ASSERT_EQ(r.computers.bouts, limits.computer_seeds);
+    const bouts::Table& t = r.first_ten;
     EXPECT_GE(t.decided, 6) << bouts::row(t);
     EXPECT_EQ(t.early_wipes, 0) << bouts::row(t);
     EXPECT_EQ(t.quick_deaths, 0) << "a fighter died within " << bouts::quick_death_frames
                                  << " frames of the countdown: " << bouts::row(t);
     EXPECT_GE(t.slot0_attacked, 1) << "the player's slot never reached anyone: " << bouts::row(t);
-
-    t.add(bouts::play_many(GetParam(), 40, 11));
-    ASSERT_EQ(t.bouts, 50);
-    EXPECT_FALSE(t.slots_unfair()) << "the wins by slot are uneven: " << bouts::row(t);
+    EXPECT_TRUE(r.slots_ok()) << "the wins by slot are uneven: " << bouts::row(r.computers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, ArenaBouts, ::testing::ValuesIn(salas_de_lucha()), [](const auto& i) { return i.param; });

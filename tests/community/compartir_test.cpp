@@ -97,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Compartir, AnEmptySlotSendsNothing) {
     lista();
-    tocar(x_compartir(2), fila_slot_y(2));
+    const int antes = w->audio().plays("boton");
+    w->input("touch 0 down " + std::to_string(x_compartir(2)) + " " + std::to_string(fila_slot_y(2)));
+    w->step();
+    EXPECT_EQ(w->audio().plays("boton"), antes) << "the slot's share button clicks on the lift, not the press";
+    w->input("touch 0 up");
+    w->step();
+    EXPECT_EQ(w->audio().plays("boton"), antes + 1);
     EXPECT_TRUE(http->envios.empty());
     EXPECT_EQ(mensajes(), std::vector<std::string>{"There is no level recorded at this location!"});
     EXPECT_EQ(g().jugabilidad, 1);
@@ -165,23 +171,35 @@ TEST_F(Compartir, AnUnsavedSlotAsksForASaveFirst) {
     EXPECT_EQ(mensajes(), std::vector<std::string>{"You must save the level to share!"});
 }
 
-TEST_F(Compartir, TheEditorsControlHidesWithTheOptionsAndIsGreyUntilTheTourIsDone) {
+TEST_F(Compartir, TheEditorsControlHidesWithTheOptionsAndIsGreyWhileTheTourIsElsewhere) {
     ASSERT_TRUE(guardar_slot(dir(), 3, "Saved", 2, dos));
-    con_tour = true;
     editar(3);
     auto* b = w->room().first<compartir_editor>();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->x, 1080);
     EXPECT_EQ(b->y, 40);
-    RecordingCanvas lienzo;
-    w->game().use_canvas(&lienzo);
-    w->step();
-    w->game().use_canvas(nullptr);
     const int sprite = w->game().sprites.find("compartir_editor");
-    bool gris = false;
-    for (const auto& s : lienzo.sprites) gris = gris || (s.sprite == sprite && s.tint == engine::Color{64, 64, 64});
-    EXPECT_TRUE(gris) << "grey while the tour is not over";
-
+    struct TintCase {
+        int tutorial_editor, paso_tutorial;
+        bool gris;
+    };
+    for (TintCase t : {TintCase{1, 3, true}, TintCase{1, 11, false}, TintCase{1, 0, false}, TintCase{0, 3, false}}) {
+        g().tutorial_editor = t.tutorial_editor;
+        g().paso_tutorial = t.paso_tutorial;
+        RecordingCanvas lienzo;
+        w->game().use_canvas(&lienzo);
+        w->step();
+        w->game().use_canvas(nullptr);
+        int vistas = 0;
+        for (const auto& s : lienzo.sprites)
+            if (s.sprite == sprite) {
+                ++vistas;
+                EXPECT_EQ(s.tint == (engine::Color{64, 64, 64}), t.gris)
+                    << "tutorial_editor " << t.tutorial_editor << " step " << t.paso_tutorial;
+            }
+        EXPECT_EQ(vistas, 1);
+    }
+    g().paso_tutorial = 0;
     g().visible_opciones = 0;
     w->step();
     tocar(1080, 40);
