@@ -24,6 +24,7 @@ bool iniciar_decorado(engine::Instance& pieza, std::string_view sprite, int time
     pieza.sprite_index = art::sprite_id(sprite);
     pieza.image_speed = 0;
     pieza.depth = 10;  // behind the fighters and the pieces they stand on
+    pieza.fixed_in_place = true;  // found by place: a room of many trees loads no slower a tree
     if (apilada(pieza)) return false;
     pieza.set_timer(timer_fondo, 1);
     return true;

@@ -189,6 +189,7 @@ void bloque_laser::on_create() {
     sprite_index = art::sprite_id(rasgos.sprite);
     image_speed = 0;
     depth = 5;  // behind its laser
+    fixed_in_place = true;  // it stays under its laser: found by place, as the blocks are
     if (apilada(*this)) return;
     set_timer(alarma_fondo, 1);
 }

@@ -375,6 +375,7 @@ void Room::candidates(const Rect& area_in, int code, const Instance* notme, bool
     if (!cells_.empty() && (!k || k->gridded > 0)) {
         ++query_;
         auto visit = [&](const std::vector<Instance*>& cell) {
+            looked_at_ += static_cast<long>(cell.size());
             for (Instance* i : cell) {
                 const GridEntry& e = entry(*i);
                 if (e.seen == query_) continue;
@@ -395,7 +396,9 @@ void Room::candidates(const Rect& area_in, int code, const Instance* notme, bool
         }
     }
     // The kind's members outside the grid (or everything outside it).
-    for (Instance* i : k ? k->loose : loose_)
+    const std::vector<Instance*>& outside = k ? k->loose : loose_;
+    looked_at_ += static_cast<long>(outside.size());
+    for (Instance* i : outside)
         if (wanted(i)) f(i);
 }
 

@@ -122,6 +122,10 @@ public:
     /// Any instance of a kind overlapping a shape.
     Instance* overlapping(const Shape& s, int code, const Instance* notme = nullptr, bool solid_only = false) const;
 
+    /// How many instances the collision queries have looked at since the room began: their work, which
+    /// tests hold in step with the room's size (a room twice as full must not cost each query twice).
+    long candidates_looked_at() const { return looked_at_; }
+
     /// Tells the grid that an instance changed its place or collision box. `move_to` and
     /// `set_rotation` call it; a static-bodied instance that changes its sprite, mask, scale or
     /// angle any other way must call it too, or queries keep finding it by its old box.
@@ -209,6 +213,7 @@ private:
     std::vector<GridEntry> grid_;   // by slot index
     std::unordered_map<uint64_t, std::vector<Instance*>> cells_;
     mutable uint32_t query_ = 0;
+    mutable long looked_at_ = 0;
     int live_ = 0;
     std::vector<uint32_t> doomed_;  // slots of the instances destroyed since the last sweep
     std::vector<int> sweep_kinds_;  // the kinds a sweep cleans up, kept to reuse its memory

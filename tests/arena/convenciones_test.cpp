@@ -287,3 +287,48 @@ TEST_F(Convenciones, EveryPieceComesFromALevelFileAndFromAScriptLineWithItsField
 }
 
 }  // namespace
+
+namespace {
+
+/// What the collision queries looked at per piece while a room of these pieces was loaded.
+double mirado_por_pieza(const std::vector<level::Piece>& piezas) {
+    World m;
+    m.start_layout("arena", {level::write_pieces(piezas)});
+    return static_cast<double>(m.room().candidates_looked_at()) / static_cast<double>(piezas.size());
+}
+
+struct Carga {
+    const char* caso;
+    std::vector<level::Piece> (*hacer)(World& w, int n);
+};
+
+}  // namespace
+
+// Loading a room grows with its pieces, not with their square: each piece's checks (no stacking of a
+// kind, the grid) look at about as many others in a room four times as full.
+TEST(CargaDeSala, EachPieceLooksAtAsManyOthersInARoomFourTimesAsFull) {
+    const Carga casos[] = {
+        {"blocks, spikes and trees on cells of their own, by the row",
+         [](World& w, int n) {
+             const char* tipos[] = {"bloque_normal", "bloque_pinche", "arbol_chico", "bloque_romper_armas"};
+             std::vector<level::Piece> p;
+             for (int i = 0; static_cast<int>(p.size()) < n; ++i)
+                 for (const char* t : tipos) p.push_back({codigo(w, t), 48.0 * (i % 27), 48.0 * (i / 27)});
+             return p;
+         }},
+        {"one block made over and over on one spot, each copy after the first taking itself away",
+         [](World& w, int n) {
+             return std::vector<level::Piece>(static_cast<size_t>(n), level::Piece{codigo(w, "bloque_normal"), 480, 480});
+         }},
+        {"trees, which have no body, over and over on one spot",
+         [](World& w, int n) {
+             return std::vector<level::Piece>(static_cast<size_t>(n), level::Piece{codigo(w, "arbol_grande"), 480, 480});
+         }},
+    };
+    for (const Carga& c : casos) {
+        SCOPED_TRACE(c.caso);
+        World w;
+        const double poco = mirado_por_pieza(c.hacer(w, 400)), mucho = mirado_por_pieza(c.hacer(w, 1600));
+        EXPECT_LE(mucho, 1.4 * poco + 1) << "per piece: " << poco << " in a room of 400, " << mucho << " of 1600";
+    }
+}
