@@ -112,6 +112,7 @@ void contr_editor2::on_step() {
             const engine::Touch& t = in.touch[static_cast<size_t>(i)];
             if (t.from_keys) continue;  // keys steer the fighters' pad, which the editor has not
             if (t.down) tocar(i, t);
+            if (!t.down || t.released) antes_[static_cast<size_t>(i)].reset();
             // The finger is up: what it did from down to up is one step of the history.
             TrazoEditor& trazo = trazos_[static_cast<size_t>(i)];
             if ((!t.down || t.released) && !trazo.empty()) {
@@ -159,8 +160,22 @@ void contr_editor2::paso_zoom(int hacia) {
 }
 
 void contr_editor2::tocar(int dedo, const engine::Touch& t) {
+    // A quick finger skips cells between two frames; walk its path in steps of under half a cell
+    // on screen, so a stroke paints (or clears) every cell it crossed, however fast.
+    std::optional<engine::Vec2>& antes = antes_[static_cast<size_t>(dedo)];
+    const engine::Vec2 desde = t.pressed || !antes ? engine::Vec2{t.x, t.y} : *antes;
+    antes = engine::Vec2{t.x, t.y};
+    const double largo = std::hypot(t.x - desde.x, t.y - desde.y);
+    const int pasos = std::max(1, static_cast<int>(std::ceil(largo / (cuadricula * 0.45))));
+    for (int k = 1; k <= pasos; ++k) {
+        const double f = static_cast<double>(k) / pasos;
+        tocar_en(dedo, t, desde.x + (t.x - desde.x) * f, desde.y + (t.y - desde.y) * f);
+    }
+}
+
+void contr_editor2::tocar_en(int dedo, const engine::Touch& t, double x, double y) {
     Globales& g = globales(*game);
-    const engine::Vec2 p = room->screen_to_room(t.x, t.y);
+    const engine::Vec2 p = room->screen_to_room(x, y);
     const double arriba = room->view.y, z = g.zoom;
     const bool en_banda = p.y > arriba + 85 * z && p.y < arriba + 528 * z;
     bool sobre_opciones = false;

@@ -85,7 +85,10 @@ private:
     void paso_juego();
     void crear_personajes();
     void dibujar_juego();
+    /// A held finger: what it does at every point it crossed since the last frame.
     void tocar(int dedo, const engine::Touch& t);
+    /// What a held finger does at one screen point (x, y) of its path.
+    void tocar_en(int dedo, const engine::Touch& t, double x, double y);
     void teclas();
     void cerrar_trazos();
     /// Remembers the instances made from `desde` on in the room's list as what stands for `p`.
@@ -100,6 +103,7 @@ private:
     std::array<const engine::KindInfo*, 28> paleta_{};
     HistorialEditor historial_;
     std::array<TrazoEditor, 5> trazos_;  // the stroke of each finger while it is held
+    std::array<std::optional<engine::Vec2>, 5> antes_;  // each held finger's screen point last frame
     std::unordered_map<int64_t, std::shared_ptr<PiezaEditor>> piezas_;  // by instance id
     double siguiente_clave_ = 0;
     int dialogo_guardar_ = -1;  // the name dialog's handle while it is open

@@ -69,6 +69,23 @@ TEST(EditorDrag, FiveCellsGiveFiveBlocksAndDraggingBackAddsNone) {
     EXPECT_EQ(m.cuantos(K::bloque_normal), 5);
 }
 
+TEST(EditorDrag, AQuickFingerPaintsAndClearsEveryCellItCrossed) {
+    MundoEditor m;
+    m.abrir(1);
+    m.elegir(1);
+    // Five cells in two frames: the finger jumps 96 and then 96 pixels between them.
+    m.arrastrar({{110, 300}, {206, 300}, {302, 300}});
+    EXPECT_EQ(m.cuantos(K::bloque_normal), 5) << "the cells between the frames' points are painted too";
+    m.tocar(180, 630);  // delete mode on
+    m.arrastrar({{302, 300}, {110, 300}});
+    EXPECT_EQ(m.cuantos(K::bloque_normal), 0) << "a quick delete stroke clears every cell it crossed";
+    // A new press starts its own path: nothing is painted between the last lift and it.
+    m.elegir(1);
+    m.tocar(110, 400);
+    m.tocar(398, 400);
+    EXPECT_EQ(m.cuantos(K::bloque_normal), 2);
+}
+
 TEST(EditorMarkers, TheFifthIsNotMade) {
     MundoEditor m;
     m.abrir(1);

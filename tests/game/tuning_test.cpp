@@ -86,6 +86,7 @@ double salto(World& w) {
 // (The default impulse is more than the vertical speed limit lets through: the limit sets the jump.)
 TEST(Tuning, ASetOfTheJumpImpulseChangesTheJumpAndTouchesNoOtherGame) {
     World normal, bajo;
+    bajo.start_layout("llano", {floor_row(672)});  // a script sets things in a room
     std::string error;
     ASSERT_TRUE(engine::set_field(bajo.game(), "tuning", "impulso_salto", "600", error)) << error;
     EXPECT_EQ(tuning(bajo.game()).impulso_salto, 600);
@@ -113,6 +114,7 @@ double primer_golpe(World& w) {
 
 TEST(Tuning, ASetOfADamageColumnChangesWhatABlowTakes) {
     World normal, fuerte;
+    fuerte.start_layout("llano", {floor_row(672)});
     std::string error;
     ASSERT_TRUE(engine::set_field(fuerte.game(), "tuning", "danio_golpes.normal", "4", error)) << error;
     EXPECT_EQ(primer_golpe(normal), 1) << "the fists' default";
@@ -121,6 +123,7 @@ TEST(Tuning, ASetOfADamageColumnChangesWhatABlowTakes) {
 
 TEST(Tuning, AnUnknownEntryOrAWrongValueIsRefused) {
     World w;
+    w.start_layout("llano", {floor_row(672)});
     std::string error;
     EXPECT_FALSE(engine::set_field(w.game(), "tuning", "impulso_vuelo", "1", error));
     EXPECT_NE(error.find("impulso_vuelo"), std::string::npos) << error;
