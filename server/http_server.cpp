@@ -35,6 +35,7 @@
 #include "level_service.h"
 #include "request_log.h"
 #include "level/server_paths.h"
+#include "web/level_pictures.h"
 #include "web_pages.h"
 
 namespace level_server {
@@ -173,6 +174,7 @@ struct HttpServer::Impl {
     RequestLog& log;
     HttpOptions options;
     TrustedProxies trusted_proxies;
+    LevelPictures* pictures = nullptr;
     int max_conns = 0;
     std::size_t input_cap = 0;
     int listen_fd = -1;
@@ -602,6 +604,7 @@ struct Loop {
             return send_reply(c, {405, "only get and head are allowed here"}, keep, false, "GET, HEAD", req.method,
                               req.path, c.started);
         }
+        if (srv.pictures && LevelPictures::is_picture_path(req.path)) return picture(c, std::move(req), keep, is_head);
         if (is_web_path(req.path)) {
             if (req.method != "GET" && !is_head)
                 return send_reply(c, {405, "only get and head are allowed here"}, keep, false, "GET, HEAD", req.method, req.path,
@@ -656,6 +659,23 @@ struct Loop {
             reply = LevelService::refusal(req.path, 500, "internal error");
         }
         send_reply(c, reply, keep, false, {}, req.method, req.path, c.started);
+    }
+
+    // A level's picture: from the site's memory, or drawn by its workers, never here.
+    void picture(Conn& c, HttpRequest req, bool keep, bool is_head) {
+        std::optional<Reply> now;
+        try {
+            now = srv.pictures->answer(req);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "korbo-levels: error on %s: %s\n", req.path.c_str(), e.what());
+            now = Reply{500, "internal error"};
+        }
+        if (now) return send_reply(c, *now, keep, is_head, {}, req.method, req.path, c.started);
+        c.phase = Conn::Phase::busy;
+        srv.pictures->later(req, [this, fd = c.fd, gen = c.gen, keep, is_head, method = req.method, path = req.path,
+                              started = c.started](Reply r) {
+            complete(Done{fd, gen, std::move(r), keep, is_head, method, path, started});
+        });
     }
 
     void send_reply(Conn& c, const Reply& reply, bool keep, bool head_only, std::string_view allow,
@@ -839,6 +859,8 @@ HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::trust_proxies(TrustedProxies proxies) { impl_->trusted_proxies = std::move(proxies); }
 
+void HttpServer::serve_pictures(LevelPictures& pictures) { impl_->pictures = &pictures; }
+
 int HttpServer::max_connections() const { return impl_->max_conns; }
 
 int HttpServer::bind() {
@@ -901,6 +923,7 @@ void HttpServer::run() {
     m.writes.ready.notify_all();
     m.reads.ready.notify_all();
     for (auto& t : workers) t.join();
+    if (m.pictures) m.pictures->stop();
 }
 
 void HttpServer::stop() {

@@ -11,6 +11,7 @@
 namespace level_server {
 
 class LevelService;
+class LevelPictures;
 class RequestLog;
 
 struct HttpOptions {
@@ -45,6 +46,10 @@ public:
     /// The proxies whose X-Forwarded-For names the client, for the rate limits and the log; none by
     /// default. Call before `run`.
     void trust_proxies(TrustedProxies proxies);
+
+    /// Serves the levels' pictures from `pictures` beside the pages; none by default. Call before
+    /// `run`; `pictures` must outlive `run`, which stops its workers before it returns.
+    void serve_pictures(LevelPictures& pictures);
 
     /// Binds the listening socket; returns the port, or throws std::runtime_error.
     int bind();

@@ -15,6 +15,7 @@
 
 #include "admin.h"
 #include "http_server.h"
+#include "web/level_pictures.h"
 #include "level_service.h"
 #include "options.h"
 #include "request_log.h"
@@ -72,6 +73,11 @@ int serve(const Options& o) {
         http_options.read_threads = postgres ? o.db_connections : 8;
         HttpServer http(service, log, http_options);
         http.trust_proxies(TrustedProxies(o.trusted_proxies));
+        PictureOptions picture_options;
+        picture_options.draw_threads = o.draw_threads;
+        picture_options.picture_cache_bytes = static_cast<std::size_t>(o.picture_cache_mb) << 20;
+        LevelPictures pictures(service, *storage, picture_options);
+        http.serve_pictures(pictures);
         int port;
         try {
             port = http.bind();

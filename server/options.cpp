@@ -66,6 +66,8 @@ usage: korbo-levels --db DATABASE [options]
                        reply must be taken within S seconds (default 5).
   --keep-alive S       how long a connection may wait for its next request (default 5).
   --text-cache MB      memory for the texts of recently downloaded levels (default 64; 0 = none).
+  --draw-threads N     workers that draw the levels' pictures for the web pages (default 2).
+  --picture-cache MB   memory for the pictures drawn so far (default 64; 0 = none).
   --log PATH|-|off     the request log: one line per request (UTC time, method, path,
                        status, milliseconds, the client's address and a stored upload's
                        level id), never a body. Default "-", standard error.
@@ -173,6 +175,11 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
                 return "--max-connections wants 1 to 1000000, got '" + v + "'";
         } else if (a == "--text-cache") {
             if (!parse_int(v, 0, 65536, o.text_cache_mb)) return "--text-cache wants 0 to 65536 MB, got '" + v + "'";
+        } else if (a == "--draw-threads") {
+            if (!parse_int(v, 1, 256, o.draw_threads)) return "--draw-threads wants 1 to 256, got '" + v + "'";
+        } else if (a == "--picture-cache") {
+            if (!parse_int(v, 0, 65536, o.picture_cache_mb))
+                return "--picture-cache wants 0 to 65536 MB, got '" + v + "'";
         } else if (a == "--log") {
             if (v.empty()) return "--log wants a file path, - or off";
             o.log = v;

@@ -29,6 +29,8 @@ struct Options {
     int io_threads = 0;  ///< 0: one per processor, at most 8
     int max_connections = 10000;
     int text_cache_mb = 64;
+    int draw_threads = 2;       ///< workers that draw the web page's pictures
+    int picture_cache_mb = 64;  ///< the pictures kept in memory
     std::string log = "-";  ///< "-" is standard error, "off" discards
     int db_connections = 8;  ///< PostgreSQL: pooled connections for reads
     std::vector<Cidr> trusted_proxies;

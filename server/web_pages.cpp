@@ -23,6 +23,9 @@ input[type=search] { width: 10rem; padding: .3rem; }
 ol.levels { list-style: none; padding: 0; margin: 0; }
 ol.levels li { display: flex; flex-wrap: wrap; gap: .2rem 1rem; padding: .6rem .4rem; border-bottom: 1px solid #ddd; background: #fff; }
 ol.levels li a { font-weight: bold; min-width: 9rem; color: #1a55a8; }
+ol.levels li a.thumb { order: -1; flex-basis: 100%; }
+ol.levels img { display: block; width: 100%; max-width: 320px; height: auto; aspect-ratio: 16 / 9; background: #ccc; }
+img.arena { display: block; width: 100%; height: auto; aspect-ratio: 16 / 9; background: #ccc; }
 .figure { color: #555; }
 .paging { display: flex; justify-content: space-between; margin: 1rem 0; }
 .problem { background: #fff3f0; border: 1px solid #e0a090; padding: .8rem; }
@@ -89,11 +92,31 @@ std::vector<LevelSummary> levels_of(const PageCache& lists, std::string_view rec
 
 std::string plays_text(std::int64_t plays) { return std::to_string(plays) + (plays == 1 ? " play" : " plays"); }
 
+// The name of a background, 1..5, as the pages show it.
+std::string_view background_name(int background) {
+    switch (background) {
+        case 1: return "stormy dusk";
+        case 2: return "snowy mountain";
+        case 3: return "crimson night";
+        case 4: return "desert sunset";
+        case 5: return "starry night";
+        default: return "unknown";
+    }
+}
+
+// A level's picture, drawn by the server (`-large` for the level's own page).
+std::string picture_html(const LevelSummary& l, bool large) {
+    const std::string id = std::to_string(l.id);
+    return "<img src=\"/levels/" + id + (large ? "-large.png\" width=\"640\" height=\"360\" class=\"arena\"" : ".png\" width=\"320\" height=\"180\" loading=\"lazy\"") +
+           " alt=\"The arena of " + html_escape(l.name) + "\">";
+}
+
 std::string level_item(const LevelSummary& l) {
     const std::string id = std::to_string(l.id);
-    return "<li><a href=\"/levels/" + id + "\">" + html_escape(l.name) + "</a><span class=\"figure\">score " +
+    return "<li><a href=\"/levels/" + id + "\">" + html_escape(l.name) + "</a><a class=\"thumb\" href=\"/levels/" + id +
+           "\" tabindex=\"-1\">" + picture_html(l, false) + "</a><span class=\"figure\">score " +
            format_score(l.rating_sum, l.rating_count) + "</span><span class=\"figure\">" + plays_text(l.plays) +
-           "</span><span class=\"figure\">background " + std::to_string(l.background) + "</span></li>\n";
+           "</span><span class=\"figure\">" + std::string(background_name(l.background)) + "</span></li>\n";
 }
 
 WebReply list_page(const PageCache& lists, std::string_view query) {
@@ -175,10 +198,10 @@ WebReply level_page(const PageCache& lists, std::string_view id_text) {
     if (!level) return problem(404, "There is no such level: it was never shared, or it was taken down.", "/", "The newest levels.");
     const LevelSummary& l = *level;
     const std::string ids = std::to_string(l.id);
-    std::string content = "<h2>" + html_escape(l.name) + "</h2>\n<dl>\n<dt>Score</dt><dd>" + format_score(l.rating_sum, l.rating_count) +
+    std::string content = picture_html(l, true) + "\n<h2>" + html_escape(l.name) + "</h2>\n<dl>\n<dt>Score</dt><dd>" + format_score(l.rating_sum, l.rating_count) +
                           " from " + std::to_string(l.rating_count) + (l.rating_count == 1 ? " rating" : " ratings") +
                           "</dd>\n<dt>Played</dt><dd>" + plays_text(l.plays) + "</dd>\n<dt>Background</dt><dd>" +
-                          std::to_string(l.background) + "</dd>\n<dt>Number</dt><dd>" + ids + "</dd>\n</dl>\n<p><a href=\"/levels/" +
+                          std::string(background_name(l.background)) + "</dd>\n<dt>Number</dt><dd>" + ids + "</dd>\n</dl>\n<p><a href=\"/levels/" +
                           ids + ".txt\" download=\"korbo-level-" + ids + ".txt\">Download the level text</a></p>\n"
                           "<p><a href=\"/\">All levels</a></p>\n";
     return WebReply{200, page_html(l.name + " - Korbo levels", content), "text/html; charset=utf-8", "Cache-Control: public, max-age=10\r\n"};

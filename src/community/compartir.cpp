@@ -67,11 +67,11 @@ void compartir_nivel::on_create() {
     // The slot list lays the buttons out on its rows; each is the share button of the row it is on.
     for (int n = 1; n <= cantidad_slots; ++n)
         if (x == columna_slot_x(n, 128) && y == fila_slot_y(n)) nivel = n;
-    set_timer(0, 1);
+    set_timer(alarma_leer_slot, 1);
 }
 
 void compartir_nivel::on_timer(int n) {
-    if (n != 0 || nivel < 1 || nivel > cantidad_slots) return;
+    if (n != alarma_leer_slot || nivel < 1 || nivel > cantidad_slots) return;
     engine::IniFile ini(game->workdir(), archivo_ajustes);
     nivel_fondo = fondo_valido(ini.read_real("editor", clave_fondo_slot(nivel), 1));
     nivel_nombre = ini.read_string("editor", clave_nombre_slot(nivel), "0");

@@ -37,6 +37,8 @@ struct compartir_nivel : engine::Instance {
     int nivel_fondo = 1;        ///< its background, 1 when the key is missing
     int enviar_datos = -1;      ///< the handle of its upload
     Pulsacion pulsacion{1.1, 1, 1, 0, 0, -1, true};
+    /// Its timer: it reads its slot, which its creator has set by then.
+    static constexpr int alarma_leer_slot = 0;
 
     void on_create() override;
     void on_timer(int n) override;

@@ -39,6 +39,8 @@ struct contr_editor2 : engine::Instance {
     void on_room_start() override;
     void on_step() override;
     void on_draw() override;
+    /// Its timers: the test play's, as a bout controller's, and the pieces' background variants.
+    enum Temporizador : int { espaunear = 0, fin = 1, soltar = 2, fondos = 3, dar_nombres = 5, cuenta = 6 };
     void on_timer(int n) override;
     void on_room_end() override;
     void on_async(const engine::AsyncReply& r) override;

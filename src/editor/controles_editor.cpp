@@ -354,7 +354,7 @@ void boton_fondo<K>::on_step() {
     g.cambiar_fondo = 0;
     if (g.paso_tutorial == 8) avanzar_tutorial(*this, 8);
     if (g.paso_tutorial == 0) g.jugabilidad = 1;
-    if (contr_editor2* ce = controlador_editor(*room)) ce->set_timer(3, 1);  // the pieces' variants, next frame
+    if (contr_editor2* ce = controlador_editor(*room)) ce->set_timer(contr_editor2::fondos, 1);  // the pieces' variants, next frame
     room->each<cambiar_fondo1>([](engine::Instance& b) { b.destroy(); });
     room->each<cambiar_fondo2>([](engine::Instance& b) { b.destroy(); });
     room->each<cambiar_fondo3>([](engine::Instance& b) { b.destroy(); });

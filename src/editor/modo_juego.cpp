@@ -35,8 +35,6 @@ engine::Color borde_de(engine::Color relleno) {
     return engine::c_black;
 }
 
-enum Temporizador { espaunear = 0, fin = 1, soltar = 2, fondos = 3, dar_nombres = 5, cuenta = 6 };
-
 }  // namespace
 
 void contr_editor2::iniciar_juego() {

@@ -122,7 +122,7 @@ void tutorial_editor::on_create() {
 }
 
 void tutorial_editor::on_timer(int n) {
-    if (n == 1) empezar(*game);
+    if (n == alarma_empezar) empezar(*game);
 }
 
 void tutorial_editor::on_draw() {
@@ -173,7 +173,7 @@ void tutorial_boton::on_step() {
         }
     }
     if (soltado && puede)
-        if (tutorial_editor* t = room->first<tutorial_editor>()) t->set_timer(1, 1);
+        if (tutorial_editor* t = room->first<tutorial_editor>()) t->set_timer(tutorial_editor::alarma_empezar, 1);
 }
 
 void tutorial_boton::on_draw() {

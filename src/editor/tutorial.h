@@ -14,6 +14,8 @@ struct Touch;
 /// once, holds input off, and draws the step's texts and markers.
 struct tutorial_editor : engine::Instance {
     static constexpr int code_of = level::code(level::Kind::tutorial_editor);
+    /// Its timer: the tour starts (again).
+    static constexpr int alarma_empezar = 1;
     void on_create() override;
     void on_timer(int n) override;
     void on_draw() override;

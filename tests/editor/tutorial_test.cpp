@@ -12,7 +12,6 @@ namespace {
 using korbo_test::MundoEditor;
 using K = level::Kind;
 
-constexpr int codigo(K k) { return level::code(k); }
 
 std::vector<std::string> textos_dibujados(MundoEditor& m) {
     korbo_test::RecordingCanvas canvas;

@@ -96,7 +96,7 @@ TEST_F(WebPages, ListTheLevelsInTheThreeOrdersAndPageThem) {
 
     Page level = get("/levels/7");
     ASSERT_EQ(level.status, 200);
-    for (const char* part : {"<h2>Level7</h2>", "5 from 1 rating", "1 play", "<dd>2</dd>", "href=\"/levels/7.txt\""})
+    for (const char* part : {"<h2>Level7</h2>", "5 from 1 rating", "1 play", "<dd>snowy mountain</dd>", "href=\"/levels/7.txt\""})
         EXPECT_NE(level.body.find(part), std::string::npos) << part << " in " << level.body;
     Page text = get("/levels/7.txt");
     EXPECT_EQ(text.status, 200);
