@@ -50,7 +50,7 @@ std::string out_of_range(const std::string& value) {
 // Finds one field by name and sets it from text.
 class FieldSetter final : public FieldVisitor {
 public:
-    FieldSetter(Room& room, const std::string& name, const std::string& value)
+    FieldSetter(Room* room, const std::string& name, const std::string& value)
         : room_(room), name_(name), value_(value) {}
     bool found = false;
     std::string error;
@@ -93,8 +93,10 @@ public:
         long id;
         if (value_ == "null") {
             v = {};
+        } else if (!room_) {
+            error = "no instance " + value_ + " before the first room";
         } else if (parse_int(value_, id)) {
-            auto& all = room_.instances();
+            auto& all = room_->instances();
             auto it = std::find_if(all.begin(), all.end(), [id](Instance* i) { return i->id == id && !i->destroyed; });
             if (it == all.end()) error = "no instance " + value_;
             else v = (*it)->handle;
@@ -119,7 +121,7 @@ private:
         found = true;
         return true;
     }
-    Room& room_;
+    Room* room_;  // null before the first room: the globals may be set then, instances not
     const std::string& name_;
     const std::string& value_;
 };
@@ -510,13 +512,18 @@ void ScriptInput::act(const Script::Event& e, InputState& state) {
 
 bool set_field(Game& game, const std::string& target, const std::string& field, const std::string& value,
                std::string& error) {
-    Room& room = game.room();
-    FieldSetter setter(room, field, value);
+    Room* current = game.has_room() ? &game.room() : nullptr;
+    FieldSetter setter(current, field, value);
     if (target == "global") {
         game.state().fields(setter);
     } else if (target == "tuning") {
         game.state().tuning_fields(setter);
     } else {
+        if (!current) {
+            error = "no instance " + target + " before the first room";
+            return false;
+        }
+        Room& room = *current;
         Instance* inst = nullptr;
         size_t hash = target.find('#');
         long n;
