@@ -2,6 +2,7 @@
 // server's lock) and never go through the network.
 #include "admin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <memory>
@@ -20,9 +21,9 @@ usage: korbo-levels admin COMMAND --db DATABASE
                    (id, name, time) and counted in stats.
   list-recent N    the N newest levels: id, upload time, name, background, plays,
                    score, ratings and size of the level text.
-  stats            levels, plays, ratings, text bytes, removals, the plays the play
-                   window remembers (the database keeps the servers' window), the newest upload and
-                   the size of the database.
+  stats            levels, plays, ratings, text bytes, removals, the levels the bots have
+                   checked and not yet, the plays the play window remembers (the database
+                   keeps the servers' window), the newest upload and the size of the database.
 
   --db DATABASE    a SQLite file path, or postgresql://... for a PostgreSQL database,
                    as given to the server. The tools work while servers run.
@@ -119,6 +120,8 @@ int run_admin(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
                          format_score(st.rating_sum, st.ratings).c_str());
             std::fprintf(out, "text bytes     %lld\n", static_cast<long long>(st.text_bytes));
             std::fprintf(out, "removed        %lld\n", static_cast<long long>(st.removals));
+            std::fprintf(out, "bots' figures  %lld levels checked, %lld not yet\n", static_cast<long long>(st.checked),
+                         static_cast<long long>(std::max<std::int64_t>(0, st.levels - st.checked)));
             std::fprintf(out, "play window    %lld plays remembered", static_cast<long long>(st.play_window));
             if (st.play_window > 0)
                 std::fprintf(out, ", the oldest from %s", utc(static_cast<std::int64_t>(st.play_window_oldest)).c_str());

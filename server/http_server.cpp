@@ -175,6 +175,7 @@ struct HttpServer::Impl {
     HttpOptions options;
     TrustedProxies trusted_proxies;
     LevelPictures* pictures = nullptr;
+    const LevelChecks* checks = nullptr;
     int max_conns = 0;
     std::size_t input_cap = 0;
     int listen_fd = -1;
@@ -622,7 +623,7 @@ struct Loop {
             }
             const size_t q = req.target.find('?');
             const std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
-            return send_reply(c, from_web(web_page(srv.service.lists(), req.path, query)), keep, is_head, {}, req.method, req.path,
+            return send_reply(c, from_web(web_page(srv.service.lists(), req.path, query, srv.checks)), keep, is_head, {}, req.method, req.path,
                               c.started);
         }
         if (!LevelService::is_game_path(req.path))
@@ -860,6 +861,8 @@ HttpServer::~HttpServer() { stop(); }
 void HttpServer::trust_proxies(TrustedProxies proxies) { impl_->trusted_proxies = std::move(proxies); }
 
 void HttpServer::serve_pictures(LevelPictures& pictures) { impl_->pictures = &pictures; }
+
+void HttpServer::show_figures(const LevelChecks& checks) { impl_->checks = &checks; }
 
 int HttpServer::max_connections() const { return impl_->max_conns; }
 

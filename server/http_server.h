@@ -11,6 +11,7 @@
 namespace level_server {
 
 class LevelService;
+class LevelChecks;
 class LevelPictures;
 class RequestLog;
 
@@ -50,6 +51,10 @@ public:
     /// Serves the levels' pictures from `pictures` beside the pages; none by default. Call before
     /// `run`; `pictures` must outlive `run`, which stops its workers before it returns.
     void serve_pictures(LevelPictures& pictures);
+
+    /// Shows the bots' figures of `checks` on the web pages. Call before `run`; `checks` must
+    /// outlive `run`.
+    void show_figures(const LevelChecks& checks);
 
     /// Binds the listening socket; returns the port, or throws std::runtime_error.
     int bind();

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "admin.h"
 #include "http_server.h"
+#include "web/level_checks.h"
 #include "web/level_pictures.h"
 #include "level_service.h"
 #include "options.h"
@@ -78,6 +80,13 @@ int serve(const Options& o) {
         picture_options.picture_cache_bytes = static_cast<std::size_t>(o.picture_cache_mb) << 20;
         LevelPictures pictures(service, *storage, picture_options);
         http.serve_pictures(pictures);
+        LevelCheckOptions check_options;
+        check_options.threads = o.check_threads;
+        std::unique_ptr<LevelChecks> checks;
+        if (o.check_threads > 0) {
+            checks = std::make_unique<LevelChecks>(service, *storage, check_options);
+            http.show_figures(*checks);
+        }
         int port;
         try {
             port = http.bind();

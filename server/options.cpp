@@ -68,6 +68,8 @@ usage: korbo-levels --db DATABASE [options]
   --text-cache MB      memory for the texts of recently downloaded levels (default 64; 0 = none).
   --draw-threads N     workers that draw the levels' pictures for the web pages (default 2).
   --picture-cache MB   memory for the pictures drawn so far (default 64; 0 = none).
+  --check-threads N    workers that play each new level's check (40 computer bouts) and
+                       store what the bots found (default 1; 0 = no checks).
   --log PATH|-|off     the request log: one line per request (UTC time, method, path,
                        status, milliseconds, the client's address and a stored upload's
                        level id), never a body. Default "-", standard error.
@@ -177,6 +179,8 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string>&
             if (!parse_int(v, 0, 65536, o.text_cache_mb)) return "--text-cache wants 0 to 65536 MB, got '" + v + "'";
         } else if (a == "--draw-threads") {
             if (!parse_int(v, 1, 256, o.draw_threads)) return "--draw-threads wants 1 to 256, got '" + v + "'";
+        } else if (a == "--check-threads") {
+            if (!parse_int(v, 0, 256, o.check_threads)) return "--check-threads wants 0 to 256, got '" + v + "'";
         } else if (a == "--picture-cache") {
             if (!parse_int(v, 0, 65536, o.picture_cache_mb))
                 return "--picture-cache wants 0 to 65536 MB, got '" + v + "'";

@@ -31,6 +31,7 @@ struct Options {
     int text_cache_mb = 64;
     int draw_threads = 2;       ///< workers that draw the web page's pictures
     int picture_cache_mb = 64;  ///< the pictures kept in memory
+    int check_threads = 1;      ///< workers that play the levels' checks; 0 runs none
     std::string log = "-";  ///< "-" is standard error, "off" discards
     int db_connections = 8;  ///< PostgreSQL: pooled connections for reads
     std::vector<Cidr> trusted_proxies;

@@ -8,13 +8,14 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace level_server {
 
 /// The schema version every backend creates and migrates to: the same tables and columns, in each
 /// database's own types.
-inline constexpr int level_schema_version = 4;
+inline constexpr int level_schema_version = 5;
 
 /// A storage failure: a file that cannot be opened or fails its checks, a database that cannot be
 /// reached, or a write that did not commit. The message is meant for the operator and names the
@@ -95,6 +96,21 @@ struct LevelDetails {
     std::int64_t text_bytes = 0;
 };
 
+/// What the computer fighters made of a level: its check, 40 seeded bouts, stored with the level.
+struct LevelFigures {
+    std::int64_t level_id = 0;
+    std::string outcome = "played";  ///< "played", or why the check could not play it ("too_few_markers", ...)
+    int bouts = 0, decided = 0;
+    std::vector<int> wins_by_spawn;  ///< one count per spawn marker, in marker order
+    double median_frames = 0;
+    int early_deaths = 0;             ///< fighters dead within a second of the bell
+    bool operator==(const LevelFigures&) const = default;
+};
+
+/// The wins by spawn as stored, "9 8 9 8", and read back; a part that is no number reads as 0.
+std::string figures_wins_text(const std::vector<int>& wins);
+std::vector<int> figures_wins(std::string_view text);
+
 /// The operator's figures for the whole store.
 struct StoreStats {
     std::int64_t levels = 0, plays = 0, ratings = 0, rating_sum = 0, text_bytes = 0, removals = 0;
@@ -102,6 +118,7 @@ struct StoreStats {
     std::int64_t database_bytes = 0;  ///< the file, or the database on the server
     std::int64_t play_window = 0;     ///< (client, level) pairs the play window remembers
     double play_window_oldest = 0;    ///< Unix seconds of the oldest of them; 0 without any
+    std::int64_t checked = 0;         ///< levels with their figures stored
     std::string backend;              ///< "sqlite" or "postgresql"
     int schema_version = 0;
 };
@@ -175,6 +192,16 @@ public:
     virtual std::vector<LevelDetails> recent(int count) = 0;
 
     virtual StoreStats stats() = 0;
+
+    /// Up to `most` levels without figures yet, oldest first: what the checks have still to play.
+    virtual std::vector<std::int64_t> unchecked_levels(std::size_t most) = 0;
+
+    /// Stores a level's figures; a level that has them already, or is gone, keeps what it has.
+    virtual void store_figures(const LevelFigures& figures) = 0;
+
+    /// Calls `visit` for the figures stored after `seq` (0: all of them), in the order they were
+    /// stored, and returns the last one's `seq`, or `seq` when there is none.
+    virtual std::int64_t for_each_figures(std::int64_t seq, const std::function<void(const LevelFigures&)>& visit) = 0;
 
     /// Starts watching for the changes that other processes make (other servers, the operator's
     /// tools); they reach `sink` once the watch is started. Changes made through this object are

@@ -79,6 +79,20 @@ const char* const migrations[] = {
     );
     CREATE INDEX play_window_by_time ON play_window (counted);
     )sql",
+    // 4 -> 5. What the computer fighters made of each level, stored once its check has played; `seq`
+    // orders them as stored, so that every server takes in the ones stored since it last looked.
+    R"sql(
+    CREATE TABLE level_figures (
+        seq           bigserial        PRIMARY KEY,
+        level_id      bigint           NOT NULL UNIQUE,
+        outcome       text             NOT NULL,
+        bouts         integer          NOT NULL,
+        decided       integer          NOT NULL,
+        wins_by_spawn text             NOT NULL,
+        median_frames double precision NOT NULL,
+        early_deaths  integer          NOT NULL
+    );
+    )sql",
 };
 static_assert(std::size(migrations) == PostgresStorage::schema_version);
 
@@ -902,6 +916,7 @@ bool PostgresStorage::remove(std::int64_t id) {
         if (found.empty()) return false;
         const std::string name = text_of(found[0][0]);
         w.exec_params("DELETE FROM ratings WHERE level_id = $1", id);
+        w.exec_params("DELETE FROM level_figures WHERE level_id = $1", id);
         w.exec_params("DELETE FROM level_texts WHERE id = $1", id);
         w.exec_params("DELETE FROM levels WHERE id = $1", id);
         auto seq = w.exec_params1("INSERT INTO removals (level_id, name, removed) VALUES ($1, $2, $3) RETURNING seq", id,
@@ -952,8 +967,54 @@ StoreStats PostgresStorage::stats() {
         auto pw = n.exec1("SELECT count(*), coalesce(min(counted), 0) FROM play_window");
         st.play_window = pw[0].as<std::int64_t>();
         st.play_window_oldest = pw[1].as<double>();
+        st.checked = n.exec1("SELECT count(*) FROM level_figures")[0].as<std::int64_t>();
         return st;
     });
+}
+
+std::vector<std::int64_t> PostgresStorage::unchecked_levels(std::size_t most) {
+    return impl_->read([&](pqxx::nontransaction& n) {
+        std::vector<std::int64_t> ids;
+        auto rows = n.exec_params(
+            "SELECT id FROM levels l WHERE NOT EXISTS (SELECT 1 FROM level_figures f WHERE f.level_id = l.id) "
+            "ORDER BY id LIMIT $1",
+            static_cast<std::int64_t>(most));
+        for (const auto& row : rows) ids.push_back(row[0].as<std::int64_t>());
+        return ids;
+    });
+}
+
+void PostgresStorage::store_figures(const LevelFigures& f) {
+    impl_->write([&](pqxx::work& w) {
+        w.exec_params(
+            "INSERT INTO level_figures (level_id, outcome, bouts, decided, wins_by_spawn, median_frames, early_deaths) "
+            "SELECT $1, $2, $3, $4, $5, $6, $7 WHERE EXISTS (SELECT 1 FROM levels WHERE id = $1) "
+            "ON CONFLICT (level_id) DO NOTHING",
+            f.level_id, f.outcome, f.bouts, f.decided, figures_wins_text(f.wins_by_spawn), f.median_frames, f.early_deaths);
+        return true;
+    });
+}
+
+std::int64_t PostgresStorage::for_each_figures(std::int64_t seq, const std::function<void(const LevelFigures&)>& visit) {
+    auto rows = impl_->unbounded([&](pqxx::nontransaction& n) {
+        return n.exec_params(
+            "SELECT seq, level_id, outcome, bouts, decided, wins_by_spawn, median_frames, early_deaths FROM level_figures "
+            "WHERE seq > $1 ORDER BY seq",
+            seq);
+    });
+    for (const auto& row : rows) {
+        seq = row[0].as<std::int64_t>();
+        LevelFigures f;
+        f.level_id = row[1].as<std::int64_t>();
+        f.outcome = text_of(row[2]);
+        f.bouts = row[3].as<int>();
+        f.decided = row[4].as<int>();
+        f.wins_by_spawn = figures_wins(text_of(row[5]));
+        f.median_frames = row[6].as<double>();
+        f.early_deaths = row[7].as<int>();
+        visit(f);
+    }
+    return seq;
 }
 
 std::string PostgresStorage::problem() const { return impl_->reach.problem(); }

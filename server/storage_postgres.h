@@ -59,6 +59,9 @@ public:
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;
     StoreStats stats() override;
+    std::vector<std::int64_t> unchecked_levels(std::size_t most) override;
+    void store_figures(const LevelFigures& figures) override;
+    std::int64_t for_each_figures(std::int64_t seq, const std::function<void(const LevelFigures&)>& visit) override;
     /// LISTENs on the channel with a connection of its own; every commit of every server on the
     /// database (this one's included) is told there. After the connection was lost it reconnects,
     /// reports the removals it missed and asks the sink to resync.

@@ -77,6 +77,20 @@ const char* const migrations[] = {
     ) WITHOUT ROWID;
     CREATE INDEX play_window_by_time ON play_window (counted);
     )sql",
+    // 4 -> 5. What the computer fighters made of each level, stored once its check has played; `seq`
+    // orders them as stored, so that a server can take in the ones stored since it last looked.
+    R"sql(
+    CREATE TABLE level_figures (
+        seq           INTEGER PRIMARY KEY AUTOINCREMENT,
+        level_id      INTEGER NOT NULL UNIQUE,
+        outcome       TEXT    NOT NULL,
+        bouts         INTEGER NOT NULL,
+        decided       INTEGER NOT NULL,
+        wins_by_spawn TEXT    NOT NULL,
+        median_frames REAL    NOT NULL,
+        early_deaths  INTEGER NOT NULL
+    );
+    )sql",
 };
 static_assert(std::size(migrations) == SqliteStorage::schema_version);
 
@@ -795,6 +809,7 @@ bool SqliteStorage::remove(std::int64_t id) {
         db.query("SELECT name FROM levels WHERE id = ?1", bind_id, [&](sqlite3_stmt* s) { name = column_string(s, 0); });
         if (name) {
             db.query("DELETE FROM ratings WHERE level_id = ?1", bind_id, {});
+            db.query("DELETE FROM level_figures WHERE level_id = ?1", bind_id, {});
             db.query("DELETE FROM level_texts WHERE id = ?1", bind_id, {});
             db.query("DELETE FROM levels WHERE id = ?1", bind_id, {});
             db.query("INSERT INTO removals (level_id, name, removed) VALUES (?1, ?2, ?3)",
@@ -854,8 +869,63 @@ StoreStats SqliteStorage::stats() {
         st.play_window = sqlite3_column_int64(s, 0);
         st.play_window_oldest = sqlite3_column_double(s, 1);
     });
+    st.checked = reader->db.integer("SELECT count(*) FROM level_figures");
     st.database_bytes = reader->db.integer("PRAGMA page_count") * reader->db.integer("PRAGMA page_size");
     return st;
+}
+
+std::vector<std::int64_t> SqliteStorage::unchecked_levels(std::size_t most) {
+    Lease reader(*impl_);
+    std::vector<std::int64_t> ids;
+    reader->db.query(
+        "SELECT id FROM levels l WHERE NOT EXISTS (SELECT 1 FROM level_figures f WHERE f.level_id = l.id) ORDER BY id LIMIT ?1",
+        [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, static_cast<std::int64_t>(most)); },
+        [&](sqlite3_stmt* st) { ids.push_back(sqlite3_column_int64(st, 0)); });
+    return ids;
+}
+
+void SqliteStorage::store_figures(const LevelFigures& f) {
+    Impl& m = *impl_;
+    const std::string wins = figures_wins_text(f.wins_by_spawn);
+    std::lock_guard g(m.writer_mutex);
+    m.writer.query(
+        "INSERT OR IGNORE INTO level_figures (level_id, outcome, bouts, decided, wins_by_spawn, median_frames, early_deaths) "
+        "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE EXISTS (SELECT 1 FROM levels WHERE id = ?1)",
+        [&](sqlite3_stmt* st) {
+            sqlite3_bind_int64(st, 1, f.level_id);
+            sqlite3_bind_text(st, 2, f.outcome.data(), static_cast<int>(f.outcome.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 3, f.bouts);
+            sqlite3_bind_int(st, 4, f.decided);
+            sqlite3_bind_text(st, 5, wins.data(), static_cast<int>(wins.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 6, f.median_frames);
+            sqlite3_bind_int(st, 7, f.early_deaths);
+        },
+        {});
+}
+
+std::int64_t SqliteStorage::for_each_figures(std::int64_t seq, const std::function<void(const LevelFigures&)>& visit) {
+    std::vector<LevelFigures> found;
+    {
+        Lease reader(*impl_);
+        reader->db.query(
+            "SELECT seq, level_id, outcome, bouts, decided, wins_by_spawn, median_frames, early_deaths FROM level_figures "
+            "WHERE seq > ?1 ORDER BY seq",
+            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, seq); },
+            [&](sqlite3_stmt* st) {
+                seq = sqlite3_column_int64(st, 0);
+                LevelFigures f;
+                f.level_id = sqlite3_column_int64(st, 1);
+                f.outcome = column_string(st, 2);
+                f.bouts = sqlite3_column_int(st, 3);
+                f.decided = sqlite3_column_int(st, 4);
+                f.wins_by_spawn = figures_wins(column_string(st, 5));
+                f.median_frames = sqlite3_column_double(st, 6);
+                f.early_deaths = sqlite3_column_int(st, 7);
+                found.push_back(std::move(f));
+            });
+    }
+    for (const LevelFigures& f : found) visit(f);
+    return seq;
 }
 
 std::unique_ptr<Watch> SqliteStorage::watch(ChangeSink& sink) {

@@ -42,6 +42,9 @@ public:
     bool remove(std::int64_t id) override;
     std::vector<LevelDetails> recent(int count) override;
     StoreStats stats() override;
+    std::vector<std::int64_t> unchecked_levels(std::size_t most) override;
+    void store_figures(const LevelFigures& figures) override;
+    std::int64_t for_each_figures(std::int64_t seq, const std::function<void(const LevelFigures&)>& visit) override;
     /// Looks for new removals (made by the operator's tools, through another connection) every
     /// `poll_ms`; the server alone writes everything else.
     std::unique_ptr<Watch> watch(ChangeSink& sink) override;

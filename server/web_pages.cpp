@@ -1,6 +1,7 @@
 // The web pages of the shared levels: plain HTML and CSS, no script, every text escaped.
 #include "web_pages.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "protocol.h"
@@ -27,6 +28,8 @@ ol.levels li a.thumb { order: -1; flex-basis: 100%; }
 ol.levels img { display: block; width: 100%; max-width: 320px; height: auto; aspect-ratio: 16 / 9; background: #ccc; }
 img.arena { display: block; width: 100%; height: auto; aspect-ratio: 16 / 9; background: #ccc; }
 .figure { color: #555; }
+.bots { flex-basis: 100%; color: #555; font-size: .9rem; }
+.mark { color: #b3261e; font-weight: bold; }
 .paging { display: flex; justify-content: space-between; margin: 1rem 0; }
 .problem { background: #fff3f0; border: 1px solid #e0a090; padding: .8rem; }
 dl { display: grid; grid-template-columns: max-content 1fr; gap: .3rem 1rem; }
@@ -111,15 +114,52 @@ std::string picture_html(const LevelSummary& l, bool large) {
            " alt=\"The arena of " + html_escape(l.name) + "\">";
 }
 
-std::string level_item(const LevelSummary& l) {
+// What the bots made of a level: the figures' line, with a mark where it looks unfair or fighters die
+// at the bell.
+std::string bots_html(const LevelSummary& l, const LevelChecks* checks, const char* tag) {
+    if (!checks) return {};
+    std::string out = std::string("<") + tag + " class=\"bots\">";
+    auto f = checks->find(l.id);
+    if (!f) {
+        out += "the bots have not played it yet";
+    } else {
+        const FiguresMarks m = marks_of(*f);
+        if (m.unfair)
+            out += "<span class=\"mark\" title=\"one spawn wins far more often than the others\">&#9888; unfair spawns</span> ";
+        if (m.dies_early)
+            out += "<span class=\"mark\" title=\"in a quarter of the bouts or more a fighter dies within a second of the bell\">"
+                   "&#9888; deaths at the bell</span> ";
+        out += html_escape(figures_line(*f));
+    }
+    out += std::string("</") + tag + ">";
+    return out;
+}
+
+std::string level_item(const LevelSummary& l, const LevelChecks* checks) {
     const std::string id = std::to_string(l.id);
     return "<li><a href=\"/levels/" + id + "\">" + html_escape(l.name) + "</a><a class=\"thumb\" href=\"/levels/" + id +
            "\" tabindex=\"-1\">" + picture_html(l, false) + "</a><span class=\"figure\">score " +
            format_score(l.rating_sum, l.rating_count) + "</span><span class=\"figure\">" + plays_text(l.plays) +
-           "</span><span class=\"figure\">" + std::string(background_name(l.background)) + "</span></li>\n";
+           "</span><span class=\"figure\">" + std::string(background_name(l.background)) + "</span>" +
+           bots_html(l, checks, "span") + "</li>\n";
 }
 
-WebReply list_page(const PageCache& lists, std::string_view query) {
+// The level page's rows of the bots' figures.
+std::string bots_figures(const LevelSummary& l, const LevelChecks* checks) {
+    if (!checks) return {};
+    std::string out = "<dt>The bots</dt>" + bots_html(l, checks, "dd") + "\n";
+    auto f = checks->find(l.id);
+    if (f && f->outcome == "played") {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f s", f->median_frames / 30.0);
+        out += "<dt>Median bout</dt><dd>" + std::string(buf) + "</dd>\n<dt>Dead at the bell</dt><dd>" +
+               std::to_string(f->early_deaths) + (f->early_deaths == 1 ? " fighter" : " fighters") + " in " +
+               std::to_string(f->bouts) + " bouts</dd>\n";
+    }
+    return out;
+}
+
+WebReply list_page(const PageCache& lists, std::string_view query, const LevelChecks* checks) {
     auto form = parse_form(query);
     if (!form) return problem(400, "The address of this page is not one the level list understands.", "/", "The newest levels.");
     const std::string_view sort_word = form->get("sort").value_or("newest");
@@ -179,7 +219,7 @@ WebReply list_page(const PageCache& lists, std::string_view query) {
         content += word.empty() ? "<p>No levels have been shared yet.</p>\n" : "<p>No level's name holds that.</p>\n";
     } else {
         content += "<ol class=\"levels\" start=\"" + std::to_string(offset + 1) + "\">\n";
-        for (const LevelSummary& l : levels) content += level_item(l);
+        for (const LevelSummary& l : levels) content += level_item(l, checks);
         content += "</ol>\n";
     }
     content += "<p class=\"paging\"><span>";
@@ -192,7 +232,7 @@ WebReply list_page(const PageCache& lists, std::string_view query) {
     return WebReply{200, page_html(title + " - Korbo", content), "text/html; charset=utf-8", "Cache-Control: public, max-age=10\r\n"};
 }
 
-WebReply level_page(const PageCache& lists, std::string_view id_text) {
+WebReply level_page(const PageCache& lists, std::string_view id_text, const LevelChecks* checks) {
     auto id = parse_id(id_text);
     auto level = id ? lists.find(*id) : std::nullopt;
     if (!level) return problem(404, "There is no such level: it was never shared, or it was taken down.", "/", "The newest levels.");
@@ -201,7 +241,7 @@ WebReply level_page(const PageCache& lists, std::string_view id_text) {
     std::string content = picture_html(l, true) + "\n<h2>" + html_escape(l.name) + "</h2>\n<dl>\n<dt>Score</dt><dd>" + format_score(l.rating_sum, l.rating_count) +
                           " from " + std::to_string(l.rating_count) + (l.rating_count == 1 ? " rating" : " ratings") +
                           "</dd>\n<dt>Played</dt><dd>" + plays_text(l.plays) + "</dd>\n<dt>Background</dt><dd>" +
-                          std::string(background_name(l.background)) + "</dd>\n<dt>Number</dt><dd>" + ids + "</dd>\n</dl>\n<p><a href=\"/levels/" +
+                          std::string(background_name(l.background)) + "</dd>\n<dt>Number</dt><dd>" + ids + "</dd>\n" + bots_figures(l, checks) + "</dl>\n<p><a href=\"/levels/" +
                           ids + ".txt\" download=\"korbo-level-" + ids + ".txt\">Download the level text</a></p>\n"
                           "<p><a href=\"/\">All levels</a></p>\n";
     return WebReply{200, page_html(l.name + " - Korbo levels", content), "text/html; charset=utf-8", "Cache-Control: public, max-age=10\r\n"};
@@ -234,9 +274,9 @@ std::optional<std::int64_t> web_text_id(std::string_view path) {
     return parse_id(path.substr(levels_prefix.size(), path.size() - levels_prefix.size() - 4));
 }
 
-WebReply web_page(const PageCache& lists, std::string_view path, std::string_view query) {
-    if (path == "/") return list_page(lists, query);
-    return level_page(lists, path.substr(levels_prefix.size()));
+WebReply web_page(const PageCache& lists, std::string_view path, std::string_view query, const LevelChecks* checks) {
+    if (path == "/") return list_page(lists, query, checks);
+    return level_page(lists, path.substr(levels_prefix.size()), checks);
 }
 
 WebReply web_text(std::int64_t id, int download_status, std::string_view download_body) {

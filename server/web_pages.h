@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "page_cache.h"
+#include "web/level_checks.h"
 
 namespace level_server {
 
@@ -34,7 +35,9 @@ std::optional<std::int64_t> web_text_id(std::string_view path);
 /// memory: `query` is what followed the '?' of the target, empty when there was none. A page number
 /// or sort word that is no such thing, a search word the game would not send, or a page past the
 /// last is a 400 that says why and links to a page that is there; an unknown id is a 404.
-WebReply web_page(const PageCache& lists, std::string_view path, std::string_view query);
+/// With `checks`, each level shows what the bots made of it.
+WebReply web_page(const PageCache& lists, std::string_view path, std::string_view query,
+                  const LevelChecks* checks = nullptr);
 
 /// The answer to `/levels/ID.txt` from the game's download reply for that level (`?TEXT?` when found):
 /// the text as a file to save, or the refusal as a page.

@@ -38,6 +38,11 @@ public:
     std::vector<Removal> removals_since(std::int64_t seq) override { return real_->removals_since(seq); }
     bool remove(std::int64_t id) override { return real_->remove(id); }
     std::vector<LevelDetails> recent(int count) override { return real_->recent(count); }
+    std::vector<std::int64_t> unchecked_levels(std::size_t most) override { return real_->unchecked_levels(most); }
+    void store_figures(const LevelFigures& f) override { real_->store_figures(f); }
+    std::int64_t for_each_figures(std::int64_t seq, const std::function<void(const LevelFigures&)>& visit) override {
+        return real_->for_each_figures(seq, visit);
+    }
     StoreStats stats() override { return real_->stats(); }
     std::unique_ptr<Watch> watch(ChangeSink& sink) override { return real_->watch(sink); }
     bool shared() const override { return real_->shared(); }

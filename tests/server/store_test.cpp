@@ -212,7 +212,7 @@ TEST_P(Store, MigratesAnOlderSchemaStepByStep) {
     }
     // Back to the first version: no ratings of clients, no removals, no revisions, and a level text
     // spelt as an older server took it.
-    run_sql("DROP TABLE play_window; DROP TABLE ratings; DROP TABLE removals; ALTER TABLE levels DROP COLUMN revision;"
+    run_sql("DROP TABLE level_figures; DROP TABLE play_window; DROP TABLE ratings; DROP TABLE removals; ALTER TABLE levels DROP COLUMN revision;"
             "UPDATE level_texts SET text = '[0,4.8e1,96.00]';" +
             std::string(postgres() ? "UPDATE korbo_levels_schema SET version = 1" : "PRAGMA user_version = 1"));
     EXPECT_NE(refusal([&] { open(1, StoreUser::tool); }).find("schema version 1"), std::string::npos)
@@ -225,6 +225,36 @@ TEST_P(Store, MigratesAnOlderSchemaStepByStep) {
     EXPECT_EQ(r[1].replaced, 2);
     EXPECT_TRUE(s->remove(1));
     EXPECT_EQ(s->removals_since(0).size(), 1u);
+}
+
+// The bots' figures: the levels without them oldest first, the first figures stored kept, every
+// figure read back as stored and in the order stored, and gone with the level.
+TEST_P(Store, KeepsALevelsFiguresOnceAndDropsThemWithTheLevel) {
+    auto s = open();
+    auto r = s->commit(std::vector<WriteOp>{upload("A", 1, "[0,0,0]"), upload("B", 2, "[1,0,0]"), upload("C", 3, "[2,0,0]")});
+    EXPECT_EQ(s->unchecked_levels(10), (std::vector<std::int64_t>{r[0].id, r[1].id, r[2].id}));
+    EXPECT_EQ(s->unchecked_levels(2), (std::vector<std::int64_t>{r[0].id, r[1].id}));
+    LevelFigures b{r[1].id, "played", 40, 34, {9, 8, 9, 8}, 512.5, 3};
+    LevelFigures a{r[0].id, "too_few_markers", 0, 0, {}, 0, 0};
+    s->store_figures(b);
+    s->store_figures(a);
+    LevelFigures again = b;
+    again.decided = 1;
+    s->store_figures(again);                                  // the first stored is kept
+    s->store_figures(LevelFigures{999, "played", 40, 1, {1, 0}, 1, 0});  // no such level: nothing stored
+    EXPECT_EQ(s->unchecked_levels(10), (std::vector<std::int64_t>{r[2].id}));
+    std::vector<LevelFigures> all;
+    const std::int64_t last = s->for_each_figures(0, [&](const LevelFigures& f) { all.push_back(f); });
+    EXPECT_EQ(all, (std::vector<LevelFigures>{b, a}));
+    std::vector<LevelFigures> later;
+    EXPECT_EQ(s->for_each_figures(last, [&](const LevelFigures& f) { later.push_back(f); }), last);
+    EXPECT_TRUE(later.empty());
+    EXPECT_EQ(s->stats().checked, 2);
+    EXPECT_TRUE(s->remove(r[1].id));
+    EXPECT_EQ(s->stats().checked, 1);
+    all.clear();
+    s->for_each_figures(0, [&](const LevelFigures& f) { all.push_back(f); });
+    EXPECT_EQ(all, (std::vector<LevelFigures>{a}));
 }
 
 WriteOp play_by(std::int64_t id, const std::string& client, double at) {
