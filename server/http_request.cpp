@@ -281,12 +281,15 @@ RequestParser::State RequestParser::chunked(std::string_view buffer) {
             case Chunk::trailer: {
                 size_t lf = buffer.find('\n', pos_);
                 if (lf == std::string_view::npos) {
-                    if (buffer.size() - pos_ > limits_.header_line) return refuse(431, "a trailer field is too long");
+                    // + 1 for its carriage return, as for the head's lines.
+                    if (buffer.size() - pos_ > limits_.header_line + 1) return refuse(431, "a trailer field is too long");
                     return state_;
                 }
                 std::string_view line = buffer.substr(pos_, lf - pos_);
                 if (line.empty() || line.back() != '\r') return refuse(400, "a trailer line does not end in CR LF");
                 line.remove_suffix(1);
+                // A whole line is held to the limit too, or it would pass when it arrived at once.
+                if (line.size() > limits_.header_line) return refuse(431, "a trailer field is too long");
                 pos_ = lf + 1;
                 if (line.empty()) return state_ = State::complete;
                 // Trailer fields are read and dropped; they count against the head's limits.

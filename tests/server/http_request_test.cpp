@@ -86,6 +86,10 @@ TEST(RequestParser, RefusesAtTheCapNotAtTheEnd) {
                                  "\r\nC: " + std::string(45, 'c') + "\r\n" + std::string(60, 'd'), 431},
         {"a length over the body cap", "POST / HTTP/1.1\r\nContent-Length: 11\r\n\r\n", 413},
         {"chunks over the body cap", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n6\r\naaaaaa\r\n6\r\n", 413},
+        // Found by the request fuzzer: a whole trailer line past the field limit was let through
+        // when it arrived at once, and refused when it arrived byte by byte.
+        {"a whole trailer field too long", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX: " +
+                                               std::string(60, 't') + "\r\n\r\n", 431},
     };
     for (const Case& c : cases) {
         RequestParser p(limits);
