@@ -107,7 +107,7 @@ start_server() {  # db, log name, a or b (whose processors)
   [ "${3:-a}" = a ] || pin=("${pin_b[@]}")
   "${pin[@]}" "$server" --db "$1" --listen 127.0.0.1:0 --io-threads "$server_cores" \
     --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --connections-per-client 100000 \
-    --trusted-proxy 127.0.0.1/32 \
+    --trusted-proxy 127.0.0.1/32 --check-threads 0 \
     --log "$work/$2.log" >"$out" 2>"$work/$2.err" &
   pids+=($!)
   for _ in $(seq 600); do

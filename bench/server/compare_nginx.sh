@@ -62,10 +62,11 @@ echo "populating $levels levels"
 "$load" populate --db "$work/levels.db" --levels "$levels" >/dev/null
 
 # The load comes from one address: the limits, the play window and the bound of connections per
-# address are off so that every write is a write and the attack phase reaches the server.
+# address are off so that every write is a write and the attack phase reaches the server; the bots'
+# checks of the stored levels are off, so that they take no processor from the paths measured.
 "${pin_server[@]}" "$server" --db "$work/levels.db" --listen 127.0.0.1:0 --threads 128 \
   --upload-limit 0 --rating-limit 0 --play-limit 0 --play-window 0 --connections-per-client 100000 \
-  --log "$work/requests.log" \
+  --check-threads 0 --log "$work/requests.log" \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 600); do
