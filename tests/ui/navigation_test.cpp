@@ -1,6 +1,9 @@
 // The room list and the navigation table, and the back button and back key that follow it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -139,8 +142,14 @@ TEST(BackButtonFeel, GrowsWhilePressedAndRestsOnAnyLiftWithoutLeavingUnlessLifte
 }
 
 TEST(BackButtonFeel, ToAScreenNotBuiltYetEndsTheGame) {
+    // A data folder whose room order lacks the browser: the shared level's back button leads nowhere.
+    TempDir datos;
+    std::filesystem::create_directories(datos.path() + "/rooms");
+    std::ofstream(datos.path() + "/rooms/rooms.txt") << "nivel_principio\n";
+    setenv("KORBO_DATA", datos.path().c_str(), 1);
     World w;
-    if (existe(w.game(), Sala::comunidad)) GTEST_SKIP() << "every screen a back button leads to is built";
+    unsetenv("KORBO_DATA");
+    ASSERT_FALSE(existe(w.game(), Sala::comunidad));
     w.start_layout("nivel_comunidad", {pieces({{boton, 1200, 48}})});
     w.input("touch 0 down 1200 48");
     w.step(1);
