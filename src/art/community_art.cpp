@@ -13,13 +13,6 @@ const Color kInk = rgb(0x1d1f24);
 const Color kWhite = rgb(0xf7f8fa);
 const Color kBlue = rgb(0x3d6fd6);
 
-Canvas with_shadow(const Canvas& layer, float offset, float blur) {
-    Canvas out(layer.width(), layer.height());
-    out.draw_shadow(layer, offset * 0.6f, offset, blur, rgb(0x000000, 0.35f));
-    out.draw(layer);
-    return out;
-}
-
 std::vector<Vec2> star_points(Vec2 c, float outer, float inner) {
     std::vector<Vec2> s;
     for (int i = 0; i < 10; ++i) s.push_back(c + dir_deg(90 + 36.f * i) * (i % 2 ? inner : outer));

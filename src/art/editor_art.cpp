@@ -13,20 +13,6 @@ namespace {
 const Color kInk = rgb(0x1d1f24);
 const Color kWhite = rgb(0xf7f8fa);
 
-Canvas with_shadow(const Canvas& layer, float offset, float blur) {
-    Canvas out(layer.width(), layer.height());
-    out.draw_shadow(layer, offset * 0.6f, offset, blur, rgb(0x000000, 0.35f));
-    out.draw(layer);
-    return out;
-}
-
-// A round button: dark rim, face, a lighter inner disc.
-void disc_button(Canvas& c, Vec2 at, float r, Color face) {
-    c.fill_circle(at, r, Paint(kInk));
-    c.fill_circle(at, r - 4, Paint(face));
-    c.fill_circle(at, r - 9, Paint(shade(face, 1.12f)));
-}
-
 // An arrow head pointing right at `tip`, `len` long and `half` wide on each side.
 std::vector<Vec2> head(Vec2 tip, float len, float half) {
     return {{tip.x - len, tip.y - half}, tip, {tip.x - len, tip.y + half}};
@@ -36,7 +22,7 @@ std::vector<Vec2> head(Vec2 tip, float len, float half) {
 
 Canvas draw_slot_play() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0x3f9b2f));
+    round_button(c, {36, 36}, 32, rgb(0x3f9b2f));
     Canvas icon(72, 72);
     Pen p{icon, Xform{}, kInk, 2.2f};
     p.poly({{27, 20}, {53, 36}, {27, 52}}, kWhite);
@@ -46,7 +32,7 @@ Canvas draw_slot_play() {
 
 Canvas draw_slot_delete() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0xd8453a));
+    round_button(c, {36, 36}, 32, rgb(0xd8453a));
     Canvas icon(72, 72);
     Pen p{icon, Xform{}, kInk, 2.2f};
     p.round_rect(24, 26, 48, 54, 3, kWhite);  // the bin
@@ -95,7 +81,7 @@ Canvas draw_show_controls() {
 
 Canvas draw_save_button() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0x2e6fb8));
+    round_button(c, {36, 36}, 32, rgb(0x2e6fb8));
     Canvas icon(72, 72);
     Pen p{icon, Xform{}, kInk, 2.2f};
     p.poly({{18, 38}, {18, 54}, {54, 54}, {54, 38}, {48, 38}, {48, 48}, {24, 48}, {24, 38}}, kWhite);  // the tray
@@ -106,7 +92,7 @@ Canvas draw_save_button() {
 
 Canvas draw_delete_toggle() {
     Canvas c(80, 80);
-    disc_button(c, {40, 40}, 36, rgb(0xc0392b));
+    round_button(c, {40, 40}, 36, rgb(0xc0392b));
     Canvas icon(80, 80);
     Pen p{icon, Xform::at({40, 42}, 35), kInk, 2.2f};
     p.round_rect(-22, -10, 4, 10, 3, rgb(0xf28aa0));  // the rubber
@@ -126,7 +112,7 @@ Canvas draw_palette_arrow(int dir) {
 
 Canvas draw_zoom_button(int dir) {
     Canvas c(80, 80);
-    disc_button(c, {40, 40}, 36, rgb(0x7a4fc4));
+    round_button(c, {40, 40}, 36, rgb(0x7a4fc4));
     Canvas icon(80, 80);
     Pen p{icon, Xform{}, kInk, 2.2f};
     p.capsule({44, 44}, {58, 58}, 5, rgb(0x8b5a2b));  // the handle
@@ -162,7 +148,7 @@ Canvas draw_camera_pad(int frame) {
 
 Canvas draw_history_button(int dir) {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0x16a085));
+    round_button(c, {36, 36}, 32, rgb(0x16a085));
     Canvas icon(72, 72);
     const float s = dir < 0 ? -1.f : 1.f;
     // a curl over the top, the head at its end
@@ -232,7 +218,7 @@ Canvas draw_palette_frame(int row, int frame) {
 
 Canvas draw_test_button() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0xe67e22));
+    round_button(c, {36, 36}, 32, rgb(0xe67e22));
     Canvas icon(72, 72);
     Pen p{icon, Xform{}, kInk, 2.2f};
     p.poly({{26, 20}, {52, 36}, {26, 52}}, kWhite);
@@ -244,7 +230,7 @@ Canvas draw_test_button() {
 
 Canvas draw_stop_button() {
     Canvas c(96, 96);
-    disc_button(c, {48, 48}, 44, rgb(0xd8453a));
+    round_button(c, {48, 48}, 44, rgb(0xd8453a));
     Canvas icon(96, 96);
     Pen p{icon, Xform{}, kInk, 2.6f};
     p.round_rect(30, 30, 66, 66, 5, kWhite);
@@ -254,7 +240,7 @@ Canvas draw_stop_button() {
 
 Canvas draw_check_button() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0x8e44ad));
+    round_button(c, {36, 36}, 32, rgb(0x8e44ad));
     Canvas icon(72, 72);
     Pen p{icon, Xform{}, kInk, 2};
     p.rect(18, 36, 26, 52, rgb(0x62d320));
@@ -268,7 +254,7 @@ Canvas draw_check_button() {
 
 Canvas draw_background_button() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0x2a9d8f));
+    round_button(c, {36, 36}, 32, rgb(0x2a9d8f));
     Canvas icon(72, 72);
     Pen p{icon, Xform{}, kInk, 2.2f};
     p.round_rect(16, 20, 56, 52, 4, rgb(0xbfe6ff));
@@ -293,7 +279,7 @@ Canvas draw_background_preview(int fondo) {
 
 Canvas draw_tutorial_button() {
     Canvas c(72, 72);
-    disc_button(c, {36, 36}, 32, rgb(0x2e86de));
+    round_button(c, {36, 36}, 32, rgb(0x2e86de));
     Canvas icon(72, 72);
     icon.stroke_polyline(arc_points({36, 29}, 10, 160, -60, 10), 6.5f, Paint(kInk));
     icon.stroke_polyline(arc_points({36, 29}, 10, 160, -60, 10), 4.f, Paint(kWhite));
@@ -307,7 +293,7 @@ Canvas draw_tutorial_button() {
 
 Canvas draw_tutorial_ok() {
     Canvas c(120, 120);
-    disc_button(c, {60, 60}, 54, rgb(0x3f9b2f));
+    round_button(c, {60, 60}, 54, rgb(0x3f9b2f));
     Canvas icon(120, 120);
     icon.stroke_polyline({{36, 62}, {52, 78}, {84, 42}}, 10, Paint(kInk));
     icon.stroke_polyline({{36, 62}, {52, 78}, {84, 42}}, 6.5f, Paint(kWhite));
@@ -317,7 +303,7 @@ Canvas draw_tutorial_ok() {
 
 Canvas draw_tutorial_finish() {
     Canvas c(120, 120);
-    disc_button(c, {60, 60}, 54, rgb(0xe0a21c));
+    round_button(c, {60, 60}, 54, rgb(0xe0a21c));
     Canvas icon(120, 120);
     Pen p{icon, Xform{}, kInk, 2.5f};
     p.rect(38, 30, 43, 92, rgb(0x5a3a0a));

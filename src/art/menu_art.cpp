@@ -15,13 +15,6 @@ namespace {
 const Color kInk = rgb(0x1d1f24);
 const Color kWhite = rgb(0xf7f8fa);
 
-Canvas with_shadow(const Canvas& layer, float offset, float blur) {
-    Canvas out(layer.width(), layer.height());
-    out.draw_shadow(layer, offset * 0.6f, offset, blur, rgb(0x000000, 0.35f));
-    out.draw(layer);
-    return out;
-}
-
 // --- stroke letters: polylines on a box one unit wide and one unit tall (the O and the bowls round) ---
 
 using Stroke = std::vector<Vec2>;

@@ -46,4 +46,17 @@ void Pen::flat_capsule(Vec2 a, Vec2 b, float r, const Paint& fill) const {
 
 void Pen::flat_circle(Vec2 c, float r, const Paint& fill) const { canvas.fill_circle(x(c), r * x.scale(), fill); }
 
+Canvas with_shadow(const Canvas& layer, float offset, float blur) {
+    Canvas out(layer.width(), layer.height());
+    out.draw_shadow(layer, offset * 0.6f, offset, blur, rgb(0x000000, 0.35f));
+    out.draw(layer);
+    return out;
+}
+
+void round_button(Canvas& c, Vec2 at, float r, Color face) {
+    c.fill_circle(at, r, Paint(rgb(0x1d1f24)));
+    c.fill_circle(at, r - 4, Paint(face));
+    c.fill_circle(at, r - 9, Paint(shade(face, 1.12f)));
+}
+
 }  // namespace art

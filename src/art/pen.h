@@ -28,4 +28,11 @@ struct Pen {
 /// The corners of a rectangle, for shapes built from boxes.
 std::vector<Vec2> box(float x0, float y0, float x1, float y1);
 
+/// `layer` over its soft shadow, `offset` down (and a little right) and `blur` wide: the one
+/// shadow each menu and control picture has.
+Canvas with_shadow(const Canvas& layer, float offset, float blur);
+
+/// A round button: dark rim, coloured face, a lighter inner disc.
+void round_button(Canvas& c, Vec2 at, float r, Color face);
+
 }  // namespace art

@@ -12,13 +12,6 @@ namespace {
 const Color kInk = rgb(0x1d1f24);
 const Color kWhite = rgb(0xf7f8fa);
 
-Canvas with_shadow(const Canvas& layer, float offset, float blur) {
-    Canvas out(layer.width(), layer.height());
-    out.draw_shadow(layer, offset * 0.6f, offset, blur, rgb(0x000000, 0.35f));
-    out.draw(layer);
-    return out;
-}
-
 /// A padlock centred on the origin, about 44 units tall; `open` lifts the shackle off its right side.
 void padlock(Canvas& c, Vec2 at, float k, bool open, Color body) {
     Pen p{c, Xform::at(at, 0, k), kInk, 2.4f};

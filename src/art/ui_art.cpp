@@ -10,21 +10,6 @@ namespace {
 const Color kInk = rgb(0x1d1f24);
 const Color kWhite = rgb(0xf7f8fa);
 
-/// Puts the soft shadow of `layer` under it.
-Canvas with_shadow(const Canvas& layer, float offset, float blur) {
-    Canvas out(layer.width(), layer.height());
-    out.draw_shadow(layer, offset * 0.6f, offset, blur, rgb(0x000000, 0.35f));
-    out.draw(layer);
-    return out;
-}
-
-/// A round button: dark rim, coloured face, a lighter inner ring.
-void round_button(Canvas& c, Vec2 at, float r, Color face) {
-    c.fill_circle(at, r, Paint(kInk));
-    c.fill_circle(at, r - 4, Paint(face));
-    c.fill_circle(at, r - 9, Paint(shade(face, 1.12f)));
-}
-
 void fist(const Pen& p) {
     // seen from the front: four knuckles over the palm, the thumb across
     p.round_rect(-22, -4, 22, 26, 9, kWhite);
