@@ -148,15 +148,7 @@ void contr_nivel_comunidad::crear_personajes() {
         for (int m = 0; m < marcas && ranura < 4; ++m) {
             auto* marca = static_cast<contr_pos_jugadores*>(room->nth(contr_pos_jugadores::code_of, m));
             if (!marca || marca->ocupado != 0) continue;
-            personaje* p = room->create<personaje>(marca->x, marca->y);
-            gl.jugador[ranura] = engine::Room::ref(p);
-            p->color = color[ranura];
-            p->num = ranura;
-            if (ranura == 0) {
-                p->jugador = 1;
-                p->tipo_lucha = gl.tipo_lucha;
-            }
-            marca->ocupado = 1;
+            ocupar_marca(*game, *marca, ranura, color[ranura]);
             ++ranura;
         }
         num_pos = ranura;

@@ -159,15 +159,7 @@ void contr_juego::on_timer(int n) {
                 for (int i = 0; i < gl.cant_enemigos && i < 4; ++i) {
                     auto* marca = static_cast<contr_pos_jugadores*>(room->nth(contr_pos_jugadores::code_of, i));
                     if (!marca || marca->ocupado != 0) continue;
-                    personaje* p = room->create<personaje>(marca->x, marca->y);
-                    gl.jugador[i] = engine::Room::ref(p);
-                    p->color = color[i];
-                    p->num = i;
-                    if (i == 0) {
-                        p->jugador = 1;
-                        p->tipo_lucha = gl.tipo_lucha;
-                    }
-                    marca->ocupado = 1;
+                    ocupar_marca(g, *marca, i, color[i]);
                 }
                 contr_ningun_personaje = 0;
             } else {
@@ -202,6 +194,20 @@ void contr_juego::on_timer(int n) {
 }
 
 void contr_juego::on_room_end() { game->audio().stop_all(); }
+
+personaje* ocupar_marca(engine::Game& game, contr_pos_jugadores& marca, int ranura, engine::Color color) {
+    Globales& gl = globales(game);
+    personaje* p = game.room().create<personaje>(marca.x, marca.y);
+    gl.jugador[static_cast<size_t>(ranura)] = engine::Room::ref(p);
+    p->color = color;
+    p->num = ranura;
+    if (ranura == 0) {
+        p->jugador = 1;
+        p->tipo_lucha = gl.tipo_lucha;
+    }
+    marca.ocupado = 1;
+    return p;
+}
 
 void contr_juego::fields(engine::FieldVisitor& v) {
     v.array("color", color);

@@ -9,6 +9,8 @@
 #include "level/kind_codes.h"
 
 struct clima;
+struct contr_pos_jugadores;
+struct personaje;
 
 /// A bout controller's timers (the level bout's and the shared level's alike).
 namespace alarma_bout {
@@ -53,3 +55,8 @@ class Rng;
 /// controller drops the coin too; the edited and shared levels' controllers leave it out. Returns
 /// the kind code dropped.
 int soltar_objeto(engine::Room& room, engine::Rng& rng, bool con_moneda);
+
+/// Slot `ranura`'s fighter, come out on `marca` in `color` and kept in the slot's global; slot 0 is
+/// the player's, in the style it chose. The marker is taken. Every controller that spawns on markers
+/// (the bout's, the edited level's, the shared level's) makes its fighters here.
+personaje* ocupar_marca(engine::Game& game, contr_pos_jugadores& marca, int ranura, engine::Color color);
